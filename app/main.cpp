@@ -1,0 +1,21 @@
+#include <exception>
+#include <iostream>
+
+#include "app/commands/Commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Tarnel: the game, its reference server and its tools"};
+  app.require_subcommand(1);
+  int exitCode = 0;
+  tarnel::app::AddRecordCommand(app, exitCode);
+  tarnel::app::AddSettingsCommand(app, exitCode);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  } catch (const std::exception& e) {
+    std::cerr << "tarnel: " << e.what() << "\n";
+    return 1;
+  }
+  return exitCode;
+}

@@ -1,0 +1,49 @@
+# Shared compile settings and the one-library-per-layer rule.
+
+add_library(tarnel_options INTERFACE)
+target_compile_options(tarnel_options INTERFACE -Wall -Wextra -Wpedantic
+  $<$<BOOL:${TARNEL_WERROR}>:-Werror>)
+if(TARNEL_SANITIZE)
+  target_compile_options(tarnel_options INTERFACE -fsanitize=address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tarnel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tarnel_layer(NAME DIR [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# Builds every .cpp under DIR into the library tarnel_NAME (alias tarnel::NAME).
+function(tarnel_layer name dir)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    # A layer with no code yet still exists as a library, so that its dependants link.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/tarnel_${name}_empty.cpp)
+    file(WRITE ${sources} "namespace tarnel { void ${name}_layer_is_empty() {} }\n")
+  endif()
+  add_library(tarnel_${name} ${sources})
+  add_library(tarnel::${name} ALIAS tarnel_${name})
+  set_target_properties(tarnel_${name} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME tarnel_${name})
+  target_include_directories(tarnel_${name} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tarnel>)
+  target_link_libraries(tarnel_${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS}
+    $<BUILD_INTERFACE:tarnel_options>)
+  # Sanitizer link flags must reach whoever links a sanitized static library.
+  if(TARNEL_SANITIZE)
+    target_link_options(tarnel_${name} INTERFACE $<BUILD_INTERFACE:-fsanitize=address,undefined>)
+  endif()
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnel/${dir} FILES_MATCHING PATTERN "*.h")
+endfunction()
+
+# tarnel_test(NAME DIR LIBS...) builds every .cpp under tests/DIR into one GoogleTest program.
+function(tarnel_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock tarnel_options
+    Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,46 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace tarnel {
+
+Component::~Component() {
+  if (m_engine) {
+    m_engine->routines().StopAll(this);
+    m_engine->Unregister(this);
+  }
+}
+
+Transform* Component::transform() const { return m_gameObject->transform(); }
+
+const std::string& Component::name() const { return m_gameObject->name(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (m_enabled == enabled) return;
+  m_enabled = enabled;
+  if (m_gameObject && m_gameObject->activeInHierarchy()) m_engine->NotifyEnabled(this, enabled);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
+  if (!m_gameObject->activeInHierarchy()) {
+    Log::Warning("Routine", "routine '{}' could not be started because the object '{}' is inactive",
+                 name, m_gameObject->name());
+    return {};
+  }
+  return m_engine->routines().Start(this, std::move(routine), std::move(name));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { m_engine->routines().Stop(handle); }
+
+void Component::StopCoroutine(std::string_view name) { m_engine->routines().Stop(this, name); }
+
+void Component::StopAllCoroutines() { m_engine->routines().StopAll(this); }
+
+}  // namespace tarnel

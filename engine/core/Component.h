@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace tarnel {
+
+class GameObject;
+class Transform;
+class Engine;
+
+// Base of everything attached to a scene object. Lifecycle, in the order the engine calls it:
+// - Awake: once, when the component first exists on an object that is active in the hierarchy
+//   (at AddComponent, at the end of a scene build, or when the object is first activated).
+// - OnEnable / OnDisable: each time the component becomes active and enabled, or stops being so.
+// - Start: once, at the beginning of the first frame step in which the component is active and
+//   enabled; a component added during frame N starts in frame N + 1.
+// - Update: every frame step after Start, while active and enabled.
+// - LateUpdate: after the routine phase of the frame.
+// - OnDestroy: at the end of the frame in which Destroy was called (after OnDisable).
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return m_gameObject; }
+  Transform* transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return m_enabled; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+
+  // Routines (see Routine.h). Starting one while the object is inactive is refused with a log
+  // line and returns an empty handle.
+  RoutineHandle StartCoroutine(Routine routine, std::string name = {});
+  void StopCoroutine(RoutineHandle handle);
+  void StopCoroutine(std::string_view name);
+  void StopAllCoroutines();
+
+ protected:
+  Component() = default;
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  Engine* m_engine = nullptr;
+  GameObject* m_gameObject = nullptr;
+  bool m_enabled = true;
+  bool m_awakened = false;
+  bool m_started = false;
+  bool m_enabledNotified = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool m_destroyPending = false;
+};
+
+}  // namespace tarnel
+
+#include "engine/core/GameObject.h"
+
+namespace tarnel {
+template <typename T>
+T* Component::GetComponent() const {
+  return m_gameObject->GetComponent<T>();
+}
+}  // namespace tarnel

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TimeState.h"
+
+namespace tarnel {
+
+class Component;
+class GameObject;
+
+struct EngineOptions {
+  // Per-user data folder (settings, device identifier, caches, screenshots). Empty: the
+  // default folder ($TARNEL_HOME, else $XDG_DATA_HOME/tarnel, else ~/.local/share/tarnel).
+  std::filesystem::path dataFolder;
+  // Folder of the resources loaded by path. Empty: the default (build tree, then install tree).
+  std::filesystem::path assetsFolder;
+  int screenWidth = 720;
+  int screenHeight = 1280;
+};
+
+// Where in a frame a service hook runs. A frame step is, in order:
+//   BeginFrame hooks, scene load completion, Start, Update, routines, LateUpdate, Render hooks,
+//   end-of-frame routines, EndFrame hooks, deferred destruction.
+enum class FramePhase { BeginFrame, Render, EndFrame };
+
+// The world: scenes, objects, components, routines, clocks and the services (settings, web,
+// resources, ...). Exactly one engine is current at a time on the main thread; the game's
+// class-wide helpers reach it through Engine::Current(), the way they reach the engine's
+// static services. A host (headless or window) owns the engine and steps it.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The current engine. Calling it with no engine alive is a programming error (aborts).
+  static Engine& Current();
+  static bool HasCurrent();
+
+  const EngineOptions& options() const { return m_options; }
+  const std::filesystem::path& dataFolder() const { return m_dataFolder; }
+  const std::filesystem::path& assetsFolder() const { return m_assetsFolder; }
+
+  // One frame: the clocks advance by `realSeconds` (game time by that times the time scale).
+  void Step(double realSeconds);
+
+  TimeState& time() { return m_time; }
+  const TimeState& time() const { return m_time; }
+  RoutineScheduler& routines() { return m_routines; }
+
+  // Screen size in pixels; the window host updates it on resize.
+  int screenWidth() const { return m_screenWidth; }
+  int screenHeight() const { return m_screenHeight; }
+  void SetScreenSize(int width, int height);
+
+  // Scenes. Registration order is the build index (0, 1, ...).
+  void RegisterScene(std::string name, SceneBuilder builder);
+  int sceneCount() const { return static_cast<int>(m_sceneBuilders.size()); }
+  // Loads a registered scene synchronously, replacing the active one (objects kept across
+  // loads stay). Returns false with a log line for an unknown scene.
+  bool LoadScene(int buildIndex);
+  bool LoadScene(std::string_view name);
+  // Asynchronous load: the scene is replaced at the start of the next frame step. Returns
+  // false with a log line for an unknown scene. A second request before then replaces the first.
+  bool LoadSceneAsync(int buildIndex);
+  bool LoadSceneAsync(std::string_view name);
+  bool sceneLoadPending() const { return m_pendingScene >= 0; }
+  Scene& activeScene() { return *m_activeScene; }
+  Scene& persistentScene() { return *m_persistent; }
+  // Creates objects in the active scene with Awake deferred to the end of `build`.
+  void Build(const std::function<void(Scene&)>& build);
+  // Creates a root object in the active scene.
+  GameObject* CreateGameObject(std::string name);
+  // An active object by name in any loaded scene, or nullptr.
+  GameObject* Find(std::string_view name) const;
+  template <typename T>
+  T* FindObjectOfType() const;
+
+  // Keeps a root object (and everything below it) across scene loads.
+  void DontDestroyOnLoad(GameObject* object);
+  // Destruction happens at the end of the frame: OnDisable, OnDestroy, then the object is gone.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+
+  // Services: one instance per type, made on first use with `S(Engine&)` and destroyed with the
+  // engine in reverse order of creation.
+  template <typename S>
+  S& Service() {
+    for (auto& entry : m_services)
+      if (entry.type == typeid(S)) return *static_cast<S*>(entry.pointer);
+    auto owned = std::make_shared<S>(*this);
+    S* raw = owned.get();
+    m_services.push_back({typeid(S), raw, std::move(owned)});
+    return *raw;
+  }
+  template <typename S>
+  S* FindService() {
+    for (auto& entry : m_services)
+      if (entry.type == typeid(S)) return static_cast<S*>(entry.pointer);
+    return nullptr;
+  }
+  void AddFrameHook(FramePhase phase, std::function<void()> hook);
+
+  // Every live component, in creation order (for queries and tests).
+  const std::vector<Component*>& components() const { return m_components; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void Register(Component* component);
+  void Unregister(Component* component);
+  void Wake(Component* component);
+  void NotifyEnabled(Component* component, bool enabled);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunHooks(FramePhase phase);
+  void FlushDestroyed();
+  void DestroyNow(GameObject* object);
+  void ReplaceActiveScene(int buildIndex);
+  int IndexOf(std::string_view name) const;
+
+  struct ServiceEntry {
+    std::type_index type;
+    void* pointer;
+    std::shared_ptr<void> owner;
+  };
+
+  EngineOptions m_options;
+  std::filesystem::path m_dataFolder;
+  std::filesystem::path m_assetsFolder;
+  TimeState m_time;
+  RoutineScheduler m_routines{m_time};
+  int m_screenWidth;
+  int m_screenHeight;
+  std::vector<std::pair<std::string, SceneBuilder>> m_sceneBuilders;
+  std::unique_ptr<Scene> m_persistent;
+  std::unique_ptr<Scene> m_activeScene;
+  int m_pendingScene = -1;
+  int m_buildDepth = 0;
+  std::vector<Component*> m_pendingAwake;
+  std::vector<Component*> m_components;
+  bool m_componentsDirty = false;
+  std::vector<GameObject*> m_destroyObjects;
+  std::vector<Component*> m_destroyComponents;
+  std::vector<ServiceEntry> m_services;
+  std::vector<std::pair<FramePhase, std::function<void()>>> m_hooks;
+  Engine* m_previous = nullptr;
+};
+
+}  // namespace tarnel
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace tarnel {
+template <typename T>
+T* Engine::FindObjectOfType() const {
+  for (Component* c : m_components)
+    if (c && c->gameObject()->activeInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+}  // namespace tarnel

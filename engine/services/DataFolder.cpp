@@ -1,0 +1,34 @@
+#include "engine/services/DataFolder.h"
+
+#include <cstdlib>
+
+namespace tarnel {
+
+namespace {
+const char* Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+}  // namespace
+
+std::filesystem::path DefaultDataFolder() {
+  if (const char* home = Env("TARNEL_HOME")) return home;
+  if (const char* xdg = Env("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "tarnel";
+  if (const char* home = Env("HOME"))
+    return std::filesystem::path(home) / ".local" / "share" / "tarnel";
+  return std::filesystem::temp_directory_path() / "tarnel";
+}
+
+std::filesystem::path DefaultAssetsFolder() {
+  if (const char* assets = Env("TARNEL_ASSETS")) return assets;
+#ifdef TARNEL_SOURCE_DIR
+  if (std::filesystem::exists(TARNEL_SOURCE_DIR "/assets")) return TARNEL_SOURCE_DIR "/assets";
+#endif
+#ifdef TARNEL_INSTALLED_DATA
+  return std::filesystem::path(TARNEL_INSTALLED_DATA) / "assets";
+#else
+  return "assets";
+#endif
+}
+
+}  // namespace tarnel
