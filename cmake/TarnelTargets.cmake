@@ -1,7 +1,8 @@
 # Shared compile settings and the one-library-per-layer rule.
 
 add_library(tarnel_options INTERFACE)
-target_compile_options(tarnel_options INTERFACE -Wall -Wextra -Wpedantic
+# Designated initialisers that leave fields at their defaults are the point of option structs.
+target_compile_options(tarnel_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
   $<$<BOOL:${TARNEL_WERROR}>:-Werror>)
 if(TARNEL_SANITIZE)
   target_compile_options(tarnel_options INTERFACE -fsanitize=address,undefined

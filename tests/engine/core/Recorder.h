@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+
+namespace tarnel::test {
+
+// A component that writes every lifecycle call, with the frame it happened in, to a journal.
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::vector<std::string>& journal, std::string tag = "r")
+      : m_journal(journal), m_tag(std::move(tag)) {}
+
+  void Note(const std::string& what) {
+    m_journal.push_back(m_tag + "." + what + "@" + std::to_string(Time::frameCount()));
+  }
+
+ protected:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  std::vector<std::string>& m_journal;
+  std::string m_tag;
+};
+
+}  // namespace tarnel::test

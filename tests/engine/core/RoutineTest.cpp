@@ -1,0 +1,232 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "tests/engine/core/Recorder.h"
+
+namespace tarnel {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Routines write "label@frame" so that each test can pin the frame of every step.
+struct Host : ::testing::Test {
+  HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-core"}, 0.1};
+  Engine& engine = host.engine();
+  std::vector<std::string> journal;
+  Component* owner = engine.CreateGameObject("owner")->AddComponent<test::Recorder>(journal);
+
+  void Note(const std::string& what) {
+    journal.push_back(what + "@" + std::to_string(Time::frameCount()));
+  }
+  std::vector<std::string> Steps() {
+    std::vector<std::string> out;
+    for (auto& line : std::exchange(journal, {}))
+      if (line.rfind("r.", 0) != 0) out.push_back(line);
+    return out;
+  }
+};
+
+TEST_F(Host, RoutineRunsAtOnceToItsFirstWaitAndThenOncePerFrameAfterUpdate) {
+  auto routine = [this]() -> Routine {
+    Note("first");
+    co_await NextFrame();
+    Note("second");
+    co_await NextFrame();
+    Note("third");
+  };
+  owner->StartCoroutine(routine());
+  EXPECT_THAT(Steps(), ElementsAre("first@0"));
+  host.Step();
+  // The component's Update comes before the routine step of the same frame.
+  EXPECT_THAT(journal, ElementsAre("r.Start@1", "r.Update@1", "second@1", "r.LateUpdate@1"));
+  journal.clear();
+  host.StepFrames(3);
+  EXPECT_THAT(Steps(), ElementsAre("third@2"));
+}
+
+TEST_F(Host, TimedWaitsUseGameAndRealClocks) {
+  auto game = [this]() -> Routine {
+    co_await WaitForSeconds(0.25f);
+    Note("game");
+  };
+  auto real = [this]() -> Routine {
+    co_await WaitForSecondsRealtime(0.25f);
+    Note("real");
+  };
+  owner->StartCoroutine(game());
+  owner->StartCoroutine(real());
+  Time::SetTimeScale(0);
+  host.StepFrames(5);
+  EXPECT_THAT(Steps(), ElementsAre("real@3")) << "time scale 0 stops game time only";
+  EXPECT_FLOAT_EQ(Time::time(), 0.0f);
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 0.5f, 1e-5);
+  Time::SetTimeScale(1);
+  host.StepFrames(3);
+  EXPECT_THAT(Steps(), ElementsAre("game@8"));
+}
+
+TEST_F(Host, EndOfFrameWaitResumesAfterTheRoutinePhaseOfTheSameFrame) {
+  auto routine = [this]() -> Routine {
+    co_await NextFrame();
+    Note("frame");
+    co_await WaitForEndOfFrame();
+    Note("end");
+  };
+  owner->StartCoroutine(routine());
+  journal.clear();
+  host.Step();
+  EXPECT_THAT(journal, ElementsAre("r.Start@1", "r.Update@1", "frame@1", "r.LateUpdate@1", "end@1"));
+}
+
+TEST_F(Host, StopByHandleByNameAndAll) {
+  int ticks[3] = {};
+  auto counter = [](int& n) -> Routine {
+    for (;;) {
+      ++n;
+      co_await NextFrame();
+    }
+  };
+  RoutineHandle first = owner->StartCoroutine(counter(ticks[0]), "a");
+  owner->StartCoroutine(counter(ticks[1]), "b");
+  owner->StartCoroutine(counter(ticks[2]), "b");
+  host.Step();
+  owner->StopCoroutine(first);
+  host.Step();
+  owner->StopCoroutine("b");
+  host.Step();
+  EXPECT_EQ(ticks[0], 2);
+  EXPECT_EQ(ticks[1], 3);
+  EXPECT_EQ(ticks[2], 3);
+  owner->StartCoroutine(counter(ticks[0]));
+  owner->StopAllCoroutines();
+  EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
+TEST_F(Host, RoutineThatStopsItselfNeverResumesAgain) {
+  int after = 0;
+  auto routine = [&]() -> Routine {
+    co_await NextFrame();
+    owner->StopAllCoroutines();
+    co_await NextFrame();
+    ++after;
+  };
+  owner->StartCoroutine(routine());
+  host.StepFrames(4);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
+// A local whose destructor tells when the routine's frame is destroyed (a web request would
+// cancel its transfer there).
+struct Sentinel {
+  bool& destroyed;
+  ~Sentinel() { destroyed = true; }
+};
+
+TEST_F(Host, DeactivatingOrDestroyingTheOwnerStopsItsRoutinesAndDestroysTheirFrames) {
+  bool destroyed = false;
+  int resumed = 0;
+  auto routine = [&]() -> Routine {
+    Sentinel s{destroyed};
+    for (;;) {
+      co_await NextFrame();
+      ++resumed;
+    }
+  };
+  owner->StartCoroutine(routine());
+  host.Step();
+  owner->gameObject()->SetActive(false);
+  EXPECT_TRUE(destroyed);
+  owner->gameObject()->SetActive(true);
+  host.Step();
+  EXPECT_EQ(resumed, 1) << "reactivation does not bring a stopped routine back";
+
+  destroyed = false;
+  owner->StartCoroutine(routine());
+  engine.Destroy(owner->gameObject());
+  host.Step();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
+TEST_F(Host, StartingOnAnInactiveObjectIsRefusedWithALogLine) {
+  LogCapture log;
+  owner->gameObject()->SetActive(false);
+  bool ran = false;
+  auto routine = [&]() -> Routine {
+    ran = true;
+    co_return;
+  };
+  RoutineHandle handle = owner->StartCoroutine(routine(), "blink");
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(log.Contains("[Routine] routine 'blink' could not be started because the object "
+                           "'owner' is inactive"));
+}
+
+TEST_F(Host, AwaitedRoutineRunsInsideTheOuterOneAndStopsWithIt) {
+  bool innerDestroyed = false;
+  auto inner = [&]() -> Routine {
+    Sentinel s{innerDestroyed};
+    Note("inner");
+    co_await NextFrame();
+    Note("inner-2");
+  };
+  auto outer = [&]() -> Routine {
+    co_await inner();
+    Note("outer");
+    co_await inner();
+    Note("never");
+  };
+  RoutineHandle handle = owner->StartCoroutine(outer());
+  host.Step();
+  EXPECT_THAT(Steps(), ElementsAre("inner@0", "inner-2@1", "outer@1", "inner@1"));
+  innerDestroyed = false;
+  owner->StopCoroutine(handle);
+  EXPECT_TRUE(innerDestroyed);
+}
+
+TEST_F(Host, ExceptionEndsOnlyThatRoutineWithALogLine) {
+  LogCapture log;
+  auto bad = []() -> Routine {
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+  };
+  int good = 0;
+  auto fine = [&]() -> Routine {
+    for (;;) {
+      ++good;
+      co_await NextFrame();
+    }
+  };
+  owner->StartCoroutine(bad(), "bad");
+  owner->StartCoroutine(fine());
+  host.StepFrames(2);
+  EXPECT_TRUE(log.Contains("[Routine] routine 'bad' ended by an exception: boom"));
+  EXPECT_EQ(good, 3);
+  EXPECT_EQ(engine.routines().Count(), 1u);
+}
+
+TEST_F(Host, WaitUntilIsCheckedOncePerFrame) {
+  int checks = 0;
+  bool open = false;
+  auto routine = [&]() -> Routine {
+    co_await WaitUntil([&] {
+      ++checks;
+      return open;
+    });
+    Note("passed");
+  };
+  owner->StartCoroutine(routine());
+  host.StepFrames(3);
+  open = true;
+  host.Step();
+  EXPECT_EQ(checks, 4);
+  EXPECT_THAT(Steps(), ElementsAre("passed@4"));
+}
+
+}  // namespace
+}  // namespace tarnel
