@@ -62,6 +62,14 @@ BuildSettings BuildSettings::LoadFile(const std::filesystem::path& path) {
   s.APPLE_ID = RequireText(json, path, "APPLE_ID");
   s.BundleId = RequireText(json, path, "BundleId");
 
+  for (auto [field, target] : {std::pair{"appleUrl", &s.appleUrl}, {"appleMd5Url", &s.appleMd5Url}}) {
+    auto it = json.find(field);
+    if (it == json.end()) continue;
+    if (!it->is_string())
+      throw BuildSettingsError(path.string() + ": \"" + field + "\" must be a text");
+    *target = it->get<std::string>();
+  }
+
   auto key = json.find("adDecodeKey");
   if (key == json.end() || !key->is_number_integer() || key->get<int>() < 0 ||
       key->get<int>() > 255)

@@ -20,6 +20,9 @@ struct BuildSettings {
   std::string fbID;
   std::string APPLE_ID;
   std::string BundleId;  // stored with one leading blank
+  // Cross-promotion catalogue and its version text; empty (the default) offers no games.
+  std::string appleUrl;
+  std::string appleMd5Url;
   uint8_t adDecodeKey = 0;
   // Scrambled ad identifiers by field name of AdConf: appId, adBarUnitId, adInterstitialUnitId,
   // adRewardVideoUnitId (38 bytes each), gameId (7 bytes).
