@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/services/Json.h"
+
+namespace tarnel {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+struct Inner {
+  int level = 7;
+  std::u16string label = u"none";
+};
+TARNEL_JSON_FIELDS(Inner, level, label)
+
+struct Sample {
+  int32_t count = -1;
+  int64_t big = 0;
+  float ratio = 0.5f;
+  double precise = 0;
+  bool flag = false;
+  std::u16string name = u"default";
+  std::string raw = "raw";
+  Inner inner;
+  std::optional<Inner> maybe;
+  std::vector<int> numbers;
+  std::vector<Inner> items;
+};
+TARNEL_JSON_FIELDS(Sample, count, big, ratio, precise, flag, name, raw, inner, maybe, numbers,
+                   items)
+
+TEST(JsonUtility, MapsEveryMemberByItsFieldName) {
+  const auto s = JsonUtility::FromJson<Sample>(R"({
+    "count": -12, "big": 5000000000, "ratio": 0.25, "precise": 1e-9, "flag": true,
+    "name": "Zo\u00eb \u65e5", "raw": "caf\u00e9",
+    "inner": {"level": 3, "label": "in"}, "maybe": {"label": "there"},
+    "numbers": [1, 2, 3], "items": [{"level": 1}, {"label": "b"}],
+    "unknown": {"ignored": [1, 2]}
+  })");
+  EXPECT_EQ(s.count, -12);
+  EXPECT_EQ(s.big, 5'000'000'000);
+  EXPECT_FLOAT_EQ(s.ratio, 0.25f);
+  EXPECT_DOUBLE_EQ(s.precise, 1e-9);
+  EXPECT_TRUE(s.flag);
+  EXPECT_EQ(s.name, u"Zo\u00eb \u65e5");
+  EXPECT_EQ(s.raw, "caf\xc3\xa9");
+  EXPECT_EQ(s.inner.level, 3);
+  EXPECT_EQ(s.inner.label, u"in");
+  ASSERT_TRUE(s.maybe.has_value());
+  EXPECT_EQ(s.maybe->level, 7);  // missing inside the nested record: its default
+  EXPECT_EQ(s.maybe->label, u"there");
+  EXPECT_THAT(s.numbers, ElementsAre(1, 2, 3));
+  ASSERT_EQ(s.items.size(), 2u);
+  EXPECT_EQ(s.items[0].level, 1);
+  EXPECT_EQ(s.items[0].label, u"none");
+  EXPECT_EQ(s.items[1].label, u"b");
+}
+
+TEST(JsonUtility, MissingAndDifferentlyCasedMembersKeepTheDefaults) {
+  const auto s = JsonUtility::FromJson<Sample>(R"({"Count": 5, "NAME": "x", "maybe": null})");
+  EXPECT_EQ(s.count, -1);
+  EXPECT_EQ(s.name, u"default");
+  EXPECT_EQ(s.raw, "raw");
+  EXPECT_EQ(s.inner.level, 7);
+  EXPECT_FALSE(s.maybe.has_value());
+  EXPECT_TRUE(s.numbers.empty());
+}
+
+struct WrongKindCase {
+  const char* json;
+  const char* what;
+  friend std::ostream& operator<<(std::ostream& out, const WrongKindCase& c) {
+    return out << c.json;
+  }
+};
+
+class JsonWrongKind : public ::testing::TestWithParam<WrongKindCase> {};
+
+// A member of the wrong kind keeps the default, and the members after it are still read.
+TEST_P(JsonWrongKind, KeepsTheDefaultAndReadsTheRest) {
+  const std::string text = std::string("{") + GetParam().json + R"(, "raw": "read"})";
+  const auto s = JsonUtility::FromJson<Sample>(text);
+  const Sample d;
+  EXPECT_EQ(s.count, d.count);
+  EXPECT_EQ(s.big, d.big);
+  EXPECT_EQ(s.ratio, d.ratio);
+  EXPECT_EQ(s.flag, d.flag);
+  EXPECT_EQ(s.name, d.name);
+  EXPECT_EQ(s.inner.level, d.inner.level);
+  EXPECT_FALSE(s.maybe.has_value());
+  EXPECT_TRUE(s.numbers.empty());
+  EXPECT_EQ(s.raw, "read");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonWrongKind,
+    ::testing::Values(WrongKindCase{R"("count": "5")", "text for an integer"},
+                      WrongKindCase{R"("count": 3.5)", "fraction for an integer"},
+                      WrongKindCase{R"("count": 3000000000)", "beyond int32"},
+                      WrongKindCase{R"("big": 1e19)", "beyond int64"},
+                      WrongKindCase{R"("count": true)", "flag for an integer"},
+                      WrongKindCase{R"("count": null)", "null for an integer"},
+                      WrongKindCase{R"("ratio": 1e300)", "beyond float"},
+                      WrongKindCase{R"("flag": 1)", "number for a flag"},
+                      WrongKindCase{R"("name": 5)", "number for a text"},
+                      WrongKindCase{R"("name": null)", "null for a text"},
+                      WrongKindCase{R"("inner": [])", "array for a record"},
+                      WrongKindCase{R"("maybe": "x")", "text for an optional record"},
+                      WrongKindCase{R"("numbers": {"0": 1})", "object for a list"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+TEST(JsonUtility, NumbersConvertWhenTheValueFits) {
+  const auto s = JsonUtility::FromJson<Sample>(
+      R"({"count": 3.0, "big": -9223372036854775808, "ratio": 2, "precise": 18446744073709551615})");
+  EXPECT_EQ(s.count, 3);
+  EXPECT_EQ(s.big, std::numeric_limits<int64_t>::min());
+  EXPECT_FLOAT_EQ(s.ratio, 2.0f);
+  EXPECT_DOUBLE_EQ(s.precise, 18446744073709551615.0);
+}
+
+TEST(JsonUtility, AListElementOfTheWrongKindBecomesADefaultElement) {
+  const auto s = JsonUtility::FromJson<Sample>(R"({"numbers": [1, "x", 3], "items": [5, {}]})");
+  EXPECT_THAT(s.numbers, ElementsAre(1, 0, 3));
+  ASSERT_EQ(s.items.size(), 2u);
+  EXPECT_EQ(s.items[0].level, 7);
+  EXPECT_EQ(s.items[1].level, 7);
+}
+
+TEST(JsonUtility, OverwriteKeepsWhatTheTextDoesNotName) {
+  Sample s;
+  s.count = 40;
+  s.name = u"kept";
+  JsonUtility::FromJsonOverwrite(R"({"count": 41})", s);
+  EXPECT_EQ(s.count, 41);
+  EXPECT_EQ(s.name, u"kept");
+}
+
+struct BadTextCase {
+  const char* text;
+  const char* message;
+  friend std::ostream& operator<<(std::ostream& out, const BadTextCase& c) {
+    return out << "'" << c.text << "'";
+  }
+};
+
+class JsonBadText : public ::testing::TestWithParam<BadTextCase> {};
+
+TEST_P(JsonBadText, IsAMappingError) {
+  try {
+    (void)JsonUtility::FromJson<Sample>(GetParam().text);
+    FAIL() << "no error for " << GetParam().text;
+  } catch (const JsonMappingError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonBadText,
+                         ::testing::Values(BadTextCase{"", "text is not JSON"},
+                                           BadTextCase{"<html>error</html>", "text is not JSON"},
+                                           BadTextCase{R"({"count": 1)", "text is not JSON"},
+                                           BadTextCase{R"({"count": 1} trailing)",
+                                                       "text is not JSON"},
+                                           BadTextCase{"{\"name\": \"\xff\"}", "text is not JSON"},
+                                           BadTextCase{"[1, 2]", "not an object but array"},
+                                           BadTextCase{"42", "not an object but number"},
+                                           BadTextCase{"null", "not an object but null"}));
+
+}  // namespace
+}  // namespace tarnel

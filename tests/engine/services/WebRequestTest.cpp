@@ -1,0 +1,368 @@
+#include "engine/services/WebRequest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Png.h"
+#include "engine/services/WebRequests.h"
+#include "tests/engine/services/WebRequestTestPeer.h"
+
+namespace tarnel {
+namespace {
+
+using test::HostilePeer;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+class Owner : public Component {};
+
+// The HTTP server of a test, on its own thread. It must outlive the engine: curl keeps its
+// connections open until the engine goes, and the server's stop waits for them to close.
+class ServerThread {
+ public:
+  httplib::Server server;
+
+  void Start() {
+    m_port = server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { server.listen_after_bind(); });
+  }
+  ~ServerThread() {
+    // stop() only works once the server loop runs.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server.is_running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server.stop();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  int port() const { return m_port; }
+
+ private:
+  int m_port = 0;
+  std::thread m_thread;
+};
+
+// Transfers move only while frames are stepped, but they run on real time: every wait here
+// steps frames until its condition holds or a wall-clock limit passes.
+class WebRequestTest : public ::testing::Test {
+ protected:
+  WebRequestTest() {
+    m_http.server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello w\xc3\xb6rld", "text/plain; charset=utf-8");
+    });
+    m_http.server.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+      std::string bytes;
+      for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+      res.set_content(bytes, "application/octet-stream");
+    });
+    m_http.server.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("Content-Type=" + req.get_header_value("Content-Type") +
+                          ";Accept=" + req.get_header_value("Accept") +
+                          ";Accepts=" + std::to_string(req.get_header_value_count("Accept")) +
+                          ";X-Injected=" + req.get_header_value("X-Injected"),
+                      "text/plain");
+    });
+    m_http.server.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("broken", "text/plain");
+    });
+    m_http.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("/text");
+    });
+    m_http.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/hostname");
+    });
+    m_http.server.Get("/png", [](const httplib::Request&, httplib::Response& res) {
+      const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
+                                9,   9, 9, 255, 1, 2,   3, 4,   5, 6, 7,   8};
+      const auto png = EncodePng(pixels, 3, 2, 4);
+      res.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+    m_http.Start();
+  }
+
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(m_http.port()) + path;
+  }
+
+  bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      if (web.activeCount() > 0)
+        web.WaitForActivity(10);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      host.Step();
+    }
+    return true;
+  }
+
+  // Sends `request` outside any routine and steps until it is done.
+  WebRequest& Fetch(WebRequest& request) {
+    request.Send();
+    EXPECT_TRUE(Pump([&] { return request.isDone(); })) << request.url();
+    return request;
+  }
+
+  ServerThread m_http;  // first, so that it goes last
+  HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-web"}};
+  WebRequests& web = host.engine().Service<WebRequests>();
+  GameObject* object = host.engine().CreateGameObject("owner");
+  Owner* owner = object->AddComponent<Owner>();
+};
+
+TEST_F(WebRequestTest, ARoutineAwaitsTheTextAndResumesInTheFrameItArrives) {
+  struct Result {
+    bool done = false;
+    std::string text, error;
+    long code = -1;
+    uint64_t frame = 0;
+  } result;
+  // The frame in which the transfer ended, seen right after the service's frame hook.
+  uint64_t doneFrame = 0;
+  WebRequest* watched = nullptr;
+  host.engine().AddFrameHook(FramePhase::BeginFrame, [&] {
+    if (!doneFrame && watched && watched->isDone()) doneFrame = Time::frameCount();
+  });
+  auto routine = [&]() -> Routine {
+    auto request = WebRequest::Get(Url("/text"));
+    watched = &request;
+    co_await request.Send();
+    result = {true, request.text(), request.error(), request.responseCode(), Time::frameCount()};
+    watched = nullptr;
+  };
+  owner->StartCoroutine(routine());
+  ASSERT_TRUE(Pump([&] { return result.done; }));
+  EXPECT_NE(doneFrame, 0u);
+  EXPECT_EQ(result.text, "hello w\xc3\xb6rld");
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.code, 200);
+  EXPECT_EQ(result.frame, doneFrame);
+  EXPECT_EQ(web.activeCount(), 0u);
+}
+
+TEST_F(WebRequestTest, BytesArriveUnchanged) {
+  auto request = WebRequest::Get(Url("/bytes"));
+  Fetch(request);
+  ASSERT_EQ(request.error(), "");
+  ASSERT_EQ(request.data().size(), 256u);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(request.data()[i], i);
+}
+
+TEST_F(WebRequestTest, RequestHeadersAreSentAndALineBreakCannotAddOne) {
+  LogCapture log;
+  auto request = WebRequest::Get(Url("/headers"));
+  request.SetRequestHeader("Content-Type", "application/json");
+  request.SetRequestHeader("accept", "text/plain");
+  request.SetRequestHeader("Accept", "application/json");  // replaces, whatever the case
+  request.SetRequestHeader("X-Evil", "a\r\nX-Injected: 1");
+  request.SetRequestHeader("Bad Name", "x");
+  Fetch(request);
+  EXPECT_EQ(request.text(),
+            "Content-Type=application/json;Accept=application/json;Accepts=1;X-Injected=");
+  EXPECT_EQ(log.Count("refused"), 2u);
+  request.SetRequestHeader("Late", "x");
+  EXPECT_TRUE(log.Contains("already sent"));
+}
+
+TEST_F(WebRequestTest, AnHttpErrorIsItsStatusLineAndTheBodyStaysReadable) {
+  auto missing = WebRequest::Get(Url("/missing"));
+  Fetch(missing);
+  EXPECT_EQ(missing.error(), "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(missing.responseCode(), 404);
+
+  auto failing = WebRequest::Get(Url("/fail"));
+  Fetch(failing);
+  EXPECT_EQ(failing.error(), "HTTP/1.1 500 Internal Server Error");
+  EXPECT_EQ(failing.responseCode(), 500);
+  EXPECT_EQ(failing.text(), "broken");
+}
+
+TEST_F(WebRequestTest, RedirectsAreFollowedOnTheWebOnly) {
+  auto moved = WebRequest::Get(Url("/moved"));
+  Fetch(moved);
+  EXPECT_EQ(moved.error(), "");
+  EXPECT_EQ(moved.text(), "hello w\xc3\xb6rld");
+
+  auto toFile = WebRequest::Get(Url("/to-file"));
+  Fetch(toFile);
+  EXPECT_THAT(toFile.error(), Not(IsEmpty()));
+  EXPECT_THAT(toFile.text(), IsEmpty());
+}
+
+TEST_F(WebRequestTest, UrlsThatCannotBeFetchedEndInAnError) {
+  for (const std::string& url :
+       {std::string(), std::string("not a url"), std::string("ftp://127.0.0.1:1/file"),
+        std::string("gopher://127.0.0.1:1/")}) {
+    auto request = WebRequest::Get(url);
+    Fetch(request);
+    EXPECT_THAT(request.error(), Not(IsEmpty())) << url;
+  }
+}
+
+TEST_F(WebRequestTest, FileUrlsReadLocalFiles) {
+  const auto path = std::filesystem::absolute(::testing::TempDir() + "tarnel-web-file.json");
+  { std::ofstream(path, std::ios::binary) << "[{\"title_en\":\"x\"}]"; }
+  // "file://" + an absolute path, and the "file:///" + absolute path form the game builds.
+  for (const std::string& url : {"file://" + path.string(), "file:///" + path.string()}) {
+    auto request = WebRequest::Get(url);
+    Fetch(request);
+    EXPECT_EQ(request.error(), "") << url;
+    EXPECT_EQ(request.text(), "[{\"title_en\":\"x\"}]") << url;
+  }
+  auto missing = WebRequest::Get("file://" + path.string() + ".missing");
+  Fetch(missing);
+  EXPECT_THAT(missing.error(), HasSubstr("Couldn't open file"));
+  auto folder = WebRequest::Get("file://" + path.parent_path().string());
+  Fetch(folder);
+  EXPECT_THAT(folder.error(), HasSubstr("is a folder"));
+}
+
+TEST_F(WebRequestTest, ARefusedConnectionIsAnError) {
+  test::RefusingPort port;
+  auto request = WebRequest::Get(port.url());
+  Fetch(request);
+  EXPECT_THAT(request.error(), HasSubstr("Connection refused"));
+  EXPECT_EQ(request.responseCode(), 0);
+}
+
+TEST_F(WebRequestTest, APeerThatNeverAnswersTimesOut) {
+  web.settings().totalTimeoutMs = 300;
+  HostilePeer peer(HostilePeer::Behaviour::Silent);
+  auto request = WebRequest::Get(peer.url());
+  const auto start = std::chrono::steady_clock::now();
+  Fetch(request);
+  EXPECT_THAT(request.error(), HasSubstr("timed out after"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(Pump([&] { return peer.clientHungUp(); }, 5));
+}
+
+TEST_F(WebRequestTest, AResetConnectionIsAnError) {
+  HostilePeer peer(HostilePeer::Behaviour::Reset);
+  auto request = WebRequest::Get(peer.url());
+  Fetch(request);
+  EXPECT_THAT(request.error(), HasSubstr("Connection reset by peer"));
+  EXPECT_THAT(request.text(), IsEmpty());
+}
+
+TEST_F(WebRequestTest, ResponsesBeyondTheCapsAreErrors) {
+  web.settings().maxResponseBytes = 65536;
+  web.settings().maxHeaderBytes = 4096;
+  struct Case {
+    HostilePeer::Behaviour behaviour;
+    size_t bytes;
+    std::string error;
+  };
+  const std::string tooLarge = "response larger than 65536 bytes";
+  for (const Case& c : {Case{HostilePeer::Behaviour::BodyUntilClose, 65536, ""},
+                        Case{HostilePeer::Behaviour::BodyUntilClose, 65537, tooLarge},
+                        Case{HostilePeer::Behaviour::BodyUntilClose, 8 << 20, tooLarge},
+                        Case{HostilePeer::Behaviour::HugeLength, 10 << 20, tooLarge},
+                        Case{HostilePeer::Behaviour::EndlessHeaders, 0,
+                             "response headers larger than 4096 bytes"}}) {
+    HostilePeer peer(c.behaviour, c.bytes);
+    auto request = WebRequest::Get(peer.url());
+    Fetch(request);
+    EXPECT_EQ(request.error(), c.error) << c.bytes;
+    EXPECT_EQ(request.text().size(), c.error.empty() ? c.bytes : 0u);
+  }
+}
+
+enum class Ending { StopRoutine, DeactivateOwner, DestroyOwner, Dispose };
+
+class WebRequestCancel : public WebRequestTest, public ::testing::WithParamInterface<Ending> {};
+
+// The transfer dies with whatever ends its routine: the peer sees the connection close, and
+// nothing is delivered afterwards.
+TEST_P(WebRequestCancel, EndingTheRequestInFlightClosesTheConnection) {
+  HostilePeer peer(HostilePeer::Behaviour::Silent);
+  bool resumed = false;
+  WebRequest* live = nullptr;
+  auto routine = [&]() -> Routine {
+    auto request = WebRequest::Get(peer.url());
+    live = &request;
+    co_await request.Send();
+    resumed = true;
+    live = nullptr;
+  };
+  owner->StartCoroutine(routine());
+  ASSERT_TRUE(Pump([&] { return peer.requestSeen(); }));
+  ASSERT_EQ(web.activeCount(), 1u);
+
+  switch (GetParam()) {
+    case Ending::StopRoutine:
+      owner->StopAllCoroutines();
+      break;
+    case Ending::DeactivateOwner:
+      object->SetActive(false);
+      break;
+    case Ending::DestroyOwner:
+      host.engine().Destroy(object);
+      host.Step();
+      break;
+    case Ending::Dispose:
+      live->Dispose();
+      break;
+  }
+  EXPECT_EQ(web.activeCount(), 0u);  // released at once, not at the next frame
+  EXPECT_TRUE(Pump([&] { return peer.clientHungUp(); }, 5));
+  host.StepFrames(5);
+  EXPECT_EQ(web.activeCount(), 0u);
+  // A disposed request ends its wait with an error; the others never resume.
+  EXPECT_EQ(resumed, GetParam() == Ending::Dispose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WebRequestCancel,
+                         ::testing::Values(Ending::StopRoutine, Ending::DeactivateOwner,
+                                           Ending::DestroyOwner, Ending::Dispose));
+
+TEST_F(WebRequestTest, TextureDecodesAPngBody) {
+  auto request = WebRequest::Get(Url("/png"));
+  Fetch(request);
+  const auto texture = request.texture();
+  ASSERT_TRUE(texture.has_value());
+  EXPECT_EQ(texture->width(), 3);
+  EXPECT_EQ(texture->height(), 2);
+  EXPECT_EQ(texture->GetPixel32(1, 0), (Color32{0, 255, 0, 128}));
+
+  LogCapture log;
+  auto text = WebRequest::Get(Url("/text"));
+  Fetch(text);
+  EXPECT_FALSE(text.texture().has_value());
+}
+
+TEST(WebRequestLifetime, AnEngineThatGoesFirstEndsItsTransfers) {
+  HostilePeer peer(HostilePeer::Behaviour::Silent);
+  WebRequest request;
+  {
+    HeadlessHost host(EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-web"});
+    request = WebRequest::Get(peer.url());
+    request.Send();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!peer.requestSeen() && std::chrono::steady_clock::now() < end) {
+      host.engine().Service<WebRequests>().WaitForActivity(10);
+      host.Step();
+    }
+    ASSERT_TRUE(peer.requestSeen());
+  }
+  EXPECT_TRUE(request.isDone());
+  EXPECT_EQ(request.error(), "Request aborted");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!peer.clientHungUp() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(peer.clientHungUp());
+}
+
+}  // namespace
+}  // namespace tarnel
