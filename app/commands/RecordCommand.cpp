@@ -1,5 +1,40 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
 #include "app/commands/Commands.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Text.h"
+#include "game/Common/VelGlobals.h"
 
 namespace tarnel::app {
-void AddRecordCommand(CLI::App&, int&) {}
+
+namespace {
+
+// The same load a game start runs: the menu's VelGlobals is created in a scene, and its
+// creation loads (and if need be resets) the stored record.
+int RunRecord(const std::string& dataFolder) {
+  EngineOptions options;
+  options.dataFolder = dataFolder;
+  Engine engine(options);
+  engine.Build(
+      [](Scene& scene) { scene.CreateGameObject("VelGlobals")->AddComponent<VelGlobals>(); });
+  std::cout << "playerName: " << ToUtf8(VelGlobals::playerName) << "\n"
+            << "bestScore: " << VelGlobals::bestScore << "\n"
+            << "lastSendedScore: " << VelGlobals::lastSendedScore << "\n"
+            << "nameChanged: " << VelGlobals::nameChanged << "\n"
+            << "ch: " << VelGlobals::ch << "\n";
+  return 0;
+}
+
+}  // namespace
+
+void AddRecordCommand(CLI::App& app, int& exitCode) {
+  CLI::App* record = app.add_subcommand(
+      "record", "Load the player record as a game start does (counting the load) and print it");
+  auto dataFolder = std::make_shared<std::string>();
+  record->add_option("--data", *dataFolder, "Data folder (overrides TARNEL_HOME)");
+  record->callback([dataFolder, &exitCode] { exitCode = RunRecord(*dataFolder); });
+}
+
 }  // namespace tarnel::app

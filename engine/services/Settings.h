@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tarnel {
+
+class Engine;
+namespace detail {
+struct SettingsStore;
+}
+
+enum class SettingType { Int, Float, Text };
+
+// A stored value: a 32-bit integer, a float or a UTF-8 text.
+using SettingValue = std::variant<int32_t, float, std::string>;
+
+struct SettingEntry {
+  std::string key;
+  SettingValue value;
+  SettingType type() const { return static_cast<SettingType>(value.index()); }
+};
+
+// "int", "float" or "text".
+std::string_view SettingTypeName(SettingType type);
+
+// The game's stored settings: integers, floats and texts by key, in an SQLite file.
+//
+// Every write is its own transaction, committed before the call returns, in WAL mode with
+// synchronous=FULL: a process killed (or a machine losing power) at any moment leaves each key
+// holding either its old or its new value, and a write that returned true survives both.
+//
+// Reading a key that holds another type gives the caller's default, as reading a missing key
+// does: a stored float is never reinterpreted as an integer.
+//
+// Opening never fails. A file that is not a database or fails its quick check is renamed
+// aside (settings.db.damaged-YYYYMMDD-HHMMSS, kept, never deleted) with a log line and a fresh
+// one started. A file that cannot be opened for another reason (locked, unreadable folder) is
+// left in place; the settings are then read from it read-only if possible, else kept in memory
+// for this run, and every refused write is logged. Writes that fail (disk full, read-only,
+// locked by another process for longer than a short wait) return false with a log line; the
+// previous value stays.
+class Settings {
+ public:
+  // The engine's settings: <dataFolder>/settings.db.
+  explicit Settings(Engine& engine);
+  // A settings file at any path (tools and tests).
+  explicit Settings(const std::filesystem::path& file);
+  ~Settings();
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  // The stored value of any type, or none for a missing key.
+  std::optional<SettingValue> Get(std::string_view key) const;
+
+  // False (with a log line) when the value could not be stored. A float that is not a number
+  // cannot be stored.
+  [[nodiscard]] bool SetInt(std::string_view key, int32_t value);
+  [[nodiscard]] bool SetFloat(std::string_view key, float value);
+  [[nodiscard]] bool SetString(std::string_view key, std::string_view value);
+  [[nodiscard]] bool Set(std::string_view key, const SettingValue& value);
+
+  bool HasKey(std::string_view key) const;
+  // True when the key existed and was removed; false when it was absent or the delete failed
+  // (logged).
+  bool DeleteKey(std::string_view key);
+  // Every key in key order.
+  std::vector<SettingEntry> List() const;
+
+  const std::filesystem::path& path() const { return m_path; }
+  // False when the settings live only in memory or read-only for this run.
+  bool persistent() const;
+
+ private:
+  std::filesystem::path m_path;
+  std::unique_ptr<detail::SettingsStore> m_store;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,41 @@
+#include "game/Common/VelGlobals.h"
+
+#include "game/Common/MD5.h"
+#include "game/Common/Sys.h"
+#include "game/PluginsExt/Globals.h"
+
+void VelGlobals::Init() {
+  if (s_initialised) return;
+  // The addresses come from the build settings, which are read at first use rather than at
+  // program start: a broken settings file then surfaces as an error the caller can report.
+  const std::u16string& server = Globals::AD_SERVER();
+  ShowUserStats = server + u"/score/showuserstats.php";
+  AddUserStats = server + u"/score/adduserstats.php";
+  s_initialised = true;
+}
+
+void VelGlobals::Awake() {
+  Init();
+  // The main menu controller is looked up here once it is part of the game; until then there
+  // is none on this object.
+  menu = nullptr;
+  if (!isLoaded) {
+    ch = Sys::Load();
+    isLoaded = true;
+  }
+  // Launches are not counted: bRateChecked starts true and nothing clears it, so the rate
+  // counters stay 0.
+}
+
+std::optional<std::u16string> VelGlobals::GetMD5Hash(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return std::nullopt;
+  return MD5::MD5Encode(MD5::MD5Sum(bytes));
+}
+
+std::u16string VelGlobals::Base64ToString(std::u16string_view text) {
+  return Globals::Base64ToString(text);
+}
+
+std::u16string VelGlobals::StringToBase64(std::u16string_view text) {
+  return Globals::StringToBase64(text);
+}

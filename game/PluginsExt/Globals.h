@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The configuration of the build as the game uses it: version, title, store and service
+// identifiers, the store page and the score and ad server's base address, plus the folder for
+// the game's own files and a few screen-shape questions.
+//
+// The fields that come from the build settings are filled by Init() the first time any
+// operation of this class runs (not at program start, so that a broken settings file is an
+// error the caller can report). Code that reads those fields directly calls Init() first; it is
+// cheap and does nothing after the first time. A broken build settings file makes Init() throw
+// BuildSettingsError.
+class Globals {
+ public:
+  static inline std::u16string version = u"1.0";
+  static inline std::u16string fbID;
+  static inline std::u16string APPLE_ID;
+  // As configured: with its one leading blank.
+  static inline std::u16string BundleId;
+  // The server base address in standard Base64.
+  static inline std::u16string CONSTANTS;
+  // The store page; its id is BundleId without the blank.
+  static inline std::u16string APP_URL;
+  // The decoded server base address; unset until AD_SERVER() first runs.
+  static inline std::optional<std::u16string> __AD_SERVER;
+
+  static void Init();
+
+  // "Tarnel": the game parameter of the server requests and the share texts.
+  static std::u16string GameTitle() { return u"Tarnel"; }
+  // The server base address (scheme and host, no trailing slash), decoded from CONSTANTS once;
+  // later changes of CONSTANTS have no effect.
+  static const std::u16string& AD_SERVER();
+
+  // Standard Base64 to text (the bytes read as UTF-8). Blanks and line breaks are skipped; a
+  // text that is not Base64 gives an empty text and a log line.
+  static std::u16string Base64ToString(std::u16string_view text);
+  // The UTF-8 bytes of the text in standard Base64 with padding.
+  static std::u16string StringToBase64(std::u16string_view text);
+
+  // As Sys::InitLine.
+  static void InitLine(std::string_view name, std::u16string_view value, int32_t type);
+
+  // The folder for the game's own files (downloads, screenshots), ending in "/", inside the
+  // running engine's data folder: "<data>/app.data/", or "<data>/Documents/" on a Windows
+  // Phone player. Created when missing; a failure to create it is logged.
+  static std::u16string GetLocalDataPath();
+
+  // Screen shapes from the running engine's screen size (height / width of a landscape screen).
+  static bool isIPad();
+  static bool isiPhone8();
+  static bool isiPhone5();
+
+ private:
+  static inline bool s_initialised = false;
+};

@@ -1,0 +1,81 @@
+#include "game/Common/VelGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/services/PlayerPrefs.h"
+#include "game/Common/BuildSettings.h"
+#include "game/Common/MD5.h"
+
+namespace fs = std::filesystem;
+using tarnel::PlayerPrefs;
+
+namespace {
+
+class VelGlobalsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tarnel-velglobals-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_options.dataFolder = pattern;
+    VelGlobals::isLoaded = false;
+    VelGlobals::ch = 0;
+  }
+  void TearDown() override { fs::remove_all(m_options.dataFolder); }
+  static void AddMenuObject(tarnel::Engine& engine) {
+    engine.Build(
+        [](tarnel::Scene& scene) { scene.CreateGameObject("Menu")->AddComponent<VelGlobals>(); });
+  }
+  tarnel::EngineOptions m_options;
+};
+
+TEST_F(VelGlobalsTest, FirstCreationInAProcessLoadsTheRecordOnce) {
+  tarnel::Engine engine(m_options);
+  AddMenuObject(engine);
+  EXPECT_TRUE(VelGlobals::isLoaded);
+  EXPECT_EQ(VelGlobals::ch, 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("counter"), 1);
+  AddMenuObject(engine);
+  EXPECT_EQ(PlayerPrefs::GetInt("counter"), 1);
+}
+
+TEST_F(VelGlobalsTest, TamperedRecordFromAnEarlierRunSetsCh) {
+  {
+    tarnel::Engine engine(m_options);
+    AddMenuObject(engine);
+    PlayerPrefs::SetInt("Gold", 999);
+  }
+  VelGlobals::isLoaded = false;  // a new process
+  tarnel::Engine engine(m_options);
+  AddMenuObject(engine);
+  EXPECT_EQ(VelGlobals::ch, 1);
+  EXPECT_EQ(VelGlobals::bestScore, 0);
+}
+
+TEST_F(VelGlobalsTest, ScoreBoardAddressesStartWithTheServerBase) {
+  tarnel::Engine engine(m_options);
+  AddMenuObject(engine);
+  if (BuildSettings::Current().CONSTANTS != "aHR0cDovLzEyNy4wLjAuMTo4Nzg3")
+    GTEST_SKIP() << "expected addresses are for the development build settings";
+  EXPECT_EQ(VelGlobals::ShowUserStats, u"http://127.0.0.1:8787/score/showuserstats.php");
+  EXPECT_EQ(VelGlobals::AddUserStats, u"http://127.0.0.1:8787/score/adduserstats.php");
+}
+
+TEST(VelGlobalsHelpers, GetMD5HashEncodesTheDigestOfTheBytes) {
+  EXPECT_EQ(VelGlobals::GetMD5Hash({}), std::nullopt);
+  const uint8_t abc[] = {'a', 'b', 'c'};
+  if (BuildSettings::Current().checksumPhrase != "O;0zER[477")
+    GTEST_SKIP() << "expected digest is for the development build settings";
+  // md5("900150983cd24fb0d6963f7d28e17f72" + its reverse + phrase)
+  EXPECT_EQ(VelGlobals::GetMD5Hash(abc), u"1b4291c94d5acd4f9b7e46f03a2f8889");
+}
+
+TEST(VelGlobalsHelpers, Base64RoundTrip) {
+  EXPECT_EQ(VelGlobals::StringToBase64(u"J\u00FCrgen"), u"SsO8cmdlbg==");
+  EXPECT_EQ(VelGlobals::Base64ToString(u"SsO8cmdlbg=="), u"J\u00FCrgen");
+}
+
+}  // namespace
