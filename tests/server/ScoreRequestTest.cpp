@@ -1,0 +1,111 @@
+#include "server/ScoreRequest.h"
+
+#include <gtest/gtest.h>
+
+#include "game/Common/MD5.h"
+#include "tests/server/HttpTestClient.h"
+
+namespace tarnel::server {
+namespace {
+
+const std::string kSalt(test::kTestSalt);
+
+QueryParams SignedParams(const std::string& name, const std::string& score,
+                         const std::string& device = "dev", const std::string& ver = "1.0") {
+  return {{"game", "Tarnel"}, {"name", name},
+          {"score", score},   {"ver", ver},
+          {"device", device}, {"hash", MD5::MD5HexUtf8(name + score + kSalt + ver + device)}};
+}
+
+TEST(CheckScorePost, AcceptsWhatTheGameSends) {
+  Checked<ScorePost> checked = CheckScorePost(SignedParams("Zoë & Ann", "2147483647"), kSalt);
+  ASSERT_TRUE(checked.value) << checked.reason;
+  EXPECT_EQ(checked.value->name, "Zoë & Ann");
+  EXPECT_EQ(checked.value->score, 2147483647);
+  EXPECT_EQ(checked.value->device, "dev");
+  EXPECT_TRUE(CheckScorePost(SignedParams("x", "0"), kSalt).value);
+  EXPECT_TRUE(CheckScorePost(SignedParams(std::string(64, 'n'), "1"), kSalt).value);
+}
+
+TEST(CheckScorePost, HashInUpperCaseIsTheSameSignature) {
+  QueryParams params = SignedParams("Ann", "12");
+  std::string& hash = params.find("hash")->second;
+  for (char& c : hash) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(CheckScorePost(params, kSalt).value);
+}
+
+TEST(CheckScorePost, RefusesMalformedValues) {
+  struct Case {
+    const char* what;
+    QueryParams params;
+  };
+  const std::string longName(65, 'n');
+  const Case cases[] = {
+      {"negative score", SignedParams("Ann", "-1")},
+      {"plus sign", SignedParams("Ann", "+1")},
+      {"leading zero", SignedParams("Ann", "07")},
+      {"over 32 bits", SignedParams("Ann", "2147483648")},
+      {"eleven digits", SignedParams("Ann", "10000000000")},
+      {"not a number", SignedParams("Ann", "12a")},
+      {"empty score", SignedParams("Ann", "")},
+      {"fraction", SignedParams("Ann", "1.5")},
+      {"empty name", SignedParams("", "1")},
+      {"name too long", SignedParams(longName, "1")},
+      {"name not UTF-8", SignedParams("\xC3(", "1")},
+      {"name with NUL", SignedParams(std::string("a\0b", 3), "1")},
+      {"empty device", SignedParams("Ann", "1", "")},
+      {"device too long", SignedParams("Ann", "1", std::string(129, 'd'))},
+      {"device with control", SignedParams("Ann", "1", "d\tx")},
+      {"empty ver", SignedParams("Ann", "1", "dev", "")},
+      {"short hash",
+       [] {
+         QueryParams p = SignedParams("Ann", "1");
+         p.find("hash")->second.pop_back();
+         return p;
+       }()},
+      {"hash not hex",
+       [] {
+         QueryParams p = SignedParams("Ann", "1");
+         p.find("hash")->second[0] = 'g';
+         return p;
+       }()},
+      {"repeated name",
+       [] {
+         QueryParams p = SignedParams("Ann", "1");
+         p.emplace("name", "Ann");
+         return p;
+       }()},
+  };
+  for (const Case& c : cases) {
+    Checked<ScorePost> checked = CheckScorePost(c.params, kSalt);
+    EXPECT_FALSE(checked.value) << c.what;
+    EXPECT_EQ(checked.code, AnswerCode::BadParameter) << c.what << ": " << checked.reason;
+  }
+}
+
+TEST(CheckScorePost, SignatureCoversEveryPart) {
+  const char* keys[] = {"name", "score", "ver", "device"};
+  for (const char* key : keys) {
+    QueryParams params = SignedParams("Ann", "12");
+    std::string& value = params.find(key)->second;
+    value += "1";
+    Checked<ScorePost> checked = CheckScorePost(params, kSalt);
+    EXPECT_EQ(checked.code, AnswerCode::BadSignature) << key;
+  }
+  EXPECT_EQ(CheckScorePost(SignedParams("Ann", "12"), kSalt + "x").code, AnswerCode::BadSignature);
+}
+
+TEST(CheckRankingQuery, KnowsTheThreePeriods) {
+  EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", "today"}}).value->period,
+            RankPeriod::Today);
+  EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", "last30days"}}).value->period,
+            RankPeriod::Last30Days);
+  EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", "alltime"}}).value->period,
+            RankPeriod::AllTime);
+  for (const char* period : {"month", "Today", "ALLTIME", ""})
+    EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", period}}).code, AnswerCode::BadParameter)
+        << period;
+}
+
+}  // namespace
+}  // namespace tarnel::server

@@ -1,0 +1,121 @@
+#include "server/StaticFiles.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/server/ServerFixture.h"
+
+namespace tarnel::server::test {
+namespace {
+
+// The 8-byte PNG signature and an IHDR start: enough to see the bytes come back unchanged.
+const std::string kPngBytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+
+class StaticFilesServerTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    WriteFile(m_static.Path() / "moregame" / "games.txt", "v42");
+    WriteFile(m_static.Path() / "moregame" / "games.json", R"([{"title_en":"Other"}])");
+    WriteFile(m_static.Path() / "icons" / "other.png", kPngBytes);
+    WriteFile(m_static.Path() / ".hidden", "hidden");
+    // A secret beside the root, one level up, where "../" would lead.
+    WriteFile(m_static.Path().parent_path() / (m_static.Path().filename().string() + "-secret"),
+              "secret");
+    WriteFile(m_data.Path() / "secret.txt", "secret");
+    std::filesystem::create_symlink(m_data.Path() / "secret.txt", m_static.Path() / "link.txt");
+    ServerFixture::SetUp();
+  }
+  void TearDown() override {
+    ServerFixture::TearDown();
+    std::error_code error;
+    std::filesystem::remove(
+        m_static.Path().parent_path() / (m_static.Path().filename().string() + "-secret"), error);
+  }
+};
+
+TEST_F(StaticFilesServerTest, ServesCatalogueFilesWithTheirTypesAndCountsThem) {
+  const struct {
+    const char* path;
+    const char* type;
+    std::string body;
+  } cases[] = {
+      {"/moregame/games.txt", "text/plain; charset=utf-8", "v42"},
+      {"/moregame/games.json", "application/json", R"([{"title_en":"Other"}])"},
+      {"/icons/other.png", "image/png", kPngBytes},
+  };
+  for (const auto& c : cases) {
+    HttpReply reply = HttpGet(Base() + c.path);
+    EXPECT_EQ(reply.status, 200) << c.path;
+    EXPECT_EQ(reply.contentType, c.type) << c.path;
+    EXPECT_EQ(reply.body, c.body) << c.path;
+  }
+  HttpGet(Base() + "/moregame/games.txt");
+  EXPECT_EQ(m_server->StaticHits("/moregame/games.txt"), 2u);
+  EXPECT_EQ(m_server->StaticHits("/moregame/games.json"), 1u);
+  EXPECT_EQ(m_server->StaticHits("/icons/missing.png"), 0u);
+}
+
+TEST_F(StaticFilesServerTest, TraversalAndOddPathsAreRefused) {
+  const std::string sibling = m_static.Path().filename().string() + "-secret";
+  const std::string paths[] = {
+      "/../" + sibling,
+      "/%2e%2e/" + sibling,
+      "/%2E%2E/" + sibling,
+      "/moregame/../../" + sibling,
+      "/moregame/%2e%2e/%2e%2e/" + sibling,
+      "/%2e%2e%2f" + sibling,
+      "/..%5c" + sibling,
+      "/moregame%5c..%5c..%5c" + sibling,
+      "//etc/passwd",
+      "/%2fetc/passwd",
+      "/moregame/games.txt%00.png",
+      "/.hidden",
+      "/moregame/./games.txt",
+      "/link.txt",
+  };
+  for (const std::string& path : paths) {
+    HttpReply reply = HttpGet(Base() + path);
+    EXPECT_TRUE(reply.status == 403 || reply.status == 404) << path << " " << reply.status;
+    EXPECT_EQ(reply.body.find("secret"), std::string::npos) << path;
+    EXPECT_EQ(reply.body.find("hidden"), std::string::npos) << path;
+  }
+  EXPECT_EQ(HttpGet(Base() + "/moregame/missing.json").status, 404);
+  EXPECT_EQ(HttpGet(Base() + "/moregame").status, 404);
+  EXPECT_EQ(HttpGet(Base() + "/").status, 404);
+}
+
+TEST_F(StaticFilesServerTest, NoStaticFolderServesNothing) {
+  StartServer([](ServerOptions& options) { options.staticDir.clear(); });
+  EXPECT_EQ(HttpGet(Base() + "/moregame/games.txt").status, 404);
+}
+
+TEST(StaticFilesResolve, RefusesUnsafePathsBeforeTouchingTheDisk) {
+  TempDir root;
+  std::string error;
+  std::unique_ptr<StaticFiles> files = StaticFiles::Open(root.Path(), error);
+  ASSERT_TRUE(files) << error;
+  const std::string refused[] = {"..",
+                                 "/..",
+                                 "/a/../b",
+                                 "/a\\b",
+                                 "//abs",
+                                 "/a//b",
+                                 "/a/",
+                                 "/./a",
+                                 "/.git/HEAD",
+                                 "relative",
+                                 std::string("/a\0b", 4)};
+  for (const std::string& path : refused)
+    EXPECT_EQ(files->Resolve(path).lookup, StaticFiles::Lookup::Refused) << path;
+  EXPECT_EQ(files->Resolve("/missing.txt").lookup, StaticFiles::Lookup::NotFound);
+}
+
+TEST(StaticFilesResolve, ContentTypesByExtensionInAnyCase) {
+  EXPECT_EQ(StaticFiles::ContentTypeFor("a/GAMES.JSON"), "application/json");
+  EXPECT_EQ(StaticFiles::ContentTypeFor("v.txt"), "text/plain; charset=utf-8");
+  EXPECT_EQ(StaticFiles::ContentTypeFor("i.Png"), "image/png");
+  EXPECT_EQ(StaticFiles::ContentTypeFor("i.jpeg"), "image/jpeg");
+  EXPECT_EQ(StaticFiles::ContentTypeFor("blob"), "application/octet-stream");
+}
+
+}  // namespace
+}  // namespace tarnel::server::test
