@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -153,7 +154,8 @@ class Engine {
   std::vector<GameObject*> m_destroyObjects;
   std::vector<Component*> m_destroyComponents;
   std::vector<ServiceEntry> m_services;
-  std::vector<std::pair<FramePhase, std::function<void()>>> m_hooks;
+  // A deque: a hook may register another hook (a service made on first use) while it runs.
+  std::deque<std::pair<FramePhase, std::function<void()>>> m_hooks;
   Engine* m_previous = nullptr;
 };
 

@@ -12,9 +12,10 @@ using ::testing::ElementsAre;
 using test::Recorder;
 
 struct Fixture : ::testing::Test {
+  // Declared first: the engine (and its components) must go before the journal they write to.
+  std::vector<std::string> journal;
   HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-core"}};
   Engine& engine = host.engine();
-  std::vector<std::string> journal;
 
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };

@@ -13,9 +13,10 @@ using ::testing::ElementsAre;
 
 // Routines write "label@frame" so that each test can pin the frame of every step.
 struct Host : ::testing::Test {
+  // Declared first: the engine (and its components) must go before the journal they write to.
+  std::vector<std::string> journal;
   HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-core"}, 0.1};
   Engine& engine = host.engine();
-  std::vector<std::string> journal;
   Component* owner = engine.CreateGameObject("owner")->AddComponent<test::Recorder>(journal);
 
   void Note(const std::string& what) {

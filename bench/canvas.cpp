@@ -1,0 +1,248 @@
+// Canvas drawing speed at a phone's 1080 x 1920: a menu-like canvas of 40 images (a full-screen
+// background, 8 panels in a faded canvas group, 12 buttons, 12 icons, 7 badges) and 30 texts,
+// drawn by RenderService::Render (clear, tree walk, every graphic), against one
+// full-framebuffer fill; limits: the frame takes <= 4 ms and <= 8x the fill.
+// Each iteration times the subject and the reference back to back, taking turns at going first;
+// the figures are medians, so a clock or load change during the run moves both sides alike.
+// Exits 1 when a limit is missed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RenderService.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace tarnel;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+constexpr double kFrameLimitMs = 4.0;
+constexpr double kFrameToFillLimit = 8.0;
+
+std::shared_ptr<Texture2D> Background() {
+  auto texture = std::make_shared<Texture2D>(720, 1280, TextureFormat::RGB24);
+  for (int y = 0; y < 1280; ++y)
+    for (int x = 0; x < 720; ++x)
+      texture->SetPixel32(
+          x, y, {uint8_t(20 + y / 8), uint8_t(40 + (x * y) % 23), uint8_t(120 + x / 10), 255});
+  return texture;
+}
+
+// A rounded rectangle with a soft edge, as a button or icon sprite is.
+std::shared_ptr<Sprite> RoundedSprite(int width, int height, Color32 colour) {
+  auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32);
+  const float radius = std::min(width, height) * 0.25f;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float dx = std::max({radius - x - 0.5f, x + 0.5f - (width - radius), 0.0f});
+      const float dy = std::max({radius - y - 0.5f, y + 0.5f - (height - radius), 0.0f});
+      const float alpha = Clamp01(radius - std::sqrt(dx * dx + dy * dy));
+      const uint8_t shade = static_cast<uint8_t>(200 + 55 * y / height);
+      texture->SetPixel32(x, y,
+                          {uint8_t(colour.r * shade / 255), uint8_t(colour.g * shade / 255),
+                           uint8_t(colour.b * shade / 255), uint8_t(alpha * 255)});
+    }
+  return Sprite::Create(texture);
+}
+
+class MenuCanvas {
+ public:
+  MenuCanvas()
+      : m_host(EngineOptions{.dataFolder = std::filesystem::temp_directory_path() / "tarnel-bench",
+                             .screenWidth = kWidth,
+                             .screenHeight = kHeight}) {
+    Engine& engine = m_host.engine();
+    GameObject* root = engine.CreateGameObject("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();  // 720 x 1280 units at scale 1.5
+
+    RectTransform* bg = Place(root, "background", {0, 0}, {0, 0});
+    bg->SetAnchors({0, 0}, {1, 1});
+    bg->gameObject()->AddComponent<RawImage>()->texture = Background();  // 1 image
+
+    RectTransform* panels = Place(root, "panels", {0, 0}, {720, 1280});
+    panels->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.8f;
+    for (int i = 0; i < 8; ++i)  // 8 panels
+      Place(panels->gameObject(), "panel", {0, 440.0f - 127 * i}, {600, 107})
+          ->gameObject()
+          ->AddComponent<Image>()
+          ->color = {0, 0, 0, 0.35f};
+
+    const auto button = RoundedSprite(300, 90, {90, 200, 120, 255});
+    const auto icon = RoundedSprite(128, 128, {240, 160, 60, 255});
+    const auto badge = RoundedSprite(64, 64, {220, 80, 80, 255});
+    static const char16_t* const kLabels[] = {u"PLAY",       u"Scores", u"Settings",
+                                              u"More games", u"Share",  u"排行榜"};
+    for (int i = 0; i < 12; ++i) {  // 12 buttons with a label
+      RectTransform* rt =
+          Place(root, "button", {i % 2 ? 165.0f : -165.0f, 400.0f - 100 * (i / 2)}, {300, 90});
+      rt->gameObject()->AddComponent<Image>()->sprite = button;
+      Label(rt->gameObject(), kLabels[i % 6], 27, TextAnchor::MiddleCenter, {1, 1, 1, 1},
+            FontStyle::Bold);
+    }
+    for (int i = 0; i < 12; ++i) {  // 12 icons with a caption
+      RectTransform* rt =
+          Place(root, "icon", {-283.0f + 113 * (i % 6), -280.0f - 187 * (i / 6)}, {100, 100});
+      rt->gameObject()->AddComponent<Image>()->sprite = icon;
+      RectTransform* caption = Place(rt->gameObject(), "caption", {0, -70}, {110, 30});
+      Label(caption->gameObject(), u"Game " + std::u16string(1, u'A' + i), 20,
+            TextAnchor::UpperLeft, {1, 1, 0.8f, 0.9f}, FontStyle::Regular);
+    }
+    for (int i = 0; i < 7; ++i) {  // 7 badges, faded
+      Image* b = Place(root, "badge", {-280.0f + 93 * i, 530}, {64, 64})
+                     ->gameObject()
+                     ->AddComponent<Image>();
+      b->sprite = badge;
+      b->color = {1, 1, 1, 0.7f};
+    }
+    RectTransform* title = Place(root, "title", {-150, 600}, {400, 60});
+    Label(title->gameObject(), u"Tarnel", 48, TextAnchor::UpperLeft, {1, 1, 1, 1},
+          FontStyle::Bold);  // text 25; the five scores make 30
+    for (int i = 0; i < 5; ++i) {
+      RectTransform* score = Place(root, "score", {200, 610.0f - 24 * i}, {300, 24});
+      Label(score->gameObject(), u"Best " + std::u16string(1, u'1' + i) + u"0420", 24,
+            TextAnchor::UpperLeft, {0.9f, 0.9f, 1, 1}, FontStyle::Regular);
+    }
+    m_render = &engine.Service<RenderService>();
+    m_host.Step();  // Start, tints and the first draw (which resamples the sprites)
+  }
+
+  void Draw() { m_render->Render(); }
+  void Frame() { m_host.Step(); }
+  void Fill() {
+    m_render->framebuffer().FillRect({0, 0, kWidth, kHeight}, Color{0.2f, 0.3f, 0.5f, 1});
+  }
+
+ private:
+  static RectTransform* Place(GameObject* parent, std::string name, Vector2 at, Vector2 size) {
+    auto* rt = parent->CreateChild(std::move(name))->AddComponent<RectTransform>();
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    return rt;
+  }
+  static void Label(GameObject* parent, std::u16string text, int size, TextAnchor alignment,
+                    Color color, FontStyle style) {
+    RectTransform* rt = Place(parent, "label", {0, 0}, {0, 0});
+    rt->SetAnchors({0, 0}, {1, 1});
+    Text* t = rt->gameObject()->AddComponent<Text>();
+    t->text = std::move(text);
+    t->fontSize = size;
+    t->alignment = alignment;
+    t->color = color;
+    t->fontStyle = style;
+    t->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+  }
+
+  HeadlessHost m_host;
+  RenderService* m_render = nullptr;
+};
+
+MenuCanvas& Scene() {
+  static MenuCanvas scene;
+  return scene;
+}
+
+template <typename Run>
+double Milliseconds(int batch, Run&& run) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < batch; ++i) run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+             .count() /
+         batch;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+struct PairResult {
+  double subjectMs = 0, referenceMs = 0, ratio = 0;
+};
+
+template <typename Subject, typename Reference>
+PairResult RunPairs(benchmark::State& state, int batch, Subject subject, Reference reference) {
+  std::vector<double> ratios, subjects, references;
+  bool subjectFirst = true;
+  for (auto _ : state) {
+    double a, b;
+    if (subjectFirst) {
+      a = Milliseconds(batch, subject);
+      b = Milliseconds(batch, reference);
+    } else {
+      b = Milliseconds(batch, reference);
+      a = Milliseconds(batch, subject);
+    }
+    subjectFirst = !subjectFirst;
+    subjects.push_back(a);
+    references.push_back(b);
+    ratios.push_back(a / b);
+  }
+  return {Median(subjects), Median(references), Median(ratios)};
+}
+
+PairResult g_canvas;
+double g_engineFrameMs = 0;
+
+void BM_CanvasFrameVsFullFill(benchmark::State& state) {
+  MenuCanvas& scene = Scene();
+  g_canvas = RunPairs(
+      state, 4, [&] { scene.Draw(); }, [&] { scene.Fill(); });
+  state.counters["frame_ms"] = g_canvas.subjectMs;
+  state.counters["fill_ms"] = g_canvas.referenceMs;
+  state.counters["ratio"] = g_canvas.ratio;
+}
+BENCHMARK(BM_CanvasFrameVsFullFill)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// For information: a whole engine frame step (components, layout, drawing) of the same scene.
+void BM_EngineFrame(benchmark::State& state) {
+  MenuCanvas& scene = Scene();
+  std::vector<double> frames;
+  for (auto _ : state) frames.push_back(Milliseconds(1, [&] { scene.Frame(); }));
+  g_engineFrameMs = Median(frames);
+  state.counters["frame_ms"] = g_engineFrameMs;
+}
+BENCHMARK(BM_EngineFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Log::SetConsoleLevel(LogLevel::Warning);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  bool ok = true;
+  const auto judge = [&](const char* what, double value, double limit, const char* unit) {
+    const bool pass = value <= limit;
+    ok = ok && pass;
+    std::printf("%-44s %8.3f%s (limit %.2f%s) %s\n", what, value, unit, limit, unit,
+                pass ? "ok" : "OVER LIMIT");
+  };
+  if (g_canvas.ratio > 0) {
+    std::printf("canvas frame %.3f ms, full fill %.3f ms, engine frame step %.3f ms\n",
+                g_canvas.subjectMs, g_canvas.referenceMs, g_engineFrameMs);
+    judge("canvas frame time", g_canvas.subjectMs, kFrameLimitMs, " ms");
+    judge("canvas frame / full-framebuffer fill", g_canvas.ratio, kFrameToFillLimit, "x");
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,9 @@
+#include "engine/ui/Button.h"
+
+namespace tarnel {
+
+void Button::OnPointerClick() {
+  if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace tarnel

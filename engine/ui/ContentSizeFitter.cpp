@@ -1,0 +1,34 @@
+#include "engine/ui/ContentSizeFitter.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tarnel {
+
+void ContentSizeFitter::SetLayoutNow() {
+  auto* rt = dynamic_cast<RectTransform*>(transform());
+  if (!rt) return;
+  const auto graphics = gameObject()->GetComponents<Graphic>();
+  auto fit = [&](FitMode mode, RectTransform::Axis axis) {
+    if (mode == FitMode::Unconstrained) return;
+    const bool horizontal = axis == RectTransform::Axis::Horizontal;
+    float size = 0;
+    for (const Graphic* g : graphics) {
+      if (!g->enabled()) continue;
+      const float s = mode == FitMode::MinSize
+                          ? (horizontal ? g->minWidth() : g->minHeight())
+                          : (horizontal ? g->preferredWidth() : g->preferredHeight());
+      size = std::max(size, s);
+    }
+    const Rect current = rt->rect();
+    if ((horizontal ? current.width : current.height) != size)
+      rt->SetSizeWithCurrentAnchors(axis, size);
+  };
+  fit(horizontalFit, RectTransform::Axis::Horizontal);
+  fit(verticalFit, RectTransform::Axis::Vertical);
+}
+
+}  // namespace tarnel

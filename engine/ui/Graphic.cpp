@@ -1,0 +1,35 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tarnel {
+
+RectTransform* Graphic::rectTransform() const {
+  return dynamic_cast<RectTransform*>(transform());
+}
+
+void Graphic::Awake() {
+  if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+  for (GameObject* o = gameObject(); o; o = o->parent())
+    if (auto* c = o->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+Color Graphic::DrawColor(const UiPaint& paint) const {
+  Color c = paint.colorOverride ? *paint.colorOverride : color;
+  if (!paint.colorOverride) {
+    c.r *= m_stateTint.r;
+    c.g *= m_stateTint.g;
+    c.b *= m_stateTint.b;
+  }
+  const float own = paint.colorOverride ? paint.colorOverride->a : color.a;
+  c.a = Clamp01(own) * Clamp01(m_stateTint.a) * Clamp01(paint.alpha);
+  return c;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,44 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+namespace tarnel {
+
+bool InputField::Store(std::u16string text) {
+  if (characterLimit > 0 && text.size() > static_cast<size_t>(characterLimit))
+    text.resize(static_cast<size_t>(characterLimit));
+  if (text == m_text) return false;
+  m_text = std::move(text);
+  Show();
+  return true;
+}
+
+void InputField::SetText(std::u16string text) {
+  if (Store(std::move(text))) onValueChanged.Invoke(m_text);
+}
+
+void InputField::SetTextWithoutNotify(std::u16string text) {
+  Store(std::move(text));
+}
+
+void InputField::OnPointerClick() {
+  if (IsInteractable()) m_focused = true;
+}
+
+void InputField::Awake() {
+  Selectable::Awake();
+  Show();
+}
+
+void InputField::OnDisable() {
+  Selectable::OnDisable();
+  m_focused = false;
+}
+
+void InputField::Show() const {
+  if (Text* t = textComponent.get()) t->text = m_text;
+  if (Graphic* p = placeholder.get()) p->SetEnabled(m_text.empty());
+}
+
+}  // namespace tarnel

@@ -1,0 +1,22 @@
+#include "engine/ui/Outline.h"
+
+#include "engine/ui/Graphic.h"
+
+namespace tarnel {
+
+void Outline::PaintBehind(const Graphic& graphic, const UiPaint& paint) const {
+  Color color = effectColor;
+  if (useGraphicAlpha) color.a *= graphic.color.a;
+  if (!(color.a > 0)) return;
+  const Vector2 offsets[4] = {{effectDistance.x, effectDistance.y},
+                              {effectDistance.x, -effectDistance.y},
+                              {-effectDistance.x, effectDistance.y},
+                              {-effectDistance.x, -effectDistance.y}};
+  for (const Vector2& offset : offsets) {
+    UiPaint shifted{paint.target, paint.toPixels * Affine2D::Translation(offset), paint.alpha,
+                    &color, paint.ui};
+    graphic.Paint(shifted);
+  }
+}
+
+}  // namespace tarnel

@@ -1,0 +1,67 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tarnel {
+
+bool Selectable::IsInteractable() const {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  for (const GameObject* o = gameObject(); o; o = o->parent()) {
+    bool stop = false;
+    for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+      if (!group->enabled()) continue;
+      if (!group->interactable) return false;
+      if (group->ignoreParentGroups) stop = true;
+    }
+    if (stop) break;
+  }
+  return true;
+}
+
+RectTransform* Selectable::rectTransform() const {
+  return dynamic_cast<RectTransform*>(transform());
+}
+
+void Selectable::OnPointerDown() {
+  m_pressed = true;
+}
+
+void Selectable::OnPointerUp() {
+  m_pressed = false;
+}
+
+void Selectable::Awake() {
+  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnEnable() {
+  RefreshTint();
+}
+
+void Selectable::LateUpdate() {
+  RefreshTint();
+}
+
+void Selectable::RefreshTint() {
+  if (!IsInteractable()) {
+    m_pressed = false;
+    ApplyTint(disabledColor);
+  } else {
+    ApplyTint(m_pressed ? pressedColor : normalColor);
+  }
+}
+
+void Selectable::OnDisable() {
+  m_pressed = false;
+  ApplyTint({1, 1, 1, 1});
+}
+
+void Selectable::ApplyTint(Color tint) const {
+  if (Graphic* g = targetGraphic.get()) g->m_stateTint = tint;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,75 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiService.h"
+
+namespace tarnel {
+
+namespace {
+int PixelSize(float units) {
+  if (!std::isfinite(units)) return 1;
+  return std::clamp(static_cast<int>(std::lround(units)), 1, FontFace::kMaxPixelSize);
+}
+
+float CanvasScale(const Graphic& g) {
+  const Canvas* c = g.canvas();
+  while (c && c->parentCanvas()) c = c->parentCanvas();
+  return c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
+}
+}  // namespace
+
+Font& Text::ResolvedFont() const {
+  if (font) return *font;
+  return gameObject()->engine().Service<UiService>().fonts().Get(fontStyle);
+}
+
+void Text::Paint(const UiPaint& paint) const {
+  if (text.empty() || fontSize <= 0) return;
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const Color drawColor = DrawColor(paint);
+  if (!(drawColor.a > 0)) return;
+  const Rect r = rt->rect();
+  const Affine2D& m = paint.toPixels;
+  const float scale = m.scaleY();
+  TextStyle style;
+  style.pixelSize = PixelSize(static_cast<float>(fontSize) * scale);
+  style.color = drawColor;
+  style.align = HorizontalOf(alignment);
+  style.verticalAlign = VerticalOf(alignment);
+  style.wrapping =
+      horizontalOverflow == HorizontalWrapMode::Wrap ? TextWrapping::Wrap : TextWrapping::Overflow;
+  style.lineSpacing = lineSpacing;
+  // The box keeps its size in pixels around its mapped centre, so a rotated label stays upright.
+  const Vector2 centre = m.Apply({r.x + r.width / 2, r.y + r.height / 2});
+  const float w = std::fabs(r.width * m.scaleX()), h = std::fabs(r.height * scale);
+  ResolvedFont().Draw(paint.target, text, {centre.x - w / 2, centre.y - h / 2, w, h}, style);
+}
+
+TextMetrics Text::MeasureUnwrapped() const {
+  if (text.empty() || fontSize <= 0) return {};
+  const float k = CanvasScale(*this);
+  TextStyle style;
+  style.pixelSize = PixelSize(static_cast<float>(fontSize) * k);
+  style.lineSpacing = lineSpacing;
+  TextMetrics metrics = ResolvedFont().Measure(text, style);
+  metrics.width /= k;
+  metrics.height /= k;
+  return metrics;
+}
+
+float Text::preferredWidth() const {
+  return MeasureUnwrapped().width;
+}
+
+float Text::preferredHeight() const {
+  return MeasureUnwrapped().height;
+}
+
+}  // namespace tarnel

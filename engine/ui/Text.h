@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Font.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace tarnel {
+
+// A label: `text` (UTF-16; '\n' breaks lines) in `color`, `fontSize` canvas units high,
+// placed in its rectangle by `alignment`. `horizontalOverflow` Wrap breaks lines at the
+// rectangle's width; Overflow lets them run out of it. Lines that do not fit the height still
+// draw. The font is `font` when set, else the engine's DejaVu Sans of `fontStyle` (with its CJK
+// fallback). Drawn at the canvas's scale times the transform's scale, so a scaled-up label
+// grows; rotation is not applied to text.
+// The preferred width is the widest line of the unwrapped text, measured at the size the
+// canvas draws it and expressed in canvas units; the preferred height is the lines' height.
+class Text : public Graphic {
+ public:
+  enum class HorizontalWrapMode { Wrap, Overflow };
+
+  std::u16string text;
+  int fontSize = 14;
+  FontStyle fontStyle = FontStyle::Regular;
+  std::shared_ptr<Font> font;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  float lineSpacing = 1;
+
+  Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
+
+  void Paint(const UiPaint& paint) const override;
+  float preferredWidth() const override;
+  float preferredHeight() const override;
+
+  // The font this label draws with (never null while the engine runs).
+  Font& ResolvedFont() const;
+
+ private:
+  TextMetrics MeasureUnwrapped() const;
+};
+
+}  // namespace tarnel

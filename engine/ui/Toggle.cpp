@@ -1,0 +1,32 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/ui/Graphic.h"
+
+namespace tarnel {
+
+void Toggle::SetIsOn(bool value) {
+  if (value == m_isOn) return;
+  m_isOn = value;
+  ShowCheckMark();
+  onValueChanged.Invoke(m_isOn);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool value) {
+  m_isOn = value;
+  ShowCheckMark();
+}
+
+void Toggle::OnPointerClick() {
+  if (IsInteractable()) SetIsOn(!m_isOn);
+}
+
+void Toggle::Awake() {
+  Selectable::Awake();
+  ShowCheckMark();
+}
+
+void Toggle::ShowCheckMark() const {
+  if (Graphic* mark = graphic.get()) mark->SetEnabled(m_isOn);
+}
+
+}  // namespace tarnel

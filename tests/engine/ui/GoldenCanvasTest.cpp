@@ -1,0 +1,177 @@
+// A small menu drawn through the canvas (texts, sprites, a raw image, canvas-group alpha, an
+// outline, a disabled button, a rotated image), compared with a checked-in picture.
+// TARNEL_UPDATE_GOLDEN=1 rewrites the picture instead (look at it before committing).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/render/Png.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RenderService.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "tests/engine/ui/UiScene.h"
+
+namespace tarnel {
+namespace {
+
+// Two button faces side by side: a rounded bar with a vertical gradient, green and orange.
+std::shared_ptr<Texture2D> ButtonSheet() {
+  auto sheet = std::make_shared<Texture2D>(128, 32, TextureFormat::RGBA32);
+  for (int face = 0; face < 2; ++face)
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const float cx = std::clamp(x + 0.5f, 12.0f, 52.0f), cy = 16;
+        const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+        const float alpha = Clamp01(15.5f - d);
+        const float shade = 1.0f - y / 48.0f;
+        const Color c = face == 0 ? Color{0.2f * shade, 0.75f * shade, 0.35f * shade, alpha}
+                                  : Color{0.95f * shade, 0.55f * shade, 0.1f * shade, alpha};
+        sheet->SetPixel(face * 64 + x, y, c);
+      }
+  return sheet;
+}
+
+struct GoldenCanvas : test::UiScene {
+  GoldenCanvas() : UiScene(360, 640) {}
+
+  RectTransform* Stretch(GameObject* parent, std::string name) {
+    RectTransform* rt = AddRect(parent, std::move(name), {0, 0}, {0, 0});
+    rt->SetAnchors({0, 0}, {1, 1});
+    return rt;
+  }
+  Text* Label(GameObject* parent, std::u16string text, int size, Color color,
+              TextAnchor alignment) {
+    Text* t = Stretch(parent, "label")->gameObject()->AddComponent<Text>();
+    t->text = std::move(text);
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = alignment;
+    return t;
+  }
+
+  void Build() {
+    auto sheet = ButtonSheet();
+    auto green = Sprite::Create(sheet, {0, 0, 64, 32}, "green");
+    auto orange = Sprite::Create(sheet, {64, 0, 64, 32}, "orange");
+
+    Stretch(canvasObject, "background")->gameObject()->AddComponent<Image>()->color = {0.1f, 0.12f,
+                                                                                       0.25f, 1};
+
+    RectTransform* title = AddRect(canvasObject, "title", {0, -90}, {700, 140});
+    title->SetAnchors({0.5f, 1}, {0.5f, 1});
+    title->SetAnchoredPosition({0, -90});
+    Text* titleText =
+        Label(title->gameObject(), u"TARNEL", 110, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    titleText->fontStyle = FontStyle::Bold;
+    auto* glow = titleText->gameObject()->AddComponent<Outline>();
+    glow->effectColor = {1, 0.8f, 0.1f, 0.8f};
+    glow->effectDistance = {4, -4};
+
+    RectTransform* panel = AddRect(canvasObject, "panel", {0, 260}, {600, 220});
+    panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    panel->gameObject()->AddComponent<Image>()->color = {1, 1, 1, 1};
+    Label(panel->gameObject(), u"Faded panel\nsecond line", 48, {0, 0, 0, 1},
+          TextAnchor::MiddleCenter);
+
+    const char16_t* names[] = {u"PLAY", u"SCORES", u"SETTINGS"};
+    for (int i = 0; i < 3; ++i) {
+      RectTransform* rt = AddRect(canvasObject, "button", {0, -60.0f - 150 * i}, {420, 120});
+      Image* face = rt->gameObject()->AddComponent<Image>();
+      face->sprite = i == 2 ? orange : green;
+      auto* button = rt->gameObject()->AddComponent<Button>();
+      button->interactable = i != 1;
+      Label(rt->gameObject(), names[i], 56, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    }
+
+    RectTransform* spinner = AddRect(canvasObject, "spinner", {0, 0}, {90, 90});
+    spinner->SetAnchors({0, 0}, {0, 0});
+    spinner->SetAnchoredPosition({90, 330});
+    spinner->localRotation = 30;
+    spinner->gameObject()->AddComponent<Image>()->sprite = orange;
+
+    RectTransform* sheetView = AddRect(canvasObject, "sheet", {0, 0}, {256, 64});
+    sheetView->SetAnchors({1, 0}, {1, 0});
+    sheetView->SetAnchoredPosition({-160, 170});
+    sheetView->gameObject()->AddComponent<RawImage>()->texture = sheet;
+
+    RectTransform* score = AddRect(canvasObject, "score", {0, 0}, {680, 60});
+    score->SetAnchors({0.5f, 0}, {0.5f, 0});
+    score->SetAnchoredPosition({0, 50});
+    Label(score->gameObject(), u"Best 1 234 567", 40, {1, 1, 0.6f, 1}, TextAnchor::LowerRight);
+
+    RectTransform* note = AddRect(canvasObject, "note", {-180, -560}, {300, 200});
+    Text* wrapped = Label(note->gameObject(), u"A longer note that wraps inside its box", 36,
+                          {0.8f, 0.9f, 1, 1}, TextAnchor::UpperLeft);
+    wrapped->horizontalOverflow = Text::HorizontalWrapMode::Wrap;
+
+    RectTransform* toggleRt = AddRect(canvasObject, "toggle", {300, -330}, {80, 80});
+    toggleRt->gameObject()->AddComponent<Image>()->color = {0.9f, 0.9f, 0.9f, 1};
+    Image* check = AddRect(toggleRt->gameObject(), "check", {0, 0}, {50, 50})
+                       ->gameObject()
+                       ->AddComponent<Image>();
+    check->color = {0.1f, 0.6f, 0.2f, 1};
+    auto* toggle = toggleRt->gameObject()->AddComponent<Toggle>();
+    toggle->graphic = check;
+  }
+};
+
+TEST_F(GoldenCanvas, MenuMatchesTheCheckedInPicture) {
+  Build();
+  host.StepFrames(2);  // the second frame draws with the controls' tints applied
+  const Texture2D picture = CaptureFramebuffer(engine.Service<RenderService>().framebuffer());
+  ASSERT_EQ(picture.width(), 360);
+  ASSERT_EQ(picture.height(), 640);
+  const auto path =
+      std::filesystem::path(TARNEL_SOURCE_DIR) / "tests/engine/fixtures/golden/ui_canvas.png";
+
+  const char* update = std::getenv("TARNEL_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    const auto bytes = picture.EncodeToPNG();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    GTEST_SKIP() << "rewrote " << path;
+  }
+
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+  const auto golden = DecodePng(bytes);
+  ASSERT_TRUE(golden) << path << " is missing; run with TARNEL_UPDATE_GOLDEN=1 to make it";
+  ASSERT_EQ(golden->width, 360);
+  ASSERT_EQ(golden->height, 640);
+  ASSERT_EQ(golden->channels, 3);
+
+  // Glyph rasterisation may differ by a level or two between FreeType builds; the layout,
+  // colours and opacity may not.
+  int far = 0;
+  double total = 0;
+  const auto actual = picture.pixels();
+  for (size_t i = 0; i < actual.size(); i += 3) {
+    int worst = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      const int d = std::abs(int{actual[i + c]} - int{golden->pixels[i + c]});
+      worst = std::max(worst, d);
+      total += d;
+    }
+    if (worst > 24) ++far;
+  }
+  EXPECT_LE(far, 360 * 640 / 200) << "pixels far from the golden picture";
+  EXPECT_LT(total / static_cast<double>(actual.size()), 1.0) << "mean difference per channel";
+}
+
+}  // namespace
+}  // namespace tarnel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tarnel::test {
+
+// A headless engine with one overlay canvas, and helpers that place UI rectangles on it.
+struct UiScene : ::testing::Test {
+  explicit UiScene(int width = 720, int height = 1280)
+      : host(EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-ui",
+                           .screenWidth = width,
+                           .screenHeight = height}) {
+    canvasObject = engine.CreateGameObject("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvas = canvasObject->AddComponent<Canvas>();
+  }
+
+  // A child rectangle with centred anchors and pivot.
+  static RectTransform* AddRect(GameObject* parent, std::string name, Vector2 anchored,
+                                Vector2 size) {
+    GameObject* go = parent->CreateChild(std::move(name));
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(anchored);
+    return rt;
+  }
+
+  HeadlessHost host;
+  Engine& engine = host.engine();
+  GameObject* canvasObject = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+}  // namespace tarnel::test
