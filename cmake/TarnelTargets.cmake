@@ -3,7 +3,9 @@
 add_library(tarnel_options INTERFACE)
 # Designated initialisers that leave fields at their defaults are the point of option structs.
 target_compile_options(tarnel_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
-  $<$<BOOL:${TARNEL_WERROR}>:-Werror>)
+  $<$<BOOL:${TARNEL_WERROR}>:-Werror>
+  # g++ 12 reports false -Wrestrict overlaps inside std::string at -O2 and above (GCC PR 105329).
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(TARNEL_SANITIZE)
   target_compile_options(tarnel_options INTERFACE -fsanitize=address,undefined
     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
