@@ -1,6 +1,7 @@
 #include "game/Common/VelGlobals.h"
 
 #include "game/Common/MD5.h"
+#include "game/Common/Menu2D.h"
 #include "game/Common/Sys.h"
 #include "game/PluginsExt/Globals.h"
 
@@ -16,9 +17,7 @@ void VelGlobals::Init() {
 
 void VelGlobals::Awake() {
   Init();
-  // The main menu controller is looked up here once it is part of the game; until then there
-  // is none on this object.
-  menu = nullptr;
+  menu = GetComponent<Menu2D>();
   if (!isLoaded) {
     ch = Sys::Load();
     isLoaded = true;

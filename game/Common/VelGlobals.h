@@ -45,6 +45,12 @@ class VelGlobals : public tarnel::Component {
   static std::u16string Base64ToString(std::u16string_view text);
   static std::u16string StringToBase64(std::u16string_view text);
 
+  // The score board requests, built from their arguments and the build's settings (see
+  // ScoreUrls.cpp). The post carries the name URL-escaped and is signed over the name as typed.
+  static std::u16string GetPostScoreUrl(std::u16string_view playerName, std::u16string_view title,
+                                        int32_t score);
+  static std::u16string GetScoreRankUrl(std::u16string_view title, std::u16string_view period);
+
  protected:
   void Awake() override;
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The ranking list of the score board as the rows show it.
+//
+// A ranking answer's data is "true01" followed by one line per rank, rank 1 first, each
+// "name#score"; lines are separated by the two characters backslash and n (or by line feeds).
+class ScoreRanking {
+ public:
+  struct Row {
+    std::u16string name;   // "    1.  name": the rank right-aligned in six columns
+    std::u16string score;  // digit groups, as FormatNum gives them
+  };
+
+  static constexpr std::u16string_view kPrefix = u"true01";
+
+  // Whether `data` is a ranking list: it starts with "true01".
+  static bool IsRanking(std::u16string_view data);
+
+  // One row per line of a ranking list, in order. A line that does not split at "#" into
+  // exactly a name and a score gives a row with both texts empty. "true01" alone is one empty
+  // line, so it fills nothing. The caller fills as many rows as it has.
+  static std::vector<Row> Rows(std::u16string_view data);
+
+  // A text of more than three characters read as a 64-bit integer (blanks around it and a
+  // sign allowed) and written with a blank between groups of three digits: "1234567" ->
+  // "1 234 567". Shorter texts, and texts that are not an integer (logged), come back as
+  // they are.
+  static std::u16string FormatNum(std::u16string_view text);
+};
