@@ -1,0 +1,306 @@
+// The screenshot of the C key at a phone's 1080 x 1920: what CapScreen does at the end of a
+// frame (CapScreen::EncodeScreen of the engine's framebuffer, the screen's RGB picture encoded
+// in place) against libpng encoding the same framebuffer bytes directly with the same settings
+// (zlib level 1, Up filter, rows read in place). Limit: ratio <= 1.05.
+// The frame is a menu drawn by the engine's UI from the game's widgets (panels, buttons,
+// texts, a half-transparent group), so the picture compresses like a real screenshot.
+// Each iteration times both sides back to back in thread CPU time, taking turns at going first;
+// the figures are medians. Also reported, without a limit: the screen copied into a texture
+// first (CaptureFramebuffer + EncodeToPNG, which CapScreen avoids) and the whole capture with
+// the file written beside and renamed (fsync included). Exits 1 when the limit is missed.
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RenderService.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/Common/Button2D.h"
+#include "game/Common/CapScreen.h"
+#include "game/Common/UiElement.h"
+
+namespace {
+
+using namespace tarnel;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+constexpr double kCaptureLimit = 1.05;
+
+std::shared_ptr<Sprite> Tile(int width, int height, Color top, Color bottom, float radius) {
+  auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32);
+  for (int y = 0; y < height; ++y) {
+    const float v = static_cast<float>(y) / static_cast<float>(height - 1);
+    for (int x = 0; x < width; ++x) {
+      const float cx = std::clamp(x + 0.5f, radius, width - radius);
+      const float cy = std::clamp(y + 0.5f, radius, height - radius);
+      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      texture->SetPixel(
+          x, y,
+          Color{top.r + (bottom.r - top.r) * v, top.g + (bottom.g - top.g) * v,
+                top.b + (bottom.b - top.b) * v, radius > 0 ? Clamp01(radius - d + 0.5f) : 1.0f});
+    }
+  }
+  return Sprite::Create(texture);
+}
+
+RectTransform* Node(GameObject* parent, Vector2 at, Vector2 size) {
+  auto* rect = parent->CreateChild("node")->AddComponent<RectTransform>();
+  rect->SetSizeDelta(size);
+  rect->SetAnchoredPosition(at);
+  return rect;
+}
+
+void Label(GameObject* object, const std::u16string& text, int size) {
+  auto* label = object->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->color = Color{1, 1, 1, 1};
+  label->alignment = TextAnchor::MiddleCenter;
+  label->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+}
+
+// A menu canvas on a headless engine, drawn once; the framebuffer then holds the frame that
+// the capture reads.
+class MenuFrame {
+ public:
+  MenuFrame()
+      : m_folder(std::filesystem::temp_directory_path() / "tarnel-bench-capture"),
+        m_host(
+            EngineOptions{.dataFolder = m_folder, .screenWidth = kWidth, .screenHeight = kHeight}) {
+    Engine& engine = m_host.engine();
+    GameObject* canvas = engine.CreateGameObject("canvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform* back = Node(canvas, {0, 0}, {0, 0});
+    back->SetAnchors({0, 0}, {1, 1});
+    back->SetSizeDelta({0, 0});
+    back->gameObject()->AddComponent<Image>()->sprite =
+        Tile(8, 128, Color{0.1f, 0.14f, 0.3f, 1}, Color{0.03f, 0.04f, 0.1f, 1}, 0);
+
+    RectTransform* title = Node(canvas, {0, 500}, {640, 120});
+    Label(title->gameObject(), u"Tarnel", 90);
+    title->gameObject()->AddComponent<UiElement>();
+
+    const auto button =
+        Tile(420, 100, Color{0.35f, 0.55f, 0.95f, 1}, Color{0.2f, 0.32f, 0.7f, 1}, 30);
+    const char16_t* captions[] = {u"Play",       u"Scores", u"Settings",
+                                  u"More games", u"Share",  u"Rate"};
+    for (int i = 0; i < 6; ++i) {
+      RectTransform* rect =
+          Node(canvas, {i % 2 ? 160.0f : -160.0f, 300 - 130.0f * (i / 2)}, {300, 100});
+      auto* image = rect->gameObject()->AddComponent<Image>();
+      image->sprite = button;
+      auto* widget = rect->gameObject()->AddComponent<Button2D>();
+      widget->uiImage = image;
+      Label(Node(rect->gameObject(), {0, 0}, {300, 100})->gameObject(), captions[i], 40);
+    }
+    RectTransform* tiles = Node(canvas, {0, -250}, {640, 200});
+    tiles->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    for (int i = 0; i < 12; ++i) {
+      const float hue = i / 12.0f;
+      const Color c{0.5f + 0.5f * std::sin(6.28f * hue), 0.5f + 0.5f * std::sin(6.28f * hue + 2.1f),
+                    0.5f + 0.5f * std::sin(6.28f * hue + 4.2f), 1};
+      RectTransform* tile =
+          Node(tiles->gameObject(), {-275.0f + 100 * (i % 6), 50 - 110.0f * (i / 6)}, {90, 90});
+      tile->gameObject()->AddComponent<Image>()->sprite =
+          Tile(90, 90, c, Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1}, 16);
+      Label(Node(tile->gameObject(), {0, -30}, {90, 30})->gameObject(),
+            u"Game " + std::u16string(1, u'A' + i), 16);
+    }
+    m_host.StepFrames(2);
+  }
+  ~MenuFrame() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+
+  const Framebuffer& framebuffer() {
+    return m_host.engine().Service<RenderService>().framebuffer();
+  }
+  const std::filesystem::path& folder() const { return m_folder; }
+
+ private:
+  std::filesystem::path m_folder;
+  HeadlessHost m_host;
+};
+
+void WriteToVector(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+// Plain libpng, the settings of the engine's encoder, the framebuffer's rows read in place.
+// Kept free of objects with destructors between setjmp and the last libpng call.
+bool EncodeRows(png_structp png, png_infop info, std::vector<uint8_t>* bytes,
+                const Framebuffer& fb) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, bytes, WriteToVector, NoFlush);
+  png_set_IHDR(png, info, fb.width(), fb.height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, Z_BEST_SPEED);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_buffer_size(png, 1 << 16);
+  png_write_info(png, info);
+  for (int y = 0; y < fb.height(); ++y) png_write_row(png, fb.Row(y));
+  png_write_end(png, info);
+  return true;
+}
+
+std::vector<uint8_t> DirectLibpng(const Framebuffer& fb) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(fb.stride() * fb.height() / 4 + 1024);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  const bool ok = EncodeRows(png, info, &bytes, fb);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) bytes.clear();
+  return bytes;
+}
+
+template <typename Run>
+double Milliseconds(Run&& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// CPU time of this thread: time the scheduler gives to other processes (a busy build machine)
+// is left out of both sides alike.
+template <typename Run>
+double CpuMilliseconds(Run&& run) {
+  const double start = ThreadCpuMs();
+  run();
+  return ThreadCpuMs() - start;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+struct PairResult {
+  double subjectMs = 0, referenceMs = 0, ratio = 0;
+};
+
+template <typename Subject, typename Reference>
+PairResult RunPairs(benchmark::State& state, Subject subject, Reference reference) {
+  std::vector<double> ratios, subjects, references;
+  bool subjectFirst = true;
+  for (auto _ : state) {
+    double a = 0, b = 0;
+    if (subjectFirst) {
+      a = CpuMilliseconds(subject);
+      b = CpuMilliseconds(reference);
+    } else {
+      b = CpuMilliseconds(reference);
+      a = CpuMilliseconds(subject);
+    }
+    subjectFirst = !subjectFirst;
+    subjects.push_back(a);
+    references.push_back(b);
+    ratios.push_back(a / b);
+  }
+  return {Median(subjects), Median(references), Median(ratios)};
+}
+
+MenuFrame& Frame() {
+  static MenuFrame frame;
+  return frame;
+}
+
+PairResult g_capture, g_copied;
+double g_saveMs = 0;
+size_t g_pngBytes = 0;
+
+void BM_CaptureEncodeVsDirectLibpng(benchmark::State& state) {
+  const Framebuffer& fb = Frame().framebuffer();
+  const std::vector<uint8_t> ours = CapScreen::EncodeScreen(fb);
+  if (ours.empty() || ours != DirectLibpng(fb)) {
+    state.SkipWithError(
+        "the engine's PNG differs from plain libpng's: the reference no longer uses the "
+        "encoder's settings (engine/render/Png.cpp)");
+    return;
+  }
+  g_pngBytes = ours.size();
+  g_capture = RunPairs(
+      state, [&] { benchmark::DoNotOptimize(CapScreen::EncodeScreen(fb)); },
+      [&] { benchmark::DoNotOptimize(DirectLibpng(fb)); });
+  state.counters["capture_ms"] = g_capture.subjectMs;
+  state.counters["libpng_ms"] = g_capture.referenceMs;
+  state.counters["ratio"] = g_capture.ratio;
+  state.counters["png_KiB"] = static_cast<double>(g_pngBytes) / 1024.0;
+}
+BENCHMARK(BM_CaptureEncodeVsDirectLibpng)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// For comparison: the screen copied into a texture that is then encoded.
+void BM_FreshCaptureEncodeVsDirectLibpng(benchmark::State& state) {
+  const Framebuffer& fb = Frame().framebuffer();
+  g_copied = RunPairs(
+      state, [&] { benchmark::DoNotOptimize(CaptureFramebuffer(fb).EncodeToPNG()); },
+      [&] { benchmark::DoNotOptimize(DirectLibpng(fb)); });
+  state.counters["ratio"] = g_copied.ratio;
+}
+BENCHMARK(BM_FreshCaptureEncodeVsDirectLibpng)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void BM_CaptureEncodeAndSave(benchmark::State& state) {
+  MenuFrame& frame = Frame();
+  const std::filesystem::path path = frame.folder() / "screencapture_bench.png";
+  std::vector<double> times;
+  for (auto _ : state) {
+    times.push_back(Milliseconds([&] {
+      const std::vector<uint8_t> png = CapScreen::EncodeScreen(frame.framebuffer());
+      if (!CapScreen::WriteFileReplacing(path, png)) state.SkipWithError("cannot write");
+    }));
+  }
+  g_saveMs = Median(times);
+  state.counters["save_ms"] = g_saveMs;
+}
+BENCHMARK(BM_CaptureEncodeAndSave)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  if (g_capture.ratio <= 0) return 0;  // filtered out
+  const bool pass = g_capture.ratio <= kCaptureLimit;
+  std::printf("capture + encode %.3f ms, direct libpng %.3f ms, %zu KiB PNG\n", g_capture.subjectMs,
+              g_capture.referenceMs, g_pngBytes / 1024);
+  if (g_copied.ratio > 0)
+    std::printf("through a texture copy: %.3f ms, %.3fx\n", g_copied.subjectMs, g_copied.ratio);
+  if (g_saveMs > 0) std::printf("capture + encode + save (fsync, rename) %.3f ms\n", g_saveMs);
+  std::printf("%-44s %8.3fx (limit %.2fx) %s\n", "capture + encode / direct libpng",
+              g_capture.ratio, kCaptureLimit, pass ? "ok" : "OVER LIMIT");
+  return pass ? 0 : 1;
+}

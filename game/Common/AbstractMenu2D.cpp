@@ -1,0 +1,117 @@
+#include "game/Common/AbstractMenu2D.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/services/Application.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Common/Button2D.h"
+#include "game/Common/UiElement.h"
+#include "game/PluginsExt/StoreView.h"
+
+namespace {
+
+constexpr float kClickDelay = 0.3f;
+constexpr float kTransition = 0.25f;
+
+float Now() {
+  return tarnel::Time::realtimeSinceStartup();
+}
+
+void ForEachChild(UiElement& scr, bool show) {
+  tarnel::GameObject* object = scr.gameObject();
+  for (int i = 0; i < object->childCount(); ++i) {
+    tarnel::GameObject* child = object->GetChild(i);
+    if (auto* element = child->GetComponent<UiElement>()) {
+      show ? element->Show() : element->Hide();
+    } else if (auto* button = child->GetComponent<Button2D>()) {
+      show ? button->Show() : button->Hide();
+    }
+  }
+}
+
+}  // namespace
+
+AbstractMenu2D::~AbstractMenu2D() = default;
+
+void AbstractMenu2D::Update() {
+  if (Now() > clickableTimer + kClickDelay) clickable = true;
+}
+
+void AbstractMenu2D::ShowScreen(UiElement* scr) {
+  if (!scr) return;
+  scr->StopAllCoroutines();
+  scr->gameObject()->SetActive(true);
+  clickableTimer = Now();
+  clickable = false;
+  scr->StartCoroutine(scr->CanvasGroupAlpha(1, kTransition));
+  ForEachChild(*scr, true);
+}
+
+void AbstractMenu2D::HideScreen(UiElement* scr) {
+  if (!scr) return;
+  scr->StopAllCoroutines();
+  scr->StartCoroutine(scr->CanvasGroupAlpha(0, kTransition));
+  clickableTimer = Now();
+  clickable = false;
+  ForEachChild(*scr, false);
+  scr->StartCoroutine(scr->DisableDelay(kTransition));
+  menuState = 0;
+}
+
+void AbstractMenu2D::Quit() {
+  gameObject()->engine().Service<tarnel::Application>().Quit();
+}
+
+void AbstractMenu2D::MoreGame() {
+  StoreView::MoreGame();
+}
+
+void AbstractMenu2D::RateGame() {
+  StoreView::RateGame();
+}
+
+tarnel::Routine AbstractMenu2D::LoadLevel(std::string levelname, int32_t levelIndex) {
+  co_await tarnel::NextFrame();
+  auto& application = tarnel::Engine::Current().Service<tarnel::Application>();
+  if (levelname.empty())
+    application.LoadLevel(levelIndex);
+  else
+    application.LoadLevel(levelname);
+}
+
+tarnel::Rect AbstractMenu2D::CalScreenArea(const tarnel::RectTransform& btn, EAncher ancher,
+                                           bool isLandScape, bool includeEdge) {
+  const tarnel::Engine& engine = tarnel::Engine::Current();
+  const auto W = static_cast<float>(engine.screenWidth());
+  const auto H = static_cast<float>(engine.screenHeight());
+  const float k = W / (isLandScape ? 1280.0f : 720.0f);
+  const tarnel::Vector2 anchored = btn.anchoredPosition();
+  const tarnel::Vector2 size = btn.sizeDelta();
+  float x = k * anchored.x;
+  float y = k * anchored.y;
+  const float w = k * size.x;
+  const float h = k * size.y;
+  switch (ancher) {
+    case EAncher::BottomLeft:
+      break;
+    case EAncher::BottomRight:
+      x += W;
+      break;
+    case EAncher::TopLeft:
+      y += H;
+      break;
+    case EAncher::TopRight:
+      x += W;
+      y += H;
+      break;
+    case EAncher::Center:
+      x += W / 2;
+      y += H / 2;
+      break;
+  }
+  x -= w / 2;
+  y -= h / 2;
+  if (ancher == EAncher::TopLeft && includeEdge) return {0, y, x + w, H - y};
+  return {x, y, w, h};
+}

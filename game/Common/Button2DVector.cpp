@@ -1,0 +1,12 @@
+#include "game/Common/Button2DVector.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/DebugDraw.h"
+
+void Button2DVector::Update() {
+  tarnel::Transform* parent = transform()->parent();
+  if (!parent) return;
+  tarnel::DebugDraw& debug = tarnel::DebugDraw::Get();
+  if (!debug.enabled()) return;
+  debug.DrawLine(transform()->position(), parent->position(), tarnel::Color{0, 1, 0, 1});
+}

@@ -1,0 +1,5 @@
+#include "game/Common/ShareScreenShot.h"
+
+tarnel::Routine ShareScreenShot::ShareScreenshot() {
+  co_return;
+}

@@ -1,0 +1,97 @@
+#include "game/PluginsExt/BubbleInfoUGUI.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+
+constexpr float kShowSeconds = 2;
+constexpr float kRise = 80;
+constexpr float kTextLinger = 0.2f;
+constexpr float kIconLinger = 0.05f;
+constexpr const char* kTextHide = "HideText";
+
+float Now() {
+  return tarnel::Time::realtimeSinceStartup();
+}
+
+}  // namespace
+
+void BubbleInfoUGUI::Awake() {
+  if (bInit) {
+    gameObject()->engine().Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  bInit = true;
+  gameObject()->engine().DontDestroyOnLoad(gameObject());
+}
+
+void BubbleInfoUGUI::OnDestroy() {
+  if (Instance.get() == this) Instance = nullptr;
+}
+
+void BubbleInfoUGUI::s_ShowText(std::u16string_view str) {
+  if (Instance) Instance->ShowText(str);
+}
+
+void BubbleInfoUGUI::Animate(tarnel::GameObject* object) {
+  tarnel::Tween::MoveTo(object, {.position = {0, kRise, 0},
+                                 .time = kShowSeconds,
+                                 .easeType = tarnel::EaseType::EaseInCubic,
+                                 .loopType = tarnel::LoopType::None,
+                                 .isLocal = true,
+                                 .ignoreTimeScale = true});
+  tarnel::Tween::FadeTo(object, 0, kShowSeconds);
+}
+
+tarnel::Routine BubbleInfoUGUI::HideAfter(tarnel::Ref<tarnel::GameObject> object, float delay,
+                                          float extra) {
+  const float end = Now() + delay + extra;
+  while (Now() < end) co_await tarnel::NextFrame();
+  if (object) object->SetActive(false);
+}
+
+void BubbleInfoUGUI::ShowText(std::u16string_view str) {
+  if (!m_Text) {
+    tarnel::Log::Warning("BubbleInfoUGUI", "no text to show \"{}\" in", tarnel::ToUtf8(str));
+    return;
+  }
+  tarnel::GameObject* object = m_Text->gameObject();
+  object->transform()->localPosition = {0, 0, 0};
+  object->SetActive(true);
+  // Only the previous text's switch-off: an icon notice keeps its own, or a "+n" shown while
+  // the game is paused (its fade runs on game time) would stay on screen.
+  StopCoroutine(kTextHide);
+  m_Text->text = std::u16string(str);
+  m_Text->SetAlpha(1);
+  Animate(object);
+  StartCoroutine(HideAfter(object, kShowSeconds, kTextLinger), kTextHide);
+}
+
+void BubbleInfoUGUI::ShowTextAndIcon(std::span<const int32_t> coins) {
+  for (size_t i = 0; i < m_TextAndIcons.size(); ++i) {
+    if (i >= coins.size()) {
+      tarnel::Log::Warning("BubbleInfoUGUI", "{} amounts for {} icons", coins.size(),
+                           m_TextAndIcons.size());
+      return;
+    }
+    if (coins[i] < 1) continue;
+    tarnel::GameObject* icon = m_TextAndIcons[i].get();
+    if (!icon) return;
+    icon->transform()->localPosition = {0, 0, 0};
+    icon->SetActive(true);
+    if (auto* group = icon->GetComponent<tarnel::CanvasGroup>()) group->alpha = 1;
+    if (auto* label = icon->GetComponentInChildren<tarnel::Text>())
+      label->text = u"+" + tarnel::ToUtf16(std::to_string(coins[i]));
+    Animate(icon);
+    StartCoroutine(HideAfter(icon, kShowSeconds, kIconLinger));
+    return;
+  }
+}

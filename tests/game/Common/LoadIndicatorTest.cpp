@@ -1,0 +1,47 @@
+#include "game/Common/LoadIndicator.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace widgets_test {
+namespace {
+
+struct SpinCase {
+  double gameTime;
+  float z;
+};
+
+struct LoadIndicatorAngle : ::testing::TestWithParam<SpinCase> {};
+
+// One frame of exactly the game time asked for: Start and the first Update run in it.
+TEST_P(LoadIndicatorAngle, TurnsClockwiseInTenFortyFiveDegreeStepsPerSecondOfGameTime) {
+  const SpinCase& c = GetParam();
+  tarnel::HeadlessHost host(
+      tarnel::EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-spin"}, c.gameTime);
+  tarnel::GameObject* spinner = host.engine().CreateGameObject("spinner");
+  spinner->AddComponent<LoadIndicator>();
+  host.Step();
+  EXPECT_FLOAT_EQ(spinner->transform()->localRotation + 0.0f, c.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, LoadIndicatorAngle,
+                         ::testing::Values(SpinCase{0.74, -315}, SpinCase{0.8, 0},
+                                           SpinCase{0.05, 0}, SpinCase{0.15, -90},
+                                           SpinCase{0.1, -45}, SpinCase{1.33, -225}));
+
+TEST(LoadIndicator, StandsStillWhileTheGameIsPaused) {
+  tarnel::HeadlessHost host(
+      tarnel::EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-spin"}, 0.1);
+  tarnel::GameObject* spinner = host.engine().CreateGameObject("spinner");
+  spinner->AddComponent<LoadIndicator>();
+  host.Step();
+  tarnel::Time::SetTimeScale(0);
+  host.StepFrames(5);
+  EXPECT_FLOAT_EQ(spinner->transform()->localRotation, -45);
+}
+
+}  // namespace
+}  // namespace widgets_test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/services/Application.h"
+#include "engine/ui/RectTransform.h"
+
+namespace widgets_test {
+
+// A headless engine on a binary-exact virtual clock (1/64 s a frame, so 0.25 s is exactly 16
+// frames) with its own empty data folder. URLs are never handed to the desktop.
+struct WidgetScene : ::testing::Test {
+  static constexpr double kStep = 1.0 / 64.0;
+
+  explicit WidgetScene(double step = kStep, int width = 720, int height = 1280)
+      : host(Options(width, height), step) {
+    host.engine().Service<tarnel::Application>().SetDesktopOpening(false);
+  }
+
+  static tarnel::EngineOptions Options(int width, int height) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "tarnel-widgets" /
+                                   (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(folder);
+    return tarnel::EngineOptions{
+        .dataFolder = folder, .screenWidth = width, .screenHeight = height};
+  }
+
+  // A UI object under `parent` (a root when null) at an anchored position.
+  tarnel::RectTransform* Rect(const std::string& name, tarnel::Vector2 anchored,
+                              tarnel::GameObject* parent = nullptr) {
+    tarnel::GameObject* object =
+        parent ? parent->CreateChild(name) : host.engine().CreateGameObject(name);
+    auto* rect = object->AddComponent<tarnel::RectTransform>();
+    rect->SetAnchoredPosition(anchored);
+    return rect;
+  }
+
+  float Now() const { return tarnel::Time::realtimeSinceStartup(); }
+
+  tarnel::HeadlessHost host;
+  tarnel::Engine& engine = host.engine();
+};
+
+}  // namespace widgets_test
