@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/services/Application.h"
-#include "engine/services/Settings.h"
 #include "game/Common/BuildSettings.h"
 #include "game/PluginsExt/Globals.h"
 
@@ -114,7 +113,5 @@ int32_t StoreView::StringToInt(std::u16string_view text) {
 }
 
 std::u16string StoreView::DeveloperName() {
-  const std::string stored =
-      tarnel::Engine::Current().Service<tarnel::Settings>().GetString("StoreDeveloper");
-  return stored.empty() ? u"Tarnel" : tarnel::ToUtf16(stored);
+  return tarnel::ToUtf16(BuildSettings::Current().developerName);
 }

@@ -35,8 +35,7 @@ class StoreView : public tarnel::Component {
   // -1 for an empty text; else the trimmed text as a decimal integer, 0 when it is not one.
   static int32_t StringToInt(std::u16string_view text);
 
-  // The publisher name of the developer's store page: the stored setting "StoreDeveloper"
-  // when set, else "Tarnel".
+  // The publisher name of the developer's store page: the build setting "developerName".
   static std::u16string DeveloperName();
 
  protected:

@@ -67,10 +67,9 @@ TEST_F(StoreViewTest, RateGameUsesThisGamesStoreIdentifierWithoutItsStoredBlank)
   EXPECT_EQ(Opened(), (std::vector<std::string>{"market://details?id=com.tarnel.game"}));
 }
 
-TEST_F(StoreViewTest, MoreGameSearchesTheDeveloperOfTheSetting) {
+TEST_F(StoreViewTest, MoreGameSearchesTheDeveloperOfTheBuildSettings) {
   StoreView::MoreGame();
-  ASSERT_TRUE(engine.Service<tarnel::Settings>().SetString("StoreDeveloper", "Acme"));
-  StoreView::MoreGame();
+  StoreView::MoreGame(u"", u"Acme");
   EXPECT_EQ(Opened(), (std::vector<std::string>{"market://search?q=pub:Tarnel",
                                                 "market://search?q=pub:Acme"}));
 }
