@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   tarnel::app::AddRecordCommand(app, exitCode);
   tarnel::app::AddSettingsCommand(app, exitCode);
+  tarnel::app::AddXtxtCommand(app, exitCode);
+  tarnel::app::AddServerCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,90 @@
+#include "game/Loc/Export/GTXTStorageLoc.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "game/Loc/Export/CompositeFormat.h"
+#include "game/Native/PluginScript.h"
+
+GTXTStorageLoc* GTXTStorageLoc::Instance = nullptr;
+GTXTStorageLoc::ELanguage GTXTStorageLoc::languageType = GTXTStorageLoc::ELanguage::en;
+
+GTXTStorageLoc::~GTXTStorageLoc() {
+  if (Instance == this) Instance = nullptr;
+}
+
+std::string_view GTXTStorageLoc::LanguageName(ELanguage language) {
+  switch (language) {
+    case ELanguage::en:
+      return "en";
+    case ELanguage::zh:
+      return "zh";
+    case ELanguage::zh_tw:
+      return "zh_tw";
+    case ELanguage::jp:
+      return "jp";
+    case ELanguage::ko:
+      return "ko";
+    case ELanguage::fr:
+      return "fr";
+    case ELanguage::ru:
+      return "ru";
+    case ELanguage::de:
+      return "de";
+    case ELanguage::ar:
+      return "ar";
+  }
+  return "en";
+}
+
+GTXTStorageLoc::ELanguage GTXTStorageLoc::InitLanguage() {
+  languageType = PluginScript::GetLanguage();
+  return languageType;
+}
+
+const std::u16string* GTXTStorageLoc::Find(const std::u16string& id) const {
+  auto it = mDataDic.find(id);
+  if (it != mDataDic.end()) return &it->second->val;
+  tarnel::Log::Warning("Loc", "Not found loc string for id = {}", tarnel::ToUtf8(id));
+  return nullptr;
+}
+
+std::u16string GTXTStorageLoc::Get(const std::u16string& id) const {
+  const std::u16string* val = Find(id);
+  return val ? CleanStr(*val) : id;
+}
+
+std::u16string GTXTStorageLoc::Get(const std::u16string& id,
+                                   std::span<const std::u16string> objs) const {
+  const std::u16string* val = Find(id);
+  return val ? g::txt::CompositeFormat(CleanStr(*val), objs) : id;
+}
+
+std::u16string GTXTStorageLoc::CleanStr(std::u16string_view str) {
+  std::u16string out;
+  out.reserve(str.size());
+  for (size_t i = 0; i < str.size(); ++i) {
+    if (str[i] == u'\\' && i + 1 < str.size() && str[i + 1] == u'n') {
+      out += u'\n';
+      ++i;
+    } else {
+      out += str[i];
+    }
+  }
+  return out;
+}
+
+void GTXTStorageLoc::TxtComplete(g::txt::GTXTList dataList) {
+  using TXTloc = g::txt::TXTFactory::TXTloc;
+  for (auto& row : dataList) {
+    auto* loc = dynamic_cast<TXTloc*>(row.get());
+    if (loc == nullptr) continue;
+    if (mDataDic.contains(loc->id)) {
+      tarnel::Log::Warning("Loc", "Found DUPLICATE id: {}", tarnel::ToUtf8(loc->id));
+      continue;
+    }
+    row.release();
+    std::u16string id = loc->id;
+    mDataDic.emplace(std::move(id), std::unique_ptr<TXTloc>(loc));
+  }
+  Instance = this;
+}

@@ -1,0 +1,14 @@
+#include "game/Loc/LangTextMesh.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "game/Loc/Lang.h"
+
+void LangTextMesh::Awake() {
+  if (!textMesh) {
+    tarnel::Log::Warning("Loc", "LangTextMesh \"{}\" on {} has no text mesh set",
+                         tarnel::ToUtf8(locID), gameObject()->name());
+    return;
+  }
+  if (auto text = Lang::ShownText(locID)) textMesh->text = *text;
+}

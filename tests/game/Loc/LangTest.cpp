@@ -1,0 +1,122 @@
+#include "game/Loc/Lang.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/Loc/Export/GTXTManager.h"
+#include "game/Loc/Export/GTXTStorageLoc.h"
+#include "tests/engine/services/ScopedLocale.h"
+#include "tests/game/Loc/LocTestSupport.h"
+
+using tarnel::testing::ScopedLocale;
+
+namespace {
+
+class LangTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    GTXTManager::Shutdown();
+    Lang::ResetStatusTexts();
+  }
+
+  // Starts an engine on the shipped tables (or on `assets`), as start-up does.
+  tarnel::Engine& Start(const char* lang, const loc_test::fs::path& assets = {}) {
+    m_locale.emplace(lang);
+    tarnel::EngineOptions options;
+    options.dataFolder = m_folder.path() / "data";
+    options.assetsFolder = assets;
+    m_engine.emplace(options);
+    GTXTManager::GetInstance().Init();
+    return *m_engine;
+  }
+
+  // A label with a Lang for `id`, its text as the scene gave it.
+  tarnel::Text* Label(const std::u16string& id, const std::u16string& sceneText = u"scene") {
+    tarnel::Text* label = nullptr;
+    m_engine->Build([&](tarnel::Scene& scene) {
+      tarnel::GameObject* object = scene.CreateGameObject("Label");
+      label = object->AddComponent<tarnel::Text>();
+      label->text = sceneText;
+      object->AddComponent<Lang>()->locID = id;
+    });
+    return label;
+  }
+
+  loc_test::TempFolder m_folder;
+  std::optional<ScopedLocale> m_locale;
+  std::optional<tarnel::Engine> m_engine;
+};
+
+TEST_F(LangTest, LabelShowsTheTextOfTheDeviceLanguage) {
+  struct Case {
+    const char* lang;
+    const char16_t* play;
+    const char16_t* loading;
+  };
+  const Case cases[] = {
+      {"ru_RU.UTF-8", u"ИГРАТЬ", u"ЗАГРУЗКА..."},   {"pt_BR.UTF-8", u"PLAY", u"LOADING..."},
+      {"zh_CN.UTF-8", u"开始游戏", u"加载中..."},   {"zh_TW.UTF-8", u"開始遊戲", u"載入中..."},
+      {"ja_JP.UTF-8", u"プレイ", u"読み込み中..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    Reset();
+    Start(c.lang);
+    EXPECT_EQ(Label(u"menu_play")->text, c.play);
+    EXPECT_EQ(Lang::strLoading, c.loading);
+    m_engine.reset();
+  }
+}
+
+TEST_F(LangTest, StatusTextsComeFromTheTableOnceAndMissingKeysKeepTheirBuiltInText) {
+  loc_test::TempFolder assets;
+  loc_test::WriteFile(assets.path() / "loc" / "loc_de.xtxt",
+                      loc_test::Table("id\tval\nloading\tLADEN...\n"
+                                      "con_failed\tACHTUNG!\\nVERBINDUNG FEHLGESCHLAGEN\n"
+                                      "upl_fail\t{0} FEHLER\nmenu_play\tSPIELEN\n"));
+  Start("de_DE.UTF-8", assets.path());
+  EXPECT_EQ(Lang::strLoading, u"LOADING...");  // nothing before the first Lang
+
+  tarnel::LogCapture log;
+  Label(u"menu_play");
+  EXPECT_EQ(Lang::strLoading, u"LADEN...");
+  EXPECT_EQ(Lang::strConnectionFiled, u"ACHTUNG!\nVERBINDUNG FEHLGESCHLAGEN");
+  EXPECT_EQ(Lang::strUploading, u"UPLOADING...");          // not in the table
+  EXPECT_EQ(Lang::strUploadComplete, u"UPLOAD COMPLETE");  // not in the table
+  EXPECT_EQ(Lang::strUploadFiled, u"UPLOAD FAILED");       // does not format
+  EXPECT_TRUE(log.Contains("status text \"upl_ing\" is not in the table"));
+
+  Lang::strLoading = u"changed by the game";
+  Label(u"menu_play");
+  EXPECT_EQ(Lang::strLoading, u"changed by the game");  // once per process
+}
+
+TEST_F(LangTest, TextsThatCannotBeShownLeaveTheLabelAsItWas) {
+  loc_test::TempFolder assets;
+  loc_test::WriteFile(assets.path() / "loc" / "loc_en.xtxt",
+                      loc_test::Table("id\tval\nbest\tBEST: {0}\nbraces\t{{word}}\n"
+                                      "lines\tONE\\nTWO\n"));
+  Start("en_US.UTF-8", assets.path());
+  tarnel::LogCapture log;
+  EXPECT_EQ(Label(u"best")->text, u"scene");
+  EXPECT_TRUE(log.Contains("text \"best\" cannot be shown"));
+  EXPECT_EQ(Label(u"braces")->text, u"{word}");
+  EXPECT_EQ(Label(u"lines")->text, u"ONE\nTWO");
+  EXPECT_EQ(Label(u"missing")->text, u"missing");
+  EXPECT_TRUE(log.Contains("Not found loc string for id = missing"));
+}
+
+TEST_F(LangTest, WithoutATableLabelsKeepTheirSceneText) {
+  loc_test::TempFolder assets;  // no tables at all
+  EXPECT_THROW(Start("en_US.UTF-8", assets.path()), std::exception);
+  tarnel::LogCapture log;
+  EXPECT_EQ(Label(u"menu_play")->text, u"scene");
+  EXPECT_EQ(Lang::strLoading, u"LOADING...");
+  EXPECT_TRUE(log.Contains("no text table is loaded"));
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "game/Loc/LangTextMesh.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/TextMesh.h"
+#include "game/Loc/Export/GTXTManager.h"
+#include "game/Loc/Lang.h"
+#include "tests/engine/services/ScopedLocale.h"
+#include "tests/game/Loc/LocTestSupport.h"
+
+namespace {
+
+TEST(LangTextMeshTest, MeshShowsTheLocalisedTextOrKeepsItsOwn) {
+  GTXTManager::Shutdown();
+  loc_test::TempFolder folder;
+  tarnel::testing::ScopedLocale locale("ko_KR.UTF-8");
+  tarnel::EngineOptions options;
+  options.dataFolder = folder.path();
+  tarnel::Engine engine(options);
+  GTXTManager::GetInstance().Init();
+
+  tarnel::TextMesh* shown = nullptr;
+  tarnel::TextMesh* unset = nullptr;
+  engine.Build([&](tarnel::Scene& scene) {
+    tarnel::GameObject* title = scene.CreateGameObject("Title");
+    shown = title->AddComponent<tarnel::TextMesh>();
+    auto* lang = scene.CreateGameObject("Loc")->AddComponent<LangTextMesh>();
+    lang->locID = u"game_over";
+    lang->textMesh = shown;
+
+    unset = scene.CreateGameObject("Other")->AddComponent<tarnel::TextMesh>();
+    unset->text = u"own";
+    scene.CreateGameObject("NoMesh")->AddComponent<LangTextMesh>()->locID = u"game_over";
+  });
+  EXPECT_EQ(shown->text, u"게임 오버");
+  EXPECT_EQ(unset->text, u"own");
+  GTXTManager::Shutdown();
+  Lang::ResetStatusTexts();
+}
+
+}  // namespace
