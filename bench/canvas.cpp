@@ -8,14 +8,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/Figures.h"
+#include "bench/support/Limits.h"
+#include "bench/support/MenuArt.h"
+#include "bench/support/PairedRatio.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -35,30 +36,8 @@ constexpr int kHeight = 1920;
 constexpr double kFrameLimitMs = 4.0;
 constexpr double kFrameToFillLimit = 8.0;
 
-std::shared_ptr<Texture2D> Background() {
-  auto texture = std::make_shared<Texture2D>(720, 1280, TextureFormat::RGB24);
-  for (int y = 0; y < 1280; ++y)
-    for (int x = 0; x < 720; ++x)
-      texture->SetPixel32(
-          x, y, {uint8_t(20 + y / 8), uint8_t(40 + (x * y) % 23), uint8_t(120 + x / 10), 255});
-  return texture;
-}
-
-// A rounded rectangle with a soft edge, as a button or icon sprite is.
-std::shared_ptr<Sprite> RoundedSprite(int width, int height, Color32 colour) {
-  auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32);
-  const float radius = std::min(width, height) * 0.25f;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const float dx = std::max({radius - x - 0.5f, x + 0.5f - (width - radius), 0.0f});
-      const float dy = std::max({radius - y - 0.5f, y + 0.5f - (height - radius), 0.0f});
-      const float alpha = Clamp01(radius - std::sqrt(dx * dx + dy * dy));
-      const uint8_t shade = static_cast<uint8_t>(200 + 55 * y / height);
-      texture->SetPixel32(x, y,
-                          {uint8_t(colour.r * shade / 255), uint8_t(colour.g * shade / 255),
-                           uint8_t(colour.b * shade / 255), uint8_t(alpha * 255)});
-    }
-  return Sprite::Create(texture);
+std::shared_ptr<Sprite> RoundedSpriteOf(int width, int height, Color32 colour) {
+  return Sprite::Create(std::make_shared<Texture2D>(bench::RoundedSprite(width, height, colour)));
 }
 
 class MenuCanvas {
@@ -74,7 +53,8 @@ class MenuCanvas {
 
     RectTransform* bg = Place(root, "background", {0, 0}, {0, 0});
     bg->SetAnchors({0, 0}, {1, 1});
-    bg->gameObject()->AddComponent<RawImage>()->texture = Background();  // 1 image
+    bg->gameObject()->AddComponent<RawImage>()->texture =
+        std::make_shared<Texture2D>(bench::MenuBackground());  // 1 image
 
     RectTransform* panels = Place(root, "panels", {0, 0}, {720, 1280});
     panels->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.8f;
@@ -84,16 +64,14 @@ class MenuCanvas {
           ->AddComponent<Image>()
           ->color = {0, 0, 0, 0.35f};
 
-    const auto button = RoundedSprite(300, 90, {90, 200, 120, 255});
-    const auto icon = RoundedSprite(128, 128, {240, 160, 60, 255});
-    const auto badge = RoundedSprite(64, 64, {220, 80, 80, 255});
-    static const char16_t* const kLabels[] = {u"PLAY",       u"Scores", u"Settings",
-                                              u"More games", u"Share",  u"排行榜"};
+    const auto button = RoundedSpriteOf(300, 90, {90, 200, 120, 255});
+    const auto icon = RoundedSpriteOf(128, 128, {240, 160, 60, 255});
+    const auto badge = RoundedSpriteOf(64, 64, {220, 80, 80, 255});
     for (int i = 0; i < 12; ++i) {  // 12 buttons with a label
       RectTransform* rt =
           Place(root, "button", {i % 2 ? 165.0f : -165.0f, 400.0f - 100 * (i / 2)}, {300, 90});
       rt->gameObject()->AddComponent<Image>()->sprite = button;
-      Label(rt->gameObject(), kLabels[i % 6], 27, TextAnchor::MiddleCenter, {1, 1, 1, 1},
+      Label(rt->gameObject(), bench::kMenuLabels[i % 6], 27, TextAnchor::MiddleCenter, {1, 1, 1, 1},
             FontStyle::Bold);
     }
     for (int i = 0; i < 12; ++i) {  // 12 icons with a caption
@@ -158,57 +136,13 @@ MenuCanvas& Scene() {
   return scene;
 }
 
-template <typename Run>
-double Milliseconds(int batch, Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < batch; ++i) run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-             .count() /
-         batch;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
-struct PairResult {
-  double subjectMs = 0, referenceMs = 0, ratio = 0;
-};
-
-template <typename Subject, typename Reference>
-PairResult RunPairs(benchmark::State& state, int batch, Subject subject, Reference reference) {
-  std::vector<double> ratios, subjects, references;
-  bool subjectFirst = true;
-  for (auto _ : state) {
-    double a, b;
-    if (subjectFirst) {
-      a = Milliseconds(batch, subject);
-      b = Milliseconds(batch, reference);
-    } else {
-      b = Milliseconds(batch, reference);
-      a = Milliseconds(batch, subject);
-    }
-    subjectFirst = !subjectFirst;
-    subjects.push_back(a);
-    references.push_back(b);
-    ratios.push_back(a / b);
-  }
-  return {Median(subjects), Median(references), Median(ratios)};
-}
-
-PairResult g_canvas;
-double g_engineFrameMs = 0;
-
 void BM_CanvasFrameVsFullFill(benchmark::State& state) {
   MenuCanvas& scene = Scene();
-  g_canvas = RunPairs(
-      state, 4, [&] { scene.Draw(); }, [&] { scene.Fill(); });
-  state.counters["frame_ms"] = g_canvas.subjectMs;
-  state.counters["fill_ms"] = g_canvas.referenceMs;
-  state.counters["ratio"] = g_canvas.ratio;
+  const bench::PairedTimes times = bench::RunPairs(
+      state, {.batch = 4}, [&] { scene.Draw(); }, [&] { scene.Fill(); });
+  state.counters["frame_ms"] = times.subject;
+  state.counters["fill_ms"] = times.reference;
+  state.counters["ratio"] = times.ratio;
 }
 BENCHMARK(BM_CanvasFrameVsFullFill)->Iterations(200)->Unit(benchmark::kMillisecond);
 
@@ -216,9 +150,8 @@ BENCHMARK(BM_CanvasFrameVsFullFill)->Iterations(200)->Unit(benchmark::kMilliseco
 void BM_EngineFrame(benchmark::State& state) {
   MenuCanvas& scene = Scene();
   std::vector<double> frames;
-  for (auto _ : state) frames.push_back(Milliseconds(1, [&] { scene.Frame(); }));
-  g_engineFrameMs = Median(frames);
-  state.counters["frame_ms"] = g_engineFrameMs;
+  for (auto _ : state) frames.push_back(bench::TimePerRun([&] { scene.Frame(); }));
+  state.counters["frame_ms"] = bench::Median(std::move(frames));
 }
 BENCHMARK(BM_EngineFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
@@ -226,23 +159,17 @@ BENCHMARK(BM_EngineFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   Log::SetConsoleLevel(LogLevel::Warning);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::Figures figures;
+  if (!bench::RunBenchmarks(argc, argv, figures)) return 2;
 
-  bool ok = true;
-  const auto judge = [&](const char* what, double value, double limit, const char* unit) {
-    const bool pass = value <= limit;
-    ok = ok && pass;
-    std::printf("%-44s %8.3f%s (limit %.2f%s) %s\n", what, value, unit, limit, unit,
-                pass ? "ok" : "OVER LIMIT");
-  };
-  if (g_canvas.ratio > 0) {
-    std::printf("canvas frame %.3f ms, full fill %.3f ms, engine frame step %.3f ms\n",
-                g_canvas.subjectMs, g_canvas.referenceMs, g_engineFrameMs);
-    judge("canvas frame time", g_canvas.subjectMs, kFrameLimitMs, " ms");
-    judge("canvas frame / full-framebuffer fill", g_canvas.ratio, kFrameToFillLimit, "x");
+  bench::Limits limits;
+  if (const auto frame = figures.Counter("BM_CanvasFrameVsFullFill", "frame_ms")) {
+    std::printf("canvas frame %.3f ms, full fill %.3f ms, engine frame step %.3f ms\n", *frame,
+                figures.Counter("BM_CanvasFrameVsFullFill", "fill_ms").value_or(0),
+                figures.Counter("BM_EngineFrame", "frame_ms").value_or(0));
+    limits.Check("canvas frame time", frame, kFrameLimitMs, " ms");
+    limits.Check("canvas frame / full-framebuffer fill",
+                 figures.Counter("BM_CanvasFrameVsFullFill", "ratio"), kFrameToFillLimit, "x");
   }
-  return ok ? 0 : 1;
+  return limits.ExitCode();
 }

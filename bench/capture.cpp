@@ -10,20 +10,19 @@
 // the file written beside and renamed (fsync included). Exits 1 when the limit is missed.
 
 #include <benchmark/benchmark.h>
-#include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/DirectLibpng.h"
+#include "bench/support/Figures.h"
+#include "bench/support/Limits.h"
+#include "bench/support/PairedRatio.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
@@ -142,131 +141,41 @@ class MenuFrame {
   HeadlessHost m_host;
 };
 
-void WriteToVector(png_structp png, png_bytep data, size_t length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-void NoFlush(png_structp) {}
-
-// Plain libpng, the settings of the engine's encoder, the framebuffer's rows read in place.
-// Kept free of objects with destructors between setjmp and the last libpng call.
-bool EncodeRows(png_structp png, png_infop info, std::vector<uint8_t>* bytes,
-                const Framebuffer& fb) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, bytes, WriteToVector, NoFlush);
-  png_set_IHDR(png, info, fb.width(), fb.height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, Z_BEST_SPEED);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_buffer_size(png, 1 << 16);
-  png_write_info(png, info);
-  for (int y = 0; y < fb.height(); ++y) png_write_row(png, fb.Row(y));
-  png_write_end(png, info);
-  return true;
-}
-
-std::vector<uint8_t> DirectLibpng(const Framebuffer& fb) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(fb.stride() * fb.height() / 4 + 1024);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  const bool ok = EncodeRows(png, info, &bytes, fb);
-  png_destroy_write_struct(&png, &info);
-  if (!ok) bytes.clear();
-  return bytes;
-}
-
-template <typename Run>
-double Milliseconds(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// CPU time of this thread: time the scheduler gives to other processes (a busy build machine)
-// is left out of both sides alike.
-template <typename Run>
-double CpuMilliseconds(Run&& run) {
-  const double start = ThreadCpuMs();
-  run();
-  return ThreadCpuMs() - start;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
-struct PairResult {
-  double subjectMs = 0, referenceMs = 0, ratio = 0;
-};
-
-template <typename Subject, typename Reference>
-PairResult RunPairs(benchmark::State& state, Subject subject, Reference reference) {
-  std::vector<double> ratios, subjects, references;
-  bool subjectFirst = true;
-  for (auto _ : state) {
-    double a = 0, b = 0;
-    if (subjectFirst) {
-      a = CpuMilliseconds(subject);
-      b = CpuMilliseconds(reference);
-    } else {
-      b = CpuMilliseconds(reference);
-      a = CpuMilliseconds(subject);
-    }
-    subjectFirst = !subjectFirst;
-    subjects.push_back(a);
-    references.push_back(b);
-    ratios.push_back(a / b);
-  }
-  return {Median(subjects), Median(references), Median(ratios)};
-}
-
 MenuFrame& Frame() {
   static MenuFrame frame;
   return frame;
 }
 
-PairResult g_capture, g_copied;
-double g_saveMs = 0;
-size_t g_pngBytes = 0;
+// Thread CPU time: what the scheduler gives to other processes is left out of both sides.
+constexpr bench::Pairing kCpuTimePairs{.clock = bench::Clock::ThreadCpu};
 
 void BM_CaptureEncodeVsDirectLibpng(benchmark::State& state) {
   const Framebuffer& fb = Frame().framebuffer();
   const std::vector<uint8_t> ours = CapScreen::EncodeScreen(fb);
-  if (ours.empty() || ours != DirectLibpng(fb)) {
+  if (ours.empty() || ours != bench::DirectLibpng(fb)) {
     state.SkipWithError(
         "the engine's PNG differs from plain libpng's: the reference no longer uses the "
         "encoder's settings (engine/render/Png.cpp)");
     return;
   }
-  g_pngBytes = ours.size();
-  g_capture = RunPairs(
-      state, [&] { benchmark::DoNotOptimize(CapScreen::EncodeScreen(fb)); },
-      [&] { benchmark::DoNotOptimize(DirectLibpng(fb)); });
-  state.counters["capture_ms"] = g_capture.subjectMs;
-  state.counters["libpng_ms"] = g_capture.referenceMs;
-  state.counters["ratio"] = g_capture.ratio;
-  state.counters["png_KiB"] = static_cast<double>(g_pngBytes) / 1024.0;
+  const bench::PairedTimes times = bench::RunPairs(
+      state, kCpuTimePairs, [&] { benchmark::DoNotOptimize(CapScreen::EncodeScreen(fb)); },
+      [&] { benchmark::DoNotOptimize(bench::DirectLibpng(fb)); });
+  state.counters["capture_ms"] = times.subject;
+  state.counters["libpng_ms"] = times.reference;
+  state.counters["ratio"] = times.ratio;
+  state.counters["png_KiB"] = static_cast<double>(ours.size()) / 1024.0;
 }
 BENCHMARK(BM_CaptureEncodeVsDirectLibpng)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // For comparison: the screen copied into a texture that is then encoded.
 void BM_FreshCaptureEncodeVsDirectLibpng(benchmark::State& state) {
   const Framebuffer& fb = Frame().framebuffer();
-  g_copied = RunPairs(
-      state, [&] { benchmark::DoNotOptimize(CaptureFramebuffer(fb).EncodeToPNG()); },
-      [&] { benchmark::DoNotOptimize(DirectLibpng(fb)); });
-  state.counters["ratio"] = g_copied.ratio;
+  const bench::PairedTimes times = bench::RunPairs(
+      state, kCpuTimePairs, [&] { benchmark::DoNotOptimize(CaptureFramebuffer(fb).EncodeToPNG()); },
+      [&] { benchmark::DoNotOptimize(bench::DirectLibpng(fb)); });
+  state.counters["capture_ms"] = times.subject;
+  state.counters["ratio"] = times.ratio;
 }
 BENCHMARK(BM_FreshCaptureEncodeVsDirectLibpng)->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -275,32 +184,34 @@ void BM_CaptureEncodeAndSave(benchmark::State& state) {
   const std::filesystem::path path = frame.folder() / "screencapture_bench.png";
   std::vector<double> times;
   for (auto _ : state) {
-    times.push_back(Milliseconds([&] {
+    times.push_back(bench::TimePerRun([&] {
       const std::vector<uint8_t> png = CapScreen::EncodeScreen(frame.framebuffer());
       if (!CapScreen::WriteFileReplacing(path, png)) state.SkipWithError("cannot write");
     }));
   }
-  g_saveMs = Median(times);
-  state.counters["save_ms"] = g_saveMs;
+  state.counters["save_ms"] = bench::Median(std::move(times));
 }
 BENCHMARK(BM_CaptureEncodeAndSave)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::Figures figures;
+  if (!bench::RunBenchmarks(argc, argv, figures)) return 2;
 
-  if (g_capture.ratio <= 0) return 0;  // filtered out
-  const bool pass = g_capture.ratio <= kCaptureLimit;
-  std::printf("capture + encode %.3f ms, direct libpng %.3f ms, %zu KiB PNG\n", g_capture.subjectMs,
-              g_capture.referenceMs, g_pngBytes / 1024);
-  if (g_copied.ratio > 0)
-    std::printf("through a texture copy: %.3f ms, %.3fx\n", g_copied.subjectMs, g_copied.ratio);
-  if (g_saveMs > 0) std::printf("capture + encode + save (fsync, rename) %.3f ms\n", g_saveMs);
-  std::printf("%-44s %8.3fx (limit %.2fx) %s\n", "capture + encode / direct libpng",
-              g_capture.ratio, kCaptureLimit, pass ? "ok" : "OVER LIMIT");
-  return pass ? 0 : 1;
+  bench::Limits limits;
+  if (const auto capture = figures.Counter("BM_CaptureEncodeVsDirectLibpng", "capture_ms")) {
+    std::printf(
+        "capture + encode %.3f ms, direct libpng %.3f ms, %.0f KiB PNG\n", *capture,
+        figures.Counter("BM_CaptureEncodeVsDirectLibpng", "libpng_ms").value_or(0),
+        std::floor(figures.Counter("BM_CaptureEncodeVsDirectLibpng", "png_KiB").value_or(0)));
+    if (const auto copied = figures.Counter("BM_FreshCaptureEncodeVsDirectLibpng", "capture_ms"))
+      std::printf("through a texture copy: %.3f ms, %.3fx\n", *copied,
+                  figures.Counter("BM_FreshCaptureEncodeVsDirectLibpng", "ratio").value_or(0));
+    if (const auto save = figures.Counter("BM_CaptureEncodeAndSave", "save_ms"))
+      std::printf("capture + encode + save (fsync, rename) %.3f ms\n", *save);
+    limits.Check("capture + encode / direct libpng",
+                 figures.Counter("BM_CaptureEncodeVsDirectLibpng", "ratio"), kCaptureLimit, "x");
+  }
+  return limits.ExitCode();
 }

@@ -7,17 +7,21 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <ratio>
 #include <string>
 #include <vector>
 
+#include "bench/support/Figures.h"
+#include "bench/support/Limits.h"
+#include "bench/support/PairedRatio.h"
 #include "game/Common/MD5.h"
 
 namespace {
+
+namespace bench = tarnel::bench;
 
 constexpr int kBatch = 64;
 constexpr double kLimit = 1.1;
@@ -29,11 +33,7 @@ std::vector<uint8_t> Kibibyte() {
   return bytes;
 }
 
-// What any caller has to do at least: one digest call and the hex digits.
-std::u16string DirectMd5Hex(const std::vector<uint8_t>& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+std::u16string Hex(const unsigned char* digest, unsigned int length) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::u16string out(2 * length, u'0');
   for (unsigned int i = 0; i < length; ++i) {
@@ -41,6 +41,14 @@ std::u16string DirectMd5Hex(const std::vector<uint8_t>& bytes) {
     out[2 * i + 1] = static_cast<char16_t>(kHex[digest[i] & 0x0F]);
   }
   return out;
+}
+
+// What any caller has to do at least: one digest call and the hex digits.
+std::u16string DirectMd5Hex(const std::vector<uint8_t>& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+  return Hex(digest, length);
 }
 
 // The floor: the algorithm fetched once and one context reused, as a hand-tuned caller would.
@@ -52,58 +60,18 @@ std::u16string ReusedContextMd5Hex(const std::vector<uint8_t>& bytes) {
   EVP_DigestInit_ex2(context, md, nullptr);
   EVP_DigestUpdate(context, bytes.data(), bytes.size());
   EVP_DigestFinal_ex(context, digest, &length);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::u16string out(2 * length, u'0');
-  for (unsigned int i = 0; i < length; ++i) {
-    out[2 * i] = static_cast<char16_t>(kHex[digest[i] >> 4]);
-    out[2 * i + 1] = static_cast<char16_t>(kHex[digest[i] & 0x0F]);
-  }
-  return out;
+  return Hex(digest, length);
 }
 
-template <typename Run>
-double BatchNanoseconds(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kBatch; ++i) run();
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-             .count() /
-         kBatch;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
+// Sets the program's counters: the median ratio and each side's median nanoseconds per call.
 template <typename Subject, typename Reference>
-double RunPairs(benchmark::State& state, Subject subject, Reference reference) {
-  std::vector<double> ratios, subjectTimes, referenceTimes;
-  bool subjectFirst = true;
-  for (auto _ : state) {
-    double a, b;
-    if (subjectFirst) {
-      a = BatchNanoseconds(subject);
-      b = BatchNanoseconds(reference);
-    } else {
-      b = BatchNanoseconds(reference);
-      a = BatchNanoseconds(subject);
-    }
-    subjectFirst = !subjectFirst;
-    subjectTimes.push_back(a);
-    referenceTimes.push_back(b);
-    ratios.push_back(a / b);
-  }
-  const double ratio = Median(ratios);
-  state.counters["ratio"] = ratio;
-  state.counters["MD5Sum_ns"] = Median(subjectTimes);
-  state.counters["reference_ns"] = Median(referenceTimes);
-  return ratio;
+void RunPairs(benchmark::State& state, Subject subject, Reference reference) {
+  const bench::PairedTimes times =
+      bench::RunPairs<std::nano>(state, {.batch = kBatch}, subject, reference);
+  state.counters["ratio"] = times.ratio;
+  state.counters["MD5Sum_ns"] = times.subject;
+  state.counters["reference_ns"] = times.reference;
 }
-
-double g_ratio = 0;
-double g_floorRatio = 0;
 
 void BM_MD5SumVsDirectEvp(benchmark::State& state) {
   const std::vector<uint8_t> bytes = Kibibyte();
@@ -111,7 +79,7 @@ void BM_MD5SumVsDirectEvp(benchmark::State& state) {
     state.SkipWithError("MD5Sum and the direct digest disagree");
     return;
   }
-  g_ratio = RunPairs(
+  RunPairs(
       state, [&] { benchmark::DoNotOptimize(MD5::MD5Sum(bytes)); },
       [&] { benchmark::DoNotOptimize(DirectMd5Hex(bytes)); });
 }
@@ -120,7 +88,7 @@ BENCHMARK(BM_MD5SumVsDirectEvp)->Iterations(2000)->Unit(benchmark::kMicrosecond)
 // Not judged: shows what is left between MD5Sum and the floor.
 void BM_MD5SumVsReusedContext(benchmark::State& state) {
   const std::vector<uint8_t> bytes = Kibibyte();
-  g_floorRatio = RunPairs(
+  RunPairs(
       state, [&] { benchmark::DoNotOptimize(MD5::MD5Sum(bytes)); },
       [&] { benchmark::DoNotOptimize(ReusedContextMd5Hex(bytes)); });
 }
@@ -129,14 +97,14 @@ BENCHMARK(BM_MD5SumVsReusedContext)->Iterations(2000)->Unit(benchmark::kMicrosec
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const bool ok = g_ratio > 0 && g_ratio <= kLimit;
-  std::printf("MD5Sum(1 KiB) / direct EVP digest + hex: ratio %.3f (limit %.2f) %s\n", g_ratio,
-              kLimit, ok ? "ok" : "MISSED");
-  std::printf("MD5Sum(1 KiB) / reused-context digest + hex: ratio %.3f (for information)\n",
-              g_floorRatio);
-  return ok ? 0 : 1;
+  bench::Figures figures;
+  if (!bench::RunBenchmarks(argc, argv, figures)) return 2;
+
+  bench::Limits limits;
+  limits.Check("MD5Sum(1 KiB) / direct EVP digest + hex",
+               figures.Counter("BM_MD5SumVsDirectEvp", "ratio"), kLimit, "x");
+  if (const auto floor = figures.Counter("BM_MD5SumVsReusedContext", "ratio"))
+    std::printf("MD5Sum(1 KiB) / reused-context digest + hex: ratio %.3f (for information)\n",
+                *floor);
+  return limits.ExitCode();
 }

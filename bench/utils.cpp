@@ -10,24 +10,23 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <limits>
-#include <map>
-#include <optional>
+#include <ratio>
 #include <string>
 #include <vector>
 
+#include "bench/support/Figures.h"
+#include "bench/support/Limits.h"
+#include "bench/support/PairedRatio.h"
 #include "game/Loc/Export/txt/utils/GByteBuf.h"
 #include "game/Loc/Export/txt/utils/GCompressUtil.h"
 #include "game/Loc/Export/txt/utils/GRandom.h"
 
 namespace {
 
+namespace bench = tarnel::bench;
 using g::utils::GByteBuf;
 using g::utils::GCompressUtil;
 using g::utils::GRandom;
@@ -58,52 +57,19 @@ struct Payload {
   std::vector<uint8_t> member = GCompressUtil::Compress(plain);
 };
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return std::numeric_limits<double>::quiet_NaN();
-  const auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
 const Payload& TablePayload() {
   static const Payload payload;
   return payload;
 }
 
-template <typename Run>
-double Microseconds(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-// Times `subject` and `reference` back to back once per benchmark iteration, taking turns at
-// going first so that neither gains from the state the other leaves, and reports the ratio of
-// their median times with the median time of each side in microseconds.
+// One pair a benchmark iteration; a pair here is short, so the figure is the ratio of the two
+// sides' median times, with each side's median in microseconds.
 template <typename Subject, typename Reference>
 void RunPairs(benchmark::State& state, Subject subject, Reference reference) {
-  std::vector<double> subjectTimes, referenceTimes;
-  bool subjectFirst = true;
-  for (auto _ : state) {
-    double a;
-    double b;
-    if (subjectFirst) {
-      a = Microseconds(subject);
-      b = Microseconds(reference);
-    } else {
-      b = Microseconds(reference);
-      a = Microseconds(subject);
-    }
-    subjectFirst = !subjectFirst;
-    subjectTimes.push_back(a);
-    referenceTimes.push_back(b);
-  }
-  const double subjectMedian = Median(subjectTimes);
-  const double referenceMedian = Median(referenceTimes);
-  state.counters["ratio"] = subjectMedian / referenceMedian;
-  state.counters["subject_us"] = subjectMedian;
-  state.counters["reference_us"] = referenceMedian;
+  const bench::PairedTimes times = bench::RunPairs<std::micro>(state, {}, subject, reference);
+  state.counters["ratio"] = times.RatioOfMedians();
+  state.counters["subject_us"] = times.subject;
+  state.counters["reference_us"] = times.reference;
 }
 
 // The reference is the least any gzip reader can do: one inflate call into a buffer that
@@ -191,46 +157,6 @@ void BM_NextInt(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(random.nextInt());
 }
 
-// Keeps the figures that the limits are checked against, beside the usual console output.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  Collector() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      if (run.error_occurred || run.iterations == 0) {
-        m_figures[run.run_name.function_name] = std::numeric_limits<double>::quiet_NaN();
-        continue;
-      }
-      const auto ratio = run.counters.find("ratio");
-      const double figure = ratio != run.counters.end() ? ratio->second.value
-                                                        : run.real_accumulated_time * 1e9 /
-                                                              static_cast<double>(run.iterations);
-      // Of repetitions the fastest counts: a busy machine only ever slows a figure down.
-      auto [it, added] = m_figures.emplace(run.run_name.function_name, figure);
-      if (!added) it->second = std::min(it->second, figure);
-    }
-  }
-  // A pair's median ratio, or a single benchmark's fastest nanoseconds per iteration; NaN
-  // for a benchmark that failed, nothing for one that a filter left out.
-  std::optional<double> Figure(const std::string& name) const {
-    const auto it = m_figures.find(name);
-    if (it == m_figures.end()) return std::nullopt;
-    return it->second;
-  }
-
- private:
-  std::map<std::string, double> m_figures;
-};
-
-bool Judge(const char* what, std::optional<double> value, double limit, const char* unit) {
-  if (!value) return true;
-  const bool ok = *value <= limit;  // NaN (a benchmark that failed) is not OK
-  std::printf("%s %.3g%s (limit %.3g%s) %s\n", what, *value, unit, limit, unit, ok ? "OK" : "FAIL");
-  return ok;
-}
-
 }  // namespace
 
 BENCHMARK(BM_DecompressBytesVsInflate)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -238,16 +164,14 @@ BENCHMARK(BM_WriteIntVsPlainStore)->MinTime(1.0)->UseRealTime()->Unit(benchmark:
 BENCHMARK(BM_NextInt)->Repetitions(3)->MinTime(0.3);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  bench::Figures figures(benchmark::ConsoleReporter::OO_Tabular);
+  if (!bench::RunBenchmarks(argc, argv, figures)) return 2;
 
-  bool ok = true;
-  ok &= Judge("DecompressBytes/inflate ratio", collector.Figure("BM_DecompressBytesVsInflate"),
-              1.15, "");
-  ok &= Judge("WriteInt/plain store ratio", collector.Figure("BM_WriteIntVsPlainStore"), 2.0, "");
-  ok &= Judge("GRandom::nextInt", collector.Figure("BM_NextInt"), 3.0, " ns");
-  return ok ? 0 : 1;
+  bench::Limits limits;
+  limits.Check("DecompressBytes/inflate ratio",
+               figures.Counter("BM_DecompressBytesVsInflate", "ratio"), 1.15, "x");
+  limits.Check("WriteInt/plain store ratio", figures.Counter("BM_WriteIntVsPlainStore", "ratio"),
+               2.0, "x");
+  limits.Check("GRandom::nextInt", figures.NanosecondsPerIteration("BM_NextInt"), 3.0, " ns");
+  return limits.ExitCode();
 }

@@ -46,18 +46,28 @@ void WriteBytes(png_structp png, png_bytep data, size_t length) {
 
 void FlushBytes(png_structp) {}
 
-// Owns a libpng write struct and its info struct.
-class PngWriteHandle {
+enum class PngDirection { Read, Write };
+
+// Owns a libpng read or write struct and its info struct.
+template <PngDirection kDirection>
+class PngHandle {
  public:
-  explicit PngWriteHandle(ErrorSink* sink) {
-    m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, OnPngError, OnPngWarning);
+  explicit PngHandle(ErrorSink* sink) {
+    if constexpr (kDirection == PngDirection::Read)
+      m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, sink, OnPngError, OnPngWarning);
+    else
+      m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, OnPngError, OnPngWarning);
     if (m_png) m_info = png_create_info_struct(m_png);
   }
-  ~PngWriteHandle() {
-    if (m_png) png_destroy_write_struct(&m_png, m_info ? &m_info : nullptr);
+  ~PngHandle() {
+    if (!m_png) return;
+    if constexpr (kDirection == PngDirection::Read)
+      png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr);
+    else
+      png_destroy_write_struct(&m_png, m_info ? &m_info : nullptr);
   }
-  PngWriteHandle(const PngWriteHandle&) = delete;
-  PngWriteHandle& operator=(const PngWriteHandle&) = delete;
+  PngHandle(const PngHandle&) = delete;
+  PngHandle& operator=(const PngHandle&) = delete;
 
   bool valid() const { return m_png && m_info; }
   png_structp png() const { return m_png; }
@@ -68,27 +78,8 @@ class PngWriteHandle {
   png_infop m_info = nullptr;
 };
 
-// Owns a libpng read struct and its info struct.
-class PngReadHandle {
- public:
-  explicit PngReadHandle(ErrorSink* sink) {
-    m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, sink, OnPngError, OnPngWarning);
-    if (m_png) m_info = png_create_info_struct(m_png);
-  }
-  ~PngReadHandle() {
-    if (m_png) png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr);
-  }
-  PngReadHandle(const PngReadHandle&) = delete;
-  PngReadHandle& operator=(const PngReadHandle&) = delete;
-
-  bool valid() const { return m_png && m_info; }
-  png_structp png() const { return m_png; }
-  png_infop info() const { return m_info; }
-
- private:
-  png_structp m_png = nullptr;
-  png_infop m_info = nullptr;
-};
+using PngReadHandle = PngHandle<PngDirection::Read>;
+using PngWriteHandle = PngHandle<PngDirection::Write>;
 
 struct ReadSource {
   const uint8_t* data;

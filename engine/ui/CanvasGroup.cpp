@@ -1,11 +1,25 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
 namespace tarnel {
 
 void CanvasGroup::SetAlpha(float value) {
   alpha = Clamp01(value);
+}
+
+bool CanvasGroup::AllowInteraction(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    bool stop = false;
+    for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+      if (!group->enabled()) continue;
+      if (!group->interactable) return false;
+      if (group->ignoreParentGroups) stop = true;
+    }
+    if (stop) break;
+  }
+  return true;
 }
 
 }  // namespace tarnel

@@ -4,6 +4,8 @@
 
 namespace tarnel {
 
+class GameObject;
+
 // Groups the UI below its object: `alpha` multiplies the opacity of everything drawn in the
 // subtree (nested groups multiply too); `interactable` false makes every control below ignore
 // clicks (they still block the controls under them); `blocksRaycasts` false lets clicks pass
@@ -18,6 +20,10 @@ class CanvasGroup : public Component {
 
   // `alpha` clamped to [0, 1], for the scene code that sets it from a computation.
   void SetAlpha(float value);
+
+  // False when an enabled group on `object` or above it has `interactable` off; the search
+  // stops at an object whose group ignores its parents' groups.
+  static bool AllowInteraction(const GameObject& object);
 };
 
 }  // namespace tarnel

@@ -135,9 +135,12 @@ RectTransform::Corners RectTransform::GetCanvasCorners() const {
 }
 
 Rect RectTransform::worldRect() const {
-  const Corners c = GetWorldCorners();
-  float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-  for (const Vector3& p : c) {
+  return BoundsOf(GetWorldCorners());
+}
+
+Rect RectTransform::BoundsOf(const Corners& corners) {
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vector3& p : corners) {
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);

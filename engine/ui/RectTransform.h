@@ -60,6 +60,8 @@ class RectTransform : public Transform {
   Corners GetCanvasCorners() const;
   // Bounding rectangle of the world corners.
   Rect worldRect() const;
+  // The smallest axis-aligned rectangle holding the corners' x and y.
+  static Rect BoundsOf(const Corners& corners);
 
   // The nearest Canvas on this object or above it, or nullptr.
   Canvas* canvas() const;

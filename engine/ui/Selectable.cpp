@@ -8,17 +8,7 @@
 namespace tarnel {
 
 bool Selectable::IsInteractable() const {
-  if (!interactable || !isActiveAndEnabled()) return false;
-  for (const GameObject* o = gameObject(); o; o = o->parent()) {
-    bool stop = false;
-    for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
-      if (!group->interactable) return false;
-      if (group->ignoreParentGroups) stop = true;
-    }
-    if (stop) break;
-  }
-  return true;
+  return interactable && isActiveAndEnabled() && CanvasGroup::AllowInteraction(*gameObject());
 }
 
 RectTransform* Selectable::rectTransform() const {

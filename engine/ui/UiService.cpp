@@ -18,19 +18,6 @@
 namespace tarnel {
 
 namespace {
-bool GroupsAllowInteraction(const GameObject& object) {
-  for (const GameObject* o = &object; o; o = o->parent()) {
-    bool stop = false;
-    for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
-      if (!group->interactable) return false;
-      if (group->ignoreParentGroups) stop = true;
-    }
-    if (stop) break;
-  }
-  return true;
-}
-
 Selectable* ActiveSelectable(const GameObject& object) {
   for (Selectable* s : object.GetComponents<Selectable>())
     if (s->isActiveAndEnabled()) return s;
@@ -47,7 +34,7 @@ EventTrigger* ActiveTrigger(const GameObject& object) {
 bool TriggerAllowed(const GameObject& object) {
   const Selectable* s = ActiveSelectable(object);
   if (s && !s->IsInteractable()) return false;
-  return GroupsAllowInteraction(object);
+  return CanvasGroup::AllowInteraction(object);
 }
 
 ScrollRect* ScrollRectAbove(GameObject* object) {

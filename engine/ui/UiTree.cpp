@@ -16,16 +16,9 @@ namespace tarnel {
 
 namespace {
 Rect PixelBounds(const Affine2D& m, Rect r) {
-  const Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
-                        m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height})};
-  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-  for (const Vector2& q : p) {
-    x0 = std::min(x0, q.x);
-    x1 = std::max(x1, q.x);
-    y0 = std::min(y0, q.y);
-    y1 = std::max(y1, q.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return RectTransform::BoundsOf({m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
+                                  m.Apply({r.x, r.y + r.height}),
+                                  m.Apply({r.x + r.width, r.y + r.height})});
 }
 
 Rect Intersect(Rect a, Rect b) {

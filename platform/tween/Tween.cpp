@@ -44,7 +44,8 @@ void SetAlphaOf(Component* c, float alpha) {
 }
 }  // namespace
 
-Tween* Tween::Begin(GameObject* object, Kind kind, const char* what) {
+template <typename Args>
+Tween* Tween::Start(GameObject* object, Kind kind, const char* what, Args Tween::*slot, Args args) {
   if (!object) {
     Log::Warning("Tween", "{} without an object", what);
     return nullptr;
@@ -57,20 +58,19 @@ Tween* Tween::Begin(GameObject* object, Kind kind, const char* what) {
     if (other->m_kind == kind && other->running()) other->StopTween();
   Tween* tween = object->AddComponent<Tween>();
   tween->m_kind = kind;
-  return tween;
-}
-
-Tween* Tween::MoveTo(GameObject* object, MoveArgs args) {
-  Tween* tween = Begin(object, Kind::Move, "MoveTo");
-  if (!tween) return nullptr;
   tween->m_time = args.time;
   tween->m_ease = args.easeType;
   tween->m_loop = args.loopType;
   tween->m_realTime = args.ignoreTimeScale;
-  tween->m_move = std::move(args);
-  tween->m_begin = tween->Now() + std::max(0.0f, tween->m_move.delay);
-  if (tween->m_move.delay <= 0) tween->Capture();
+  const float delay = args.delay;
+  tween->*slot = std::move(args);
+  tween->m_begin = tween->Now() + std::max(0.0f, delay);
+  if (delay <= 0) tween->Capture();
   return tween;
+}
+
+Tween* Tween::MoveTo(GameObject* object, MoveArgs args) {
+  return Start(object, Kind::Move, "MoveTo", &Tween::m_move, std::move(args));
 }
 
 Tween* Tween::MoveTo(GameObject* object, Vector3 position, float time) {
@@ -81,16 +81,7 @@ Tween* Tween::MoveTo(GameObject* object, Vector3 position, float time) {
 }
 
 Tween* Tween::FadeTo(GameObject* object, FadeArgs args) {
-  Tween* tween = Begin(object, Kind::Fade, "FadeTo");
-  if (!tween) return nullptr;
-  tween->m_time = args.time;
-  tween->m_ease = args.easeType;
-  tween->m_loop = args.loopType;
-  tween->m_realTime = args.ignoreTimeScale;
-  tween->m_fade = std::move(args);
-  tween->m_begin = tween->Now() + std::max(0.0f, tween->m_fade.delay);
-  if (tween->m_fade.delay <= 0) tween->Capture();
-  return tween;
+  return Start(object, Kind::Fade, "FadeTo", &Tween::m_fade, std::move(args));
 }
 
 Tween* Tween::FadeTo(GameObject* object, float alpha, float time) {

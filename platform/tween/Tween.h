@@ -83,7 +83,10 @@ class Tween : public Component {
     float from = 0;
   };
 
-  static Tween* Begin(GameObject* object, Kind kind, const char* what);
+  // The part of MoveTo and FadeTo that is the same for both: `args` go to `slot`.
+  template <typename Args>
+  static Tween* Start(GameObject* object, Kind kind, const char* what, Args Tween::*slot,
+                      Args args);
   double Now() const;
   void Capture();
   void Apply(float eased);

@@ -1,27 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/RunTarnel.h"
 
-namespace fs = std::filesystem;
 using tarnel::test::Outcome;
 using tarnel::test::RunTarnel;
 
 namespace {
 
-class RecordCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_home = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_home); }
-  fs::path m_home;
-};
+class RecordCommandTest : public tarnel::test::TarnelHomeTest {};
 
 TEST_F(RecordCommandTest, EditedGoldIsCaughtAtTheNextLoad) {
   Outcome first = RunTarnel(m_home, {"record"});

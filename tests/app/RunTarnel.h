@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -61,5 +64,12 @@ inline Outcome RunTarnel(const std::filesystem::path& home, std::vector<std::str
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
+
+// Gives each test a fresh, empty TARNEL_HOME folder of its own, removed afterwards.
+class TarnelHomeTest : public ::testing::Test {
+ protected:
+  TempDir m_folder{"tarnel-app"};
+  const std::filesystem::path m_home = m_folder.Path();
+};
 
 }  // namespace tarnel::test

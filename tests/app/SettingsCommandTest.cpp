@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,16 +11,7 @@ using tarnel::test::RunTarnel;
 
 namespace {
 
-class SettingsCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_home = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_home); }
-  fs::path m_home;
-};
+class SettingsCommandTest : public tarnel::test::TarnelHomeTest {};
 
 TEST_F(SettingsCommandTest, ValuesSetAreReadBackAndListed) {
   EXPECT_EQ(RunTarnel(m_home, {"settings", "set", "Gold", "-5", "--type", "int"}).exitCode, 0);

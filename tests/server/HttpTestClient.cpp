@@ -66,17 +66,6 @@ HttpReply HttpPost(const std::string& url, const std::string& body) {
   return Transfer(url, &body);
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-server-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  m_path = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code error;
-  std::filesystem::remove_all(m_path, error);
-}
-
 std::string SignedPostUrl(const std::string& base, std::string_view game, std::string_view name,
                           int64_t score, std::string_view ver, std::string_view device,
                           std::string_view salt) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "server/ReferenceServer.h"
+#include "tests/support/TempDir.h"
 
 // Helpers for the tests that talk to a real ReferenceServer on 127.0.0.1 over libcurl.
 namespace tarnel::server::test {
@@ -23,18 +24,7 @@ HttpReply HttpGet(const std::string& url);
 // One POST of `body`; for the request-size checks only (the server serves GET).
 HttpReply HttpPost(const std::string& url, const std::string& body);
 
-// A folder under the system's temporary folder, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
+using tarnel::test::TempDir;
 
 // A post salt of the right length for tests; the real one lives in the build settings.
 inline constexpr std::string_view kTestSalt = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";

@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/render/FontLibrary.h"
-#include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "tests/engine/support/Golden.h"
 
 namespace tarnel {
 namespace {
@@ -69,43 +65,9 @@ TEST(GoldenSceneTest, SceneMatchesTheCheckedInPicture) {
   Renderer renderer(320, 200);
   DrawScene(renderer);
   const Texture2D picture = CaptureFramebuffer(renderer.framebuffer());
-  const auto path =
-      std::filesystem::path(TARNEL_SOURCE_DIR) / "tests/engine/fixtures/golden/render_scene.png";
-
-  const char* update = std::getenv("TARNEL_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    const auto bytes = picture.EncodeToPNG();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    GTEST_SKIP() << "rewrote " << path;
-  }
-
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
-  const auto golden = DecodePng(bytes);
-  ASSERT_TRUE(golden) << path << " is missing; run with TARNEL_UPDATE_GOLDEN=1 to make it";
-  ASSERT_EQ(golden->width, 320);
-  ASSERT_EQ(golden->height, 200);
-  ASSERT_EQ(golden->channels, 3);
-
-  // Glyph rasterisation may differ by a level or two between FreeType builds; the shapes,
-  // colours and placement may not.
-  int far = 0;
-  double total = 0;
-  const auto actual = picture.pixels();
-  for (size_t i = 0; i < actual.size(); i += 3) {
-    int worst = 0;
-    for (size_t c = 0; c < 3; ++c) {
-      const int d = std::abs(int{actual[i + c]} - int{golden->pixels[i + c]});
-      worst = std::max(worst, d);
-      total += d;
-    }
-    if (worst > 24) ++far;
-  }
-  EXPECT_LE(far, 320 * 200 / 200) << "pixels far from the golden picture";
-  EXPECT_LT(total / static_cast<double>(actual.size()), 1.0) << "mean difference per channel";
+  ASSERT_EQ(picture.width(), 320);
+  ASSERT_EQ(picture.height(), 200);
+  test::ExpectMatchesGolden(picture, "render_scene.png");
 }
 
 }  // namespace

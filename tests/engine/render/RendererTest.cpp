@@ -2,20 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/core/Engine.h"
+#include "tests/support/TempDir.h"
 
 namespace tarnel {
 namespace {
 
 TEST(RendererTest, FramebufferFollowsTheScreenSize) {
-  std::string folder = (std::filesystem::temp_directory_path() / "tarnel-renderer-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const test::TempDir folder("tarnel-renderer");
   {
     EngineOptions options;
-    options.dataFolder = folder;
+    options.dataFolder = folder.Path();
     options.screenWidth = 90;
     options.screenHeight = 160;
     Engine engine(options);
@@ -37,7 +34,6 @@ TEST(RendererTest, FramebufferFollowsTheScreenSize) {
     EXPECT_EQ(fb.height(), 90);
     EXPECT_TRUE(renderer.fonts().Get().available());
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using tarnel::Device;
@@ -19,24 +19,14 @@ namespace {
 
 class DeviceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (fs::path* folder : {&m_a, &m_b}) {
-      std::string pattern = (fs::temp_directory_path() / "tarnel-device-XXXXXX").string();
-      ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-      *folder = pattern;
-    }
-  }
-  void TearDown() override {
-    fs::remove_all(m_a);
-    fs::remove_all(m_b);
-  }
   static std::u16string IdOfEngineOn(const fs::path& folder) {
     EngineOptions options;
     options.dataFolder = folder;
     Engine engine(options);
     return engine.Service<Device>().DeviceUniqueIdentifier();
   }
-  fs::path m_a, m_b;
+  tarnel::test::TempDir m_tempA{"tarnel-device"}, m_tempB{"tarnel-device"};
+  const fs::path m_a = m_tempA.Path(), m_b = m_tempB.Path();
 };
 
 TEST_F(DeviceTest, IdentifierIsMadeOnceAndKeptInTheDataFolder) {

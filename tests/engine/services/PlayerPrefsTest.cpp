@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/services/Settings.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using tarnel::Engine;
@@ -16,13 +16,8 @@ namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_options.dataFolder = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_options.dataFolder); }
-  tarnel::EngineOptions m_options;
+  tarnel::test::TempDir m_folder{"tarnel-prefs"};
+  tarnel::EngineOptions m_options{.dataFolder = m_folder.Path()};
 };
 
 TEST_F(PlayerPrefsTest, ValuesReachTheNextRunThroughTheDataFolder) {

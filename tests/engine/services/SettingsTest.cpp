@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using tarnel::LogCapture;
@@ -28,13 +28,6 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_folder); }
-
   fs::path file() const { return m_folder / "settings.db"; }
   std::vector<fs::path> AsideFiles() const {
     std::vector<fs::path> out;
@@ -44,7 +37,8 @@ class SettingsTest : public ::testing::Test {
     return out;
   }
 
-  fs::path m_folder;
+  tarnel::test::TempDir m_temp{"tarnel-settings"};
+  const fs::path m_folder = m_temp.Path();
 };
 
 std::string QuickCheck(const fs::path& file) {

@@ -17,8 +17,10 @@
 #include "game/PluginsExt/Globals.h"
 #include "game/Scr_Scores/LeaderBoard.h"
 #include "tests/engine/services/WebRequestTestPeer.h"
+#include "tests/game/HostilePeers.h"
 #include "tests/game/OnlineScene.h"
 
+using online_test::HostileCase;
 using online_test::LoopbackServer;
 using online_test::Saved;
 using online_test::TestFolder;
@@ -298,20 +300,12 @@ TEST_F(ScoreBoardTest, BadSignatureIsRefusedLoggedAndStoresNothing) {
 
 // A peer that misbehaves in one way; both requests of the score board end in their failure
 // message, with the reason in the log.
-struct HostileCase {
-  const char* label;
-  HostilePeer::Behaviour behaviour;
-  size_t bytes;
-  const char* logged;
-};
-
 class ScoreBoardHostilePeerTest : public ScoreBoardTest,
                                   public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(ScoreBoardHostilePeerTest, EndsInTheFailureMessage) {
   const HostileCase& c = GetParam();
-  webSettings().totalTimeoutMs = 600;
-  webSettings().maxResponseBytes = 4096;
+  online_test::UseHostilePeerLimits(webSettings());
   tarnel::LogCapture log;
   VelGlobals::bestScore = 10;
 
@@ -335,15 +329,8 @@ TEST_P(ScoreBoardHostilePeerTest, EndsInTheFailureMessage) {
   EXPECT_EQ(log.Count(c.logged), 2u) << c.logged;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Peers, ScoreBoardHostilePeerTest,
-    ::testing::Values(HostileCase{"NeverAnswers", HostilePeer::Behaviour::Silent, 0, "timed out"},
-                      HostileCase{"ResetsTheConnection", HostilePeer::Behaviour::Reset, 0,
-                                  "Connection reset by peer"},
-                      HostileCase{"SendsTooMuch", HostilePeer::Behaviour::BodyUntilClose, 64 * 1024,
-                                  "larger than 4096 bytes"},
-                      HostileCase{"AnswersWithoutJson", HostilePeer::Behaviour::BodyUntilClose, 16,
-                                  "not JSON"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Peers, ScoreBoardHostilePeerTest,
+                         ::testing::ValuesIn(online_test::kHostilePeers),
+                         online_test::HostileCaseName);
 
 }  // namespace

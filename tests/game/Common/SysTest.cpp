@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -15,6 +14,7 @@
 #include "engine/services/Settings.h"
 #include "game/Common/BuildSettings.h"
 #include "game/Common/VelGlobals.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using tarnel::PlayerPrefs;
@@ -28,18 +28,11 @@ bool DevelopmentSettings() {
 class SysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-sys-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    tarnel::EngineOptions options;
-    options.dataFolder = pattern;
-    m_engine = std::make_unique<tarnel::Engine>(options);
+    m_engine =
+        std::make_unique<tarnel::Engine>(tarnel::EngineOptions{.dataFolder = m_folder.Path()});
     ForgetRecord();
   }
-  void TearDown() override {
-    fs::path folder = m_engine->dataFolder();
-    m_engine.reset();
-    fs::remove_all(folder);
-  }
+  void TearDown() override { m_engine.reset(); }
   // What a new process starts with.
   static void ForgetRecord() {
     VelGlobals::playerName = u"Player";
@@ -62,6 +55,7 @@ class SysTest : public ::testing::Test {
     EXPECT_EQ(VelGlobals::playerName, u"Player");
     EXPECT_EQ(VelGlobals::nameChanged, 0);
   }
+  tarnel::test::TempDir m_folder{"tarnel-sys"};
   std::unique_ptr<tarnel::Engine> m_engine;
 };
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/services/PlayerPrefs.h"
 #include "game/Common/BuildSettings.h"
 #include "game/Common/MD5.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using tarnel::PlayerPrefs;
@@ -18,18 +18,15 @@ namespace {
 class VelGlobalsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-velglobals-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_options.dataFolder = pattern;
     VelGlobals::isLoaded = false;
     VelGlobals::ch = 0;
   }
-  void TearDown() override { fs::remove_all(m_options.dataFolder); }
   static void AddMenuObject(tarnel::Engine& engine) {
     engine.Build(
         [](tarnel::Scene& scene) { scene.CreateGameObject("Menu")->AddComponent<VelGlobals>(); });
   }
-  tarnel::EngineOptions m_options;
+  tarnel::test::TempDir m_folder{"tarnel-velglobals"};
+  tarnel::EngineOptions m_options{.dataFolder = m_folder.Path()};
 };
 
 TEST_F(VelGlobalsTest, FirstCreationInAProcessLoadsTheRecordOnce) {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -13,17 +13,10 @@ namespace {
 
 class PluginScriptTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-plugin-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_options.dataFolder = pattern;
-    PluginScript::uuid.reset();
-  }
-  void TearDown() override {
-    PluginScript::uuid.reset();
-    fs::remove_all(m_options.dataFolder);
-  }
-  tarnel::EngineOptions m_options;
+  void SetUp() override { PluginScript::uuid.reset(); }
+  void TearDown() override { PluginScript::uuid.reset(); }
+  tarnel::test::TempDir m_folder{"tarnel-plugin"};
+  tarnel::EngineOptions m_options{.dataFolder = m_folder.Path()};
 };
 
 TEST_F(PluginScriptTest, IdentifierIsTheSameInTheNextRun) {

@@ -11,8 +11,10 @@
 #include "engine/services/PlayerPrefs.h"
 #include "game/PluginsExt/Globals.h"
 #include "tests/engine/services/WebRequestTestPeer.h"
+#include "tests/game/HostilePeers.h"
 #include "tests/game/OnlineScene.h"
 
+using online_test::HostileCase;
 using online_test::LoopbackServer;
 using online_test::Saved;
 using online_test::TestFolder;
@@ -171,20 +173,12 @@ TEST_F(AdsControllerTest, AnswersWithoutAConfigurationChangeNothingAndStoreNothi
   EXPECT_FALSE(AdsController::ApplyOnlineConfig("[1, 2]"));
 }
 
-struct HostileCase {
-  const char* label;
-  HostilePeer::Behaviour behaviour;
-  size_t bytes;
-  const char* logged;
-};
-
 class AdsControllerHostilePeerTest : public AdsControllerTest,
                                      public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(AdsControllerHostilePeerTest, StoredValuesApply) {
   const HostileCase& c = GetParam();
-  webSettings().totalTimeoutMs = 600;
-  webSettings().maxResponseBytes = 4096;
+  online_test::UseHostilePeerLimits(webSettings());
   PlayerPrefs::SetInt("showAdBar", 7);
   PlayerPrefs::SetInt("showInterstitial", 8);
   AdsController::s_showNativeAd = true;
@@ -198,15 +192,8 @@ TEST_P(AdsControllerHostilePeerTest, StoredValuesApply) {
   EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Peers, AdsControllerHostilePeerTest,
-    ::testing::Values(HostileCase{"NeverAnswers", HostilePeer::Behaviour::Silent, 0, "timed out"},
-                      HostileCase{"ResetsTheConnection", HostilePeer::Behaviour::Reset, 0,
-                                  "Connection reset by peer"},
-                      HostileCase{"SendsTooMuch", HostilePeer::Behaviour::BodyUntilClose, 64 * 1024,
-                                  "larger than 4096 bytes"},
-                      HostileCase{"AnswersWithoutJson", HostilePeer::Behaviour::BodyUntilClose, 16,
-                                  "not JSON"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Peers, AdsControllerHostilePeerTest,
+                         ::testing::ValuesIn(online_test::kHostilePeers),
+                         online_test::HostileCaseName);
 
 }  // namespace

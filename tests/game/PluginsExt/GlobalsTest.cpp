@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "game/Common/BuildSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -64,13 +64,8 @@ TEST(GlobalsTest, TextThatIsNotBase64GivesEmptyWithALogLine) {
 
 class GlobalsEngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-globals-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_options.dataFolder = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_options.dataFolder); }
-  tarnel::EngineOptions m_options;
+  tarnel::test::TempDir m_folder{"tarnel-globals"};
+  tarnel::EngineOptions m_options{.dataFolder = m_folder.Path()};
 };
 
 TEST_F(GlobalsEngineTest, LocalDataPathIsMadeInsideTheDataFolder) {
