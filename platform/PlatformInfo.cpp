@@ -2,5 +2,7 @@
 // tweens, ads mediation, native plug-in, JSON list reader, touch input). Each lives in its own
 // folder below this one.
 namespace tarnel::platform {
-int LayerVersion() { return 1; }
+int LayerVersion() {
+  return 1;
+}
 }  // namespace tarnel::platform

@@ -14,9 +14,13 @@ Component::~Component() {
   }
 }
 
-Transform* Component::transform() const { return m_gameObject->transform(); }
+Transform* Component::transform() const {
+  return m_gameObject->transform();
+}
 
-const std::string& Component::name() const { return m_gameObject->name(); }
+const std::string& Component::name() const {
+  return m_gameObject->name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
@@ -37,10 +41,16 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   return m_engine->routines().Start(this, std::move(routine), std::move(name));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { m_engine->routines().Stop(handle); }
+void Component::StopCoroutine(RoutineHandle handle) {
+  m_engine->routines().Stop(handle);
+}
 
-void Component::StopCoroutine(std::string_view name) { m_engine->routines().Stop(this, name); }
+void Component::StopCoroutine(std::string_view name) {
+  m_engine->routines().Stop(this, name);
+}
 
-void Component::StopAllCoroutines() { m_engine->routines().StopAll(this); }
+void Component::StopAllCoroutines() {
+  m_engine->routines().StopAll(this);
+}
 
 }  // namespace tarnel

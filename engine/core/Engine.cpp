@@ -53,7 +53,9 @@ Engine& Engine::Current() {
   return *s_current;
 }
 
-bool Engine::HasCurrent() { return s_current != nullptr; }
+bool Engine::HasCurrent() {
+  return s_current != nullptr;
+}
 
 void Engine::SetScreenSize(int width, int height) {
   m_screenWidth = std::max(1, width);
@@ -229,8 +231,7 @@ bool Engine::LoadSceneAsync(std::string_view name) {
 
 void Engine::ReplaceActiveScene(int buildIndex) {
   while (!m_activeScene->m_roots.empty()) DestroyNow(m_activeScene->m_roots.back().get());
-  m_activeScene =
-      std::make_unique<Scene>(*this, m_sceneBuilders[buildIndex].first, buildIndex);
+  m_activeScene = std::make_unique<Scene>(*this, m_sceneBuilders[buildIndex].first, buildIndex);
   Log::Info("Scene", "loaded '{}' ({})", m_activeScene->name(), buildIndex);
   Build(m_sceneBuilders[buildIndex].second);
 }

@@ -79,7 +79,9 @@ void GameObject::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + index, std::move(owned));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void GameObject::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 GameObject* GameObject::CreateChild(std::string name) {
   m_children.push_back(

@@ -5,7 +5,9 @@ namespace tarnel {
 HeadlessHost::HeadlessHost(EngineOptions options, double fixedStep)
     : m_engine(std::move(options)), m_step(fixedStep > 0 ? fixedStep : 1.0 / 60.0) {}
 
-void HeadlessHost::Step() { m_engine.Step(m_step); }
+void HeadlessHost::Step() {
+  m_engine.Step(m_step);
+}
 
 void HeadlessHost::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) Step();

@@ -35,9 +35,12 @@ LogRegistry& Registry() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
   }
   return spdlog::level::info;
 }
@@ -57,7 +60,9 @@ void Log::Write(LogLevel level, std::string_view module, std::string_view messag
   for (LogCapture* capture : registry.captures) capture->Append(line);
 }
 
-void Log::SetConsoleLevel(LogLevel minimum) { Registry().console->set_level(ToSpd(minimum)); }
+void Log::SetConsoleLevel(LogLevel minimum) {
+  Registry().console->set_level(ToSpd(minimum));
+}
 
 LogCapture::LogCapture() : m_state(new State) {
   LogRegistry& registry = Registry();
@@ -84,7 +89,9 @@ std::vector<std::string> LogCapture::Lines() const {
   return m_state->lines;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
   std::lock_guard lock(m_state->mutex);

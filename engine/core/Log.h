@@ -21,8 +21,7 @@ class Log {
     Write(LogLevel::Info, module, fmt::format(format, std::forward<Args>(args)...));
   }
   template <typename... Args>
-  static void Warning(std::string_view module, fmt::format_string<Args...> format,
-                      Args&&... args) {
+  static void Warning(std::string_view module, fmt::format_string<Args...> format, Args&&... args) {
     Write(LogLevel::Warning, module, fmt::format(format, std::forward<Args>(args)...));
   }
   template <typename... Args>

@@ -12,6 +12,8 @@ uint64_t NextInstanceId() {
 
 Object::Object() : m_liveness(std::make_shared<Object*>(this)), m_instanceId(NextInstanceId()) {}
 
-Object::~Object() { *m_liveness = nullptr; }
+Object::~Object() {
+  *m_liveness = nullptr;
+}
 
 }  // namespace tarnel

@@ -35,8 +35,7 @@ class Ref {
     if (object) m_cell = static_cast<const Object*>(object)->m_liveness;
   }
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
 
   T* get() const { return m_cell ? static_cast<T*>(*m_cell) : nullptr; }
   T* operator->() const { return get(); }

@@ -132,7 +132,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resumes in the routine phase of the next frame.
-inline detail::WaitAwaiter NextFrame() { return detail::WaitAwaiter(Routine::WaitKind::NextFrame); }
+inline detail::WaitAwaiter NextFrame() {
+  return detail::WaitAwaiter(Routine::WaitKind::NextFrame);
+}
 // Resumes in the first routine phase, from the next frame on, at which game time has advanced
 // by `seconds`. Game time stops while the time scale is 0.
 inline detail::WaitAwaiter WaitForSeconds(float seconds) {
@@ -143,7 +145,9 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
   return detail::WaitAwaiter(Routine::WaitKind::RealTime, seconds);
 }
 // Resumes after the frame has been drawn (the same frame when awaited before that point).
-inline detail::WaitAwaiter WaitForEndOfFrame() { return detail::WaitAwaiter(Routine::WaitKind::EndOfFrame); }
+inline detail::WaitAwaiter WaitForEndOfFrame() {
+  return detail::WaitAwaiter(Routine::WaitKind::EndOfFrame);
+}
 // Resumes in the first routine phase, from the next frame on, in which `condition` holds.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return detail::WaitAwaiter(Routine::WaitKind::Until, 0, std::move(condition));

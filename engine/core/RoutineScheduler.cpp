@@ -17,9 +17,15 @@ void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
   promise.suspendFrame = time.frameCount;
   promise.until = std::move(until);
   switch (kind) {
-    case Routine::WaitKind::GameTime: promise.deadline = time.time + amount; break;
-    case Routine::WaitKind::RealTime: promise.deadline = time.realtimeSinceStartup + amount; break;
-    default: promise.deadline = 0; break;
+    case Routine::WaitKind::GameTime:
+      promise.deadline = time.time + amount;
+      break;
+    case Routine::WaitKind::RealTime:
+      promise.deadline = time.realtimeSinceStartup + amount;
+      break;
+    default:
+      promise.deadline = 0;
+      break;
   }
 }
 }  // namespace detail
@@ -44,7 +50,8 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, std::string name) {
   if (!routine.Valid()) return {};
-  auto entry = std::make_unique<Entry>(Entry{m_nextId++, owner, std::move(name), std::move(routine)});
+  auto entry =
+      std::make_unique<Entry>(Entry{m_nextId++, owner, std::move(name), std::move(routine)});
   Entry* raw = entry.get();
   m_entries.push_back(std::move(entry));
   RoutineHandle handle{raw->id};
@@ -122,8 +129,8 @@ size_t RoutineScheduler::CountOwnedBy(const Component* owner) const {
 }
 
 size_t RoutineScheduler::Count() const {
-  return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(),
-                                           [](const auto& e) { return !e->stopped; }));
+  return static_cast<size_t>(
+      std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 bool RoutineScheduler::IsDue(const Routine::promise_type& leaf, bool endOfFrame) const {
@@ -133,18 +140,27 @@ bool RoutineScheduler::IsDue(const Routine::promise_type& leaf, bool endOfFrame)
   if (leaf.suspendFrame >= m_time.frameCount) return false;  // never twice in one frame
   switch (leaf.wait) {
     case K::None:
-    case K::NextFrame: return true;
-    case K::GameTime: return m_time.time >= leaf.deadline;
-    case K::RealTime: return m_time.realtimeSinceStartup >= leaf.deadline;
-    case K::Until: return !leaf.until || leaf.until();
-    case K::EndOfFrame: return false;
+    case K::NextFrame:
+      return true;
+    case K::GameTime:
+      return m_time.time >= leaf.deadline;
+    case K::RealTime:
+      return m_time.realtimeSinceStartup >= leaf.deadline;
+    case K::Until:
+      return !leaf.until || leaf.until();
+    case K::EndOfFrame:
+      return false;
   }
   return false;
 }
 
-void RoutineScheduler::ResumeFrame() { ResumePhase(false); }
+void RoutineScheduler::ResumeFrame() {
+  ResumePhase(false);
+}
 
-void RoutineScheduler::ResumeEndOfFrame() { ResumePhase(true); }
+void RoutineScheduler::ResumeEndOfFrame() {
+  ResumePhase(true);
+}
 
 void RoutineScheduler::ResumePhase(bool endOfFrame) {
   // Routines started during this phase already ran their first step, so only the entries that

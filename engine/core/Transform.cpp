@@ -22,7 +22,9 @@ Transform* Transform::parent() const {
   return p ? p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return gameObject()->childCount(); }
+int Transform::childCount() const {
+  return gameObject()->childCount();
+}
 
 Transform* Transform::GetChild(int index) const {
   GameObject* child = gameObject()->GetChild(index);

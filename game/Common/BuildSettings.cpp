@@ -62,8 +62,9 @@ BuildSettings BuildSettings::LoadFile(const std::filesystem::path& path) {
   s.APPLE_ID = RequireText(json, path, "APPLE_ID");
   s.BundleId = RequireText(json, path, "BundleId");
 
-  for (auto [field, target] : {std::pair{"appleUrl", &s.appleUrl}, {"appleMd5Url", &s.appleMd5Url},
-                              {"developerName", &s.developerName}}) {
+  for (auto [field, target] : {std::pair{"appleUrl", &s.appleUrl},
+                               {"appleMd5Url", &s.appleMd5Url},
+                               {"developerName", &s.developerName}}) {
     auto it = json.find(field);
     if (it == json.end()) continue;
     if (!it->is_string())

@@ -19,7 +19,7 @@ struct BuildSettings {
   std::string CONSTANTS;        // server base address as standard Base64
   std::string fbID;
   std::string APPLE_ID;
-  std::string BundleId;  // stored with one leading blank
+  std::string BundleId;                  // stored with one leading blank
   std::string developerName = "Tarnel";  // publisher name on the store (optional)
   // Cross-promotion catalogue and its version text; empty (the default) offers no games.
   std::string appleUrl;

@@ -8,8 +8,8 @@
 namespace tarnel {
 namespace {
 
-using ::testing::ElementsAre;
 using test::Recorder;
+using ::testing::ElementsAre;
 
 struct Fixture : ::testing::Test {
   // Declared first: the engine (and its components) must go before the journal they write to.
@@ -100,7 +100,8 @@ TEST_F(Fixture, DestroyedObjectIsGoneOnlyAtTheEndOfTheFrame) {
   engine.Destroy(go);
   EXPECT_TRUE(ref) << "still there until the frame ends";
   host.Step();
-  EXPECT_THAT(Take(), ElementsAre("r.Update@2", "r.LateUpdate@2", "r.OnDisable@2", "r.OnDestroy@2"));
+  EXPECT_THAT(Take(),
+              ElementsAre("r.Update@2", "r.LateUpdate@2", "r.OnDisable@2", "r.OnDestroy@2"));
   EXPECT_FALSE(ref);
   EXPECT_EQ(engine.Find("doomed"), nullptr);
 }
@@ -137,8 +138,10 @@ struct Single : Component {
 };
 
 TEST_F(Fixture, SingleInstancePatternDestroysTheSecondCopy) {
-  engine.RegisterScene("first", [](Scene& s) { s.CreateGameObject("single")->AddComponent<Single>(); });
-  engine.RegisterScene("second", [](Scene& s) { s.CreateGameObject("single")->AddComponent<Single>(); });
+  engine.RegisterScene("first",
+                       [](Scene& s) { s.CreateGameObject("single")->AddComponent<Single>(); });
+  engine.RegisterScene("second",
+                       [](Scene& s) { s.CreateGameObject("single")->AddComponent<Single>(); });
   engine.LoadScene(0);
   Single* first = Single::Instance;
   ASSERT_NE(first, nullptr);
@@ -153,7 +156,8 @@ TEST_F(Fixture, SingleInstancePatternDestroysTheSecondCopy) {
 TEST_F(Fixture, AsyncSceneLoadCompletesInALaterFrame) {
   std::vector<std::string>& j = journal;
   engine.RegisterScene("boot", [](Scene&) {});
-  engine.RegisterScene("menu", [&j](Scene& s) { s.CreateGameObject("m")->AddComponent<Recorder>(j); });
+  engine.RegisterScene("menu",
+                       [&j](Scene& s) { s.CreateGameObject("m")->AddComponent<Recorder>(j); });
   engine.LoadScene(0);
   EXPECT_TRUE(engine.LoadSceneAsync(1));
   EXPECT_EQ(engine.activeScene().name(), "boot");

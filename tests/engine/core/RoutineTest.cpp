@@ -79,7 +79,8 @@ TEST_F(Host, EndOfFrameWaitResumesAfterTheRoutinePhaseOfTheSameFrame) {
   owner->StartCoroutine(routine());
   journal.clear();
   host.Step();
-  EXPECT_THAT(journal, ElementsAre("r.Start@1", "r.Update@1", "frame@1", "r.LateUpdate@1", "end@1"));
+  EXPECT_THAT(journal,
+              ElementsAre("r.Start@1", "r.Update@1", "frame@1", "r.LateUpdate@1", "end@1"));
 }
 
 TEST_F(Host, StopByHandleByNameAndAll) {
@@ -164,8 +165,9 @@ TEST_F(Host, StartingOnAnInactiveObjectIsRefusedWithALogLine) {
   RoutineHandle handle = owner->StartCoroutine(routine(), "blink");
   EXPECT_FALSE(handle);
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(log.Contains("[Routine] routine 'blink' could not be started because the object "
-                           "'owner' is inactive"));
+  EXPECT_TRUE(
+      log.Contains("[Routine] routine 'blink' could not be started because the object "
+                   "'owner' is inactive"));
 }
 
 TEST_F(Host, AwaitedRoutineRunsInsideTheOuterOneAndStopsWithIt) {
