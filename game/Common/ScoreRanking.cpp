@@ -81,7 +81,9 @@ std::u16string ScoreRanking::FormatNum(std::u16string_view text) {
     }
     ascii += static_cast<char>(c);
   }
-  if (!ascii.empty() && ascii.front() == '+') ascii.erase(0, 1);
+  // from_chars takes a minus but no plus; the plus is dropped only when no second sign
+  // follows, so that "+-5" stays a text that is not a number.
+  if (ascii.size() > 1 && ascii[0] == '+' && ascii[1] != '-') ascii.erase(0, 1);
   int64_t value = 0;
   const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
   if (ascii.empty() || error != std::errc() || end != ascii.data() + ascii.size()) {

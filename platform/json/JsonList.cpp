@@ -19,6 +19,8 @@ class ListReader {
 
   bool null() {
     if (!InMember()) return Refuse("null");
+    // The last member of a name counts, so a null one also drops an earlier value.
+    records.back().erase(m_pendingKey);
     m_pendingKey.clear();
     m_hasKey = false;
     return true;

@@ -68,6 +68,12 @@ TEST(ScoreRankingTest, FormatNumGroupsLongNumbersAndKeepsTheRest) {
       {u"9223372036854775808", u"9223372036854775808"},
       {u"12a45", u"12a45"},
       {u"1 000", u"1 000"},
+      // One sign at most (found by fuzz_ranking: "+-" was read as a minus).
+      {u" +-4", u" +-4"},
+      {u"+-1234", u"+-1234"},
+      {u"-+1234", u"-+1234"},
+      {u"++1234", u"++1234"},
+      {u"   +", u"   +"},
   };
   for (const auto& [text, formatted] : cases) {
     SCOPED_TRACE(tarnel::ToUtf8(text));

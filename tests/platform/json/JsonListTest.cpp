@@ -40,6 +40,14 @@ TEST(JsonList, NumbersAndFlagsBecomeTheirJsonTextAndNullsAreLeftOut) {
   EXPECT_EQ(list[0], expected);
 }
 
+TEST(JsonList, ALaterNullMemberDropsAnEarlierValueOfItsName) {
+  // Found by fuzz_json: the last member counts, also when it is null.
+  const auto list = JsonList::Parse(R"([{"x": "1", "y": 2, "x": null}, {"x": null, "x": "3"}])");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], (JsonListRecord{{u"y", u"2"}}));
+  EXPECT_EQ(list[1], (JsonListRecord{{u"x", u"3"}}));
+}
+
 TEST(JsonList, EmptyListsAndEmptyRecordsAreValid) {
   EXPECT_THAT(JsonList::Parse(" [ ] "), IsEmpty());
   const auto list = JsonList::Parse("[{}, {}]");
