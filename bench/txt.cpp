@@ -1,7 +1,9 @@
 // Speed of reading a text table, against its limit in the same run:
-//   GTXTStorage::ReadTXT of a table of about 1 MiB of text, every row cloned and filled (the
-//   rows are kept, as a storage keeps them, and freed outside the timing)
-//   vs a bare zlib inflate of the same gzip member plus one pass that splits lines and tabs
+//   GTXTStorage::ReadTXT of a table file of about 1 MiB of text, every row cloned and filled
+//   (the rows are kept, as a storage keeps them, and freed outside the timing)
+//   vs the least a reader can do with the same file: undo the scramble, one zlib inflate into
+//   a buffer of the right size, one pass that splits lines and tabs and keeps every row's id
+//   and text as views
 //   ratio <= 1.3
 // Also shown, without a limit: the whole load into GTXTStorageLoc (the map by id).
 // A ratio comes from pairs run back to back, taking turns at going first, and is the ratio of
@@ -11,19 +13,22 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
-#include <map>
-#include <sstream>
+#include <ratio>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/support/Figures.h"
+#include "bench/support/Limits.h"
+#include "bench/support/PairedRatio.h"
+#include "engine/core/Text.h"
 #include "game/Loc/Export/GTXTStorageLoc.h"
 #include "game/Loc/Export/TXTFactory.h"
 #include "game/Loc/Export/txt/GTXTStorage.h"
@@ -31,6 +36,7 @@
 
 namespace {
 
+namespace bench = tarnel::bench;
 using g::txt::TXTFactory;
 using g::txt::TXTFile;
 
@@ -58,25 +64,11 @@ struct Payload {
   std::string text = MakeTable();
   std::vector<uint8_t> file = TXTFile::Pack(std::vector<uint8_t>(text.begin(), text.end()),
                                             TXTFile::kDefaultMaskA, TXTFile::kDefaultMaskB);
-  // The gzip member the file holds, unscrambled: what the reference inflates.
-  std::vector<uint8_t> member = [this] {
-    std::vector<uint8_t> bytes(file.begin() + 2, file.end());
-    TXTFile::Scramble(bytes, static_cast<int8_t>(file[0]), static_cast<int8_t>(file[1]));
-    return bytes;
-  }();
 };
 
 const Payload& TablePayload() {
   static const Payload payload;
   return payload;
-}
-
-// The localisation row filler, as the loaders use it.
-void FillLoc(g::txt::GTXT& row, std::span<const std::u16string>,
-             std::span<const std::u16string> data) {
-  auto& loc = static_cast<TXTFactory::TXTloc&>(row);
-  loc.id = data[0];
-  loc.val = data[1];
 }
 
 // Keeps the rows, as a game's storage does; the benchmark frees them outside the timing.
@@ -86,105 +78,122 @@ class KeepingStorage : public g::txt::GTXTStorage {
   g::txt::GTXTList rows;
 };
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return std::numeric_limits<double>::quiet_NaN();
-  const auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
+// A row as the reference leaves it: views of its id and text in the inflated bytes.
+struct RowView {
+  std::string_view id;
+  std::string_view text;
+};
 
-template <typename Run>
-double Microseconds(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-      .count();
-}
+// What the reference reuses from one run to the next: the output buffer, already of the
+// right size, the fields of a line and the rows.
+struct ReferenceBuffers {
+  std::vector<uint8_t> raw;
+  std::vector<std::string_view> fields;
+  std::vector<RowView> rows;
+};
 
-// `untimed` runs after each pair, outside both timings.
-template <typename Subject, typename Reference, typename Untimed>
-void RunPairs(benchmark::State& state, Subject subject, Reference reference, Untimed untimed) {
-  std::vector<double> subjectTimes, referenceTimes;
-  bool subjectFirst = true;
-  for (auto _ : state) {
-    double a;
-    double b;
-    if (subjectFirst) {
-      a = Microseconds(subject);
-      b = Microseconds(reference);
-    } else {
-      b = Microseconds(reference);
-      a = Microseconds(subject);
-    }
-    untimed();
-    subjectFirst = !subjectFirst;
-    subjectTimes.push_back(a);
-    referenceTimes.push_back(b);
+// One input piece to an inflate in progress; false on any error of the gzip data.
+bool Feed(z_stream& stream, const uint8_t* bytes, size_t size, int flush, int& code) {
+  stream.next_in = bytes;
+  stream.avail_in = static_cast<uInt>(size);
+  while (stream.avail_in > 0 || flush == Z_FINISH) {
+    code = inflate(&stream, flush);
+    if (code == Z_STREAM_END) return stream.avail_in == 0;
+    if (code != Z_OK) return false;
   }
-  const double subjectMedian = Median(subjectTimes);
-  const double referenceMedian = Median(referenceTimes);
-  state.counters["ratio"] = subjectMedian / referenceMedian;
-  state.counters["subject_us"] = subjectMedian;
-  state.counters["reference_us"] = referenceMedian;
+  return true;
 }
 
-// The least any table reader can do: one inflate call into a buffer that already has the
-// right size, then one pass that finds every line and field (kept as views, reused).
-size_t InflateAndSplit(const std::vector<uint8_t>& member, std::vector<uint8_t>& raw,
-                       std::vector<std::string_view>& fields) {
+// The least any table reader can do with the table file: the scramble undone on copies of the
+// eight bytes it touches (the rest is inflated in place, not copied), one inflate into a buffer
+// that already has the right size, then one pass that splits every line at its tabs and keeps
+// each row's id and text as views. Returns the number of rows, or -1 for a bad table.
+ptrdiff_t InflateAndSplit(std::span<const uint8_t> file, ReferenceBuffers& out) {
+  const size_t n = file.size();
+  if (n < 2 + 18) return -1;
+  const auto a = static_cast<uint8_t>(file[0]);
+  const auto b = static_cast<uint8_t>(file[1]);
+  const uint8_t signA = a & 0x80 ? 0xFF : 0x00;
+  const uint8_t signB = b & 0x80 ? 0xFF : 0x00;
+  const uint8_t head[4] = {
+      static_cast<uint8_t>(file[2] ^ signA), static_cast<uint8_t>(file[3] ^ signA),
+      static_cast<uint8_t>(file[4] ^ signA), static_cast<uint8_t>(file[5] ^ a)};
+  const uint8_t tail[4] = {
+      static_cast<uint8_t>(file[n - 4] ^ signB), static_cast<uint8_t>(file[n - 3] ^ signB),
+      static_cast<uint8_t>(file[n - 2] ^ signB), static_cast<uint8_t>(file[n - 1] ^ b)};
   z_stream stream{};
   inflateInit2(&stream, 15 + 16);
-  stream.next_in = member.data();
-  stream.avail_in = static_cast<uInt>(member.size());
-  stream.next_out = raw.data();
-  stream.avail_out = static_cast<uInt>(raw.size());
-  const bool done = inflate(&stream, Z_FINISH) == Z_STREAM_END;
+  stream.next_out = out.raw.data();
+  stream.avail_out = static_cast<uInt>(out.raw.size());
+  int code = Z_OK;
+  const bool done = Feed(stream, head, 4, Z_NO_FLUSH, code) &&
+                    Feed(stream, file.data() + 6, n - 10, Z_NO_FLUSH, code) &&
+                    Feed(stream, tail, 4, Z_FINISH, code) && code == Z_STREAM_END &&
+                    stream.avail_out == 0;
   inflateEnd(&stream);
-  if (!done) return 0;
-  std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
-  size_t lines = 0;
+  if (!done) return -1;
+
+  const std::string_view text(reinterpret_cast<const char*>(out.raw.data()), out.raw.size());
+  out.rows.clear();
   size_t start = 0;
-  while (start < text.size()) {
+  for (size_t line = 0; start < text.size(); ++line) {
     const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
-    size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
-    std::string_view line = text.substr(start, end - start);
-    fields.clear();
+    const size_t end =
+        lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+    const std::string_view piece = text.substr(start, end - start);
+    out.fields.clear();
     size_t at = 0;
     while (true) {
-      size_t tab = line.find('\t', at);
-      fields.push_back(line.substr(at, tab == std::string_view::npos ? tab : tab - at));
+      const size_t tab = piece.find('\t', at);
+      out.fields.push_back(piece.substr(at, tab == std::string_view::npos ? tab : tab - at));
       if (tab == std::string_view::npos) break;
       at = tab + 1;
     }
-    benchmark::DoNotOptimize(fields.data());
-    ++lines;
+    if (line > 0) {
+      if (out.fields.size() < 2) return -1;
+      out.rows.push_back({out.fields[0], out.fields[1]});
+    }
     start = end + 1;
   }
-  return lines;
+  return static_cast<ptrdiff_t>(out.rows.size());
+}
+
+// Both sides must read the same table the same way before their times mean anything.
+bool SameRows(const g::txt::GTXTList& rows, const std::vector<RowView>& views) {
+  if (rows.size() != views.size()) return false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& loc = static_cast<const TXTFactory::TXTloc&>(*rows[i]);
+    if (tarnel::ToUtf8(loc.id) != views[i].id || tarnel::ToUtf8(loc.val) != views[i].text)
+      return false;
+  }
+  return true;
 }
 
 void BM_ReadTXTVsInflateAndSplit(benchmark::State& state) {
   const Payload& payload = TablePayload();
-  std::vector<uint8_t> raw(payload.text.size());
-  std::vector<std::string_view> fields;
-  const size_t lines = InflateAndSplit(payload.member, raw, fields);
-  KeepingStorage check;
-  g::txt::GTXTStorage::ReadTXT(payload.file, check, TXTFactory::TXTloc(), FillLoc);
-  if (lines == 0 || check.rows.size() + 1 != lines) {
+  ReferenceBuffers reference;
+  reference.raw.resize(payload.text.size());
+  // The localisation row filler, as each loader makes it.
+  const g::txt::ReadRowExecuter executer = TXTFactory::MakeLocRowExecuter();
+  KeepingStorage storage;
+  g::txt::GTXTStorage::ReadTXT(payload.file, storage, TXTFactory::TXTloc(), executer);
+  if (InflateAndSplit(payload.file, reference) <= 0 || !SameRows(storage.rows, reference.rows)) {
     state.SkipWithError("the reader and the reference disagree on the table");
     return;
   }
-  const g::txt::ReadRowExecuter executer = FillLoc;
+  storage.rows.clear();
   size_t rows = 0;
-  KeepingStorage storage;
-  RunPairs(
-      state,
+  const bench::PairedTimes times = bench::RunPairs<std::micro>(
+      state, {},
       [&] {
         g::txt::GTXTStorage::ReadTXT(payload.file, storage, TXTFactory::TXTloc(), executer);
         rows = storage.rows.size();
       },
-      [&] { benchmark::DoNotOptimize(InflateAndSplit(payload.member, raw, fields)); },
+      [&] { benchmark::DoNotOptimize(InflateAndSplit(payload.file, reference)); },
       [&] { storage.rows.clear(); });
+  state.counters["ratio"] = times.RatioOfMedians();
+  state.counters["subject_us"] = times.subject;
+  state.counters["reference_us"] = times.reference;
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["text_KiB"] = static_cast<double>(payload.text.size()) / 1024.0;
 }
@@ -192,7 +201,7 @@ void BM_ReadTXTVsInflateAndSplit(benchmark::State& state) {
 // The whole load a game start makes (reader, map by id), for the figures; no limit.
 void BM_LoadIntoGTXTStorageLoc(benchmark::State& state) {
   const Payload& payload = TablePayload();
-  const g::txt::ReadRowExecuter executer = FillLoc;
+  const g::txt::ReadRowExecuter executer = TXTFactory::MakeLocRowExecuter();
   for (auto _ : state) {
     GTXTStorageLoc storage;
     g::txt::GTXTStorage::ReadTXT(payload.file, storage, TXTFactory::TXTloc(), executer);
@@ -200,44 +209,21 @@ void BM_LoadIntoGTXTStorageLoc(benchmark::State& state) {
   }
 }
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  Collector() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-      for (const char* counter : {"ratio", "subject_us", "reference_us"})
-        if (auto it = run.counters.find(counter); it != run.counters.end())
-          m_figures[run.run_name.function_name + "/" + counter] = it->second.value;
-    }
-  }
-  double Figure(const std::string& name) const {
-    const auto it = m_figures.find(name);
-    return it == m_figures.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
-  }
-
- private:
-  std::map<std::string, double> m_figures;
-};
-
 }  // namespace
 
 BENCHMARK(BM_ReadTXTVsInflateAndSplit)->MinTime(3.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIntoGTXTStorageLoc)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  bench::Figures figures(benchmark::ConsoleReporter::OO_Tabular);
+  if (!bench::RunBenchmarks(argc, argv, figures)) return 2;
+  const auto subject = figures.Counter("BM_ReadTXTVsInflateAndSplit", "subject_us");
+  const auto reference = figures.Counter("BM_ReadTXTVsInflateAndSplit", "reference_us");
+  if (subject && reference)
+    std::printf("ReadTXT %.0f us, inflate + split %.0f us\n", *subject, *reference);
 
-  const double ratio = collector.Figure("BM_ReadTXTVsInflateAndSplit/ratio");
-  const bool ok = ratio <= 1.3;  // NaN (a benchmark that failed) is not OK
-  std::printf("ReadTXT %.0f us, inflate + split %.0f us: ratio %.3g (limit 1.3) %s\n",
-              collector.Figure("BM_ReadTXTVsInflateAndSplit/subject_us"),
-              collector.Figure("BM_ReadTXTVsInflateAndSplit/reference_us"), ratio,
-              ok ? "OK" : "FAIL");
-  return ok ? 0 : 1;
+  bench::Limits limits;
+  limits.Check("ReadTXT/inflate + split ratio",
+               figures.Counter("BM_ReadTXTVsInflateAndSplit", "ratio"), 1.3, "x");
+  return limits.ExitCode();
 }

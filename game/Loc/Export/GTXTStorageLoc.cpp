@@ -1,5 +1,7 @@
 #include "game/Loc/Export/GTXTStorageLoc.h"
 
+#include <typeinfo>
+
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "game/Loc/Export/CompositeFormat.h"
@@ -41,22 +43,22 @@ GTXTStorageLoc::ELanguage GTXTStorageLoc::InitLanguage() {
   return languageType;
 }
 
-const std::u16string* GTXTStorageLoc::Find(const std::u16string& id) const {
+const std::pmr::u16string* GTXTStorageLoc::Find(std::u16string_view id) const {
   auto it = mDataDic.find(id);
   if (it != mDataDic.end()) return &it->second->val;
   tarnel::Log::Warning("Loc", "Not found loc string for id = {}", tarnel::ToUtf8(id));
   return nullptr;
 }
 
-std::u16string GTXTStorageLoc::Get(const std::u16string& id) const {
-  const std::u16string* val = Find(id);
-  return val ? CleanStr(*val) : id;
+std::u16string GTXTStorageLoc::Get(std::u16string_view id) const {
+  const std::pmr::u16string* val = Find(id);
+  return val ? CleanStr(*val) : std::u16string(id);
 }
 
-std::u16string GTXTStorageLoc::Get(const std::u16string& id,
+std::u16string GTXTStorageLoc::Get(std::u16string_view id,
                                    std::span<const std::u16string> objs) const {
-  const std::u16string* val = Find(id);
-  return val ? g::txt::CompositeFormat(CleanStr(*val), objs) : id;
+  const std::pmr::u16string* val = Find(id);
+  return val ? g::txt::CompositeFormat(CleanStr(*val), objs) : std::u16string(id);
 }
 
 std::u16string GTXTStorageLoc::CleanStr(std::u16string_view str) {
@@ -75,16 +77,22 @@ std::u16string GTXTStorageLoc::CleanStr(std::u16string_view str) {
 
 void GTXTStorageLoc::TxtComplete(g::txt::GTXTList dataList) {
   using TXTloc = g::txt::TXTFactory::TXTloc;
+  mDataDic.reserve(mDataDic.size() + dataList.size());
   for (auto& row : dataList) {
-    auto* loc = dynamic_cast<TXTloc*>(row.get());
+    if (!row) continue;
+    // The reader's rows are exactly TXTloc; the cast is for rows derived from it.
+    g::txt::GTXT& any = *row;
+    auto* loc =
+        typeid(any) == typeid(TXTloc) ? static_cast<TXTloc*>(&any) : dynamic_cast<TXTloc*>(&any);
     if (loc == nullptr) continue;
-    if (mDataDic.contains(loc->id)) {
+    auto [it, added] = mDataDic.try_emplace(loc->id);
+    if (!added) {
       tarnel::Log::Warning("Loc", "Found DUPLICATE id: {}", tarnel::ToUtf8(loc->id));
       continue;
     }
+    const g::txt::GTXTDeleter deleter = row.get_deleter();
     row.release();
-    std::u16string id = loc->id;
-    mDataDic.emplace(std::move(id), std::unique_ptr<TXTloc>(loc));
+    it->second = g::txt::GTXTPtr<TXTloc>(loc, deleter);
   }
   Instance = this;
 }

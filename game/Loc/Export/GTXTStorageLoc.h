@@ -47,17 +47,18 @@ class GTXTStorageLoc : public g::txt::GTXTStorage {
   // with an argument list (even an empty one) it is composite-formatted with them, so "{{"
   // becomes "{" and a placeholder without its argument throws g::txt::GTXTFormatError. A
   // missing id logs "Not found loc string for id = " and the id and returns the id.
-  std::u16string Get(const std::u16string& id) const;
-  std::u16string Get(const std::u16string& id, std::span<const std::u16string> objs) const;
+  std::u16string Get(std::u16string_view id) const;
+  std::u16string Get(std::u16string_view id, std::span<const std::u16string> objs) const;
   // Whether the table holds `id` (no log line either way).
-  bool Has(const std::u16string& id) const { return mDataDic.contains(id); }
+  bool Has(std::u16string_view id) const { return mDataDic.contains(id); }
 
   // `str` with every backslash-n pair replaced by a line feed.
   static std::u16string CleanStr(std::u16string_view str);
 
   void TxtComplete(g::txt::GTXTList dataList) override;
 
-  std::unordered_map<std::u16string, std::unique_ptr<g::txt::TXTFactory::TXTloc>> mDataDic;
+  // The rows by id. A key is a view of its own row's id, so the rows' ids must not change.
+  std::unordered_map<std::u16string_view, g::txt::GTXTPtr<g::txt::TXTFactory::TXTloc>> mDataDic;
 
   // The storage of the loaded table; null until a table has loaded.
   static GTXTStorageLoc* Instance;
@@ -65,5 +66,5 @@ class GTXTStorageLoc : public g::txt::GTXTStorage {
   static ELanguage languageType;
 
  private:
-  const std::u16string* Find(const std::u16string& id) const;
+  const std::pmr::u16string* Find(std::u16string_view id) const;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -19,14 +20,27 @@ namespace g::txt {
 // throws GTXTNotFound. Main thread only.
 class TXTFactory {
  public:
-  // A row of a localisation table.
+  // A row of a localisation table. A row that the reader made lives, with its texts, in the
+  // pool of its table (GTXTPool), which goes with the table's last row; keep a text beyond its
+  // row by copying it (copies use the ordinary heap), not by moving it out.
   class TXTloc : public GTXT {
    public:
     TXTloc() = default;
-    std::unique_ptr<GTXT> Clone() const override { return std::make_unique<TXTloc>(*this); }
+    // A copy never takes over the other row's memory, so there is no separate move.
+    TXTloc(const TXTloc& other) = default;
+    TXTloc& operator=(const TXTloc& other) = default;
+    // A copy of `other` whose texts allocate from `memory`.
+    TXTloc(const TXTloc& other, std::pmr::memory_resource* memory)
+        : GTXT(other), id(other.id, memory), val(other.val, memory) {}
+    // A row of `id` and `val` whose texts allocate from `memory`.
+    TXTloc(std::u16string_view id, std::u16string_view val, std::pmr::memory_resource* memory)
+        : id(id, memory), val(val, memory) {}
 
-    std::u16string id;
-    std::u16string val;
+    std::unique_ptr<GTXT> Clone() const override { return std::make_unique<TXTloc>(*this); }
+    GTXTPtr<GTXT> CloneInto(GTXTPool& pool) const override;
+
+    std::pmr::u16string id;
+    std::pmr::u16string val;
   };
 
   TXTFactory() = delete;
@@ -37,7 +51,10 @@ class TXTFactory {
   // Reads the table file at `path`.
   static void Load(const std::filesystem::path& path, GTXTStorage& storage, const GTXT& gtxt);
 
- private:
+  // A new localisation row filler, the one each loader makes at its first use: field 0 to
+  // `id`, field 1 to `val`, std::out_of_range for a line of fewer than two fields (the reader
+  // adds the line). Rows must be TXTloc. It is a Utf8RowFiller, so the reader decodes only
+  // those two fields, straight into the row.
   static ReadRowExecuter MakeLocRowExecuter();
 };
 

@@ -1,5 +1,6 @@
 #include "game/Loc/Export/txt/GTXTStorage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -9,123 +10,162 @@
 
 #include <fmt/format.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Text.h"
 #include "game/Loc/Export/txt/GTXTError.h"
+#include "game/Loc/Export/txt/GTXTPool.h"
+#include "game/Loc/Export/txt/GTXTUtf8.h"
 #include "game/Loc/Export/txt/TXTFile.h"
 
 namespace g::txt {
 
 namespace {
 
-// The position of `c` in text[start..], or npos. memchr is what makes the split as fast as a
-// plain scan; it must not see a null pointer, which an empty text may have.
-size_t FindByte(std::string_view text, size_t start, char c) {
-  if (start >= text.size()) return std::string_view::npos;
-  const void* found = std::memchr(text.data() + start, c, text.size() - start);
-  return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data())
-               : std::string_view::npos;
-}
-
-// Decodes well-formed UTF-8 into `out`, reusing its storage, and returns false at the first
-// sequence that is not (leaving `out` unspecified). The reader's loading time is mostly this
-// and the allocation of rows, so runs of ASCII are widened eight bytes at a time.
-bool DecodeWellFormed(std::string_view bytes, std::u16string& out) {
-  const size_t n = bytes.size();
-  out.resize(n);  // never more UTF-16 units than UTF-8 bytes
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  char16_t* o = out.data();
-  size_t i = 0;
-  auto isContinuation = [s](size_t at) { return (s[at] & 0xC0) == 0x80; };
-  while (i < n) {
-    while (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, s + i, 8);
-      if (word & 0x8080808080808080ull) break;
-      for (size_t k = 0; k < 8; ++k) o[k] = s[i + k];
-      o += 8;
-      i += 8;
-    }
-    while (i < n && s[i] < 0x80) *o++ = s[i++];
-    if (i >= n) break;
-    unsigned c = s[i];
-    // A script's letters come in runs of one length (Cyrillic two bytes, CJK three).
-    if ((c & 0xE0) == 0xC0) {
-      do {
-        if (c < 0xC2 || i + 1 >= n || !isContinuation(i + 1)) return false;
-        *o++ = static_cast<char16_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
-        i += 2;
-      } while (i < n && ((c = s[i]) & 0xE0) == 0xC0);
-    } else if ((c & 0xF0) == 0xE0) {
-      do {
-        if (i + 2 >= n || !isContinuation(i + 1) || !isContinuation(i + 2)) return false;
-        const unsigned cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-        if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        *o++ = static_cast<char16_t>(cp);
-        i += 3;
-      } while (i < n && ((c = s[i]) & 0xF0) == 0xE0);
-    } else if (c >= 0xF0 && c < 0xF5) {
-      if (i + 3 >= n || !isContinuation(i + 1) || !isContinuation(i + 2) || !isContinuation(i + 3))
-        return false;
-      unsigned cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
-                    (s[i + 3] & 0x3F);
-      if (cp < 0x10000 || cp > 0x10FFFF) return false;
-      cp -= 0x10000;
-      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-      i += 4;
-    } else {
-      return false;
-    }
-  }
-  out.resize(static_cast<size_t>(o - out.data()));
-  return true;
-}
-
-// Malformed text takes the engine's decoder, so that it reads as every other text of the
-// system does (U+FFFD in place of what is broken).
-void AssignField(std::u16string& out, std::string_view bytes) {
-  if (!DecodeWellFormed(bytes, out)) out = tarnel::ToUtf16(bytes);
-}
-
-// Splits one line at its tabs into `fields`, reusing the strings it already holds.
-void SplitFields(std::string_view line, std::vector<std::u16string>& fields) {
+// How many times `c` occurs in `text`: the number of lines, before any row is made, so that
+// the row list and the pool are sized once.
+size_t CountByte(std::string_view text, char c) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
   size_t count = 0;
-  size_t start = 0;
-  while (true) {
-    size_t found = FindByte(line, start, '\t');
-    bool last = found == std::string_view::npos;
-    size_t end = last ? line.size() : found;
-    if (count == fields.size()) fields.emplace_back();
-    AssignField(fields[count++], line.substr(start, end - start));
-    if (last) break;
-    start = end + 1;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi8(c);
+  while (n - i >= 16) {
+    // Byte-wide counters, summed before any of them can pass 255.
+    __m128i counters = _mm_setzero_si128();
+    for (size_t k = 0; k < 255 && n - i >= 16; ++k, i += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(chunk, needle));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
   }
-  fields.resize(count);
+#endif
+  for (; i < n; ++i) count += s[i] == static_cast<unsigned char>(c);
+  return count;
 }
 
+// The tabs and line feeds of a text, in order. Lines are short, so finding them 16 bytes at a
+// time and handing out the positions one by one beats a memchr call per field.
+class Separators {
+ public:
+  explicit Separators(std::string_view text)
+      : m_s(reinterpret_cast<const unsigned char*>(text.data())), m_n(text.size()) {}
+
+  // The position of the next tab or line feed, or the text's length when there is none.
+  size_t Next() {
+    while (m_mask == 0) {
+      if (m_next >= m_n) return m_n;
+      m_base = m_next;
+      Load();
+    }
+    const auto bit = static_cast<size_t>(__builtin_ctz(m_mask));
+    m_mask &= m_mask - 1;
+    return m_base + bit;
+  }
+
+ private:
+  void Load() {
+#if defined(__SSE2__)
+    if (m_n - m_base >= 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_s + m_base));
+      const __m128i tabs = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t'));
+      const __m128i feeds = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'));
+      m_mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(tabs, feeds)));
+      m_next = m_base + 16;
+      return;
+    }
+#endif
+    const size_t end = std::min(m_n, m_base + 16);
+    for (size_t i = m_base; i < end; ++i)
+      if (m_s[i] == '\t' || m_s[i] == '\n') m_mask |= uint32_t{1} << (i - m_base);
+    m_next = end;
+  }
+
+  const unsigned char* m_s;
+  size_t m_n;
+  size_t m_base = 0;    // where the chunk that m_mask describes starts
+  size_t m_next = 0;    // where the next chunk starts
+  uint32_t m_mask = 0;  // the chunk's separators not handed out yet
+};
+
+// A pool sized for `rows` rows of the kind the loaders make (a row, an id and a text): the
+// UTF-16 of the text takes at most two bytes a byte, and a row with its texts' alignment and
+// terminators about a hundred more.
+GTXTPool::Handle MakePool(std::string_view text, size_t rows) {
+  constexpr size_t kPerRow = 96;
+  return GTXTPool::Create(text.size() * sizeof(char16_t) + rows * kPerRow, rows);
+}
+
+// Reads every line of `text` into rows. The fields of a line are views of the text; an
+// executer that is a Utf8RowFiller takes them as they are, any other is given them decoded.
 GTXTList ParseRows(std::string_view text, const GTXT& gtxt, const ReadRowExecuter& executer) {
+  // Every line feed ends a line; a last piece without one is a line too unless it is empty.
+  const size_t lines = CountByte(text, '\n') + (text.empty() || text.back() == '\n' ? 0 : 1);
+  const size_t expectedRows = lines > 0 ? lines - 1 : 0;
   GTXTList rows;
+  rows.reserve(expectedRows);
+  GTXTPool::Handle pool = MakePool(text, expectedRows);
+
+  const auto* utf8 = executer.target<Utf8RowExecuter>();
+  const Utf8RowFiller* filler = utf8 ? &utf8->Filler() : nullptr;
+  GTXTTextDecoder decoder(text);
+  Separators separators(text);
+  std::vector<std::string_view> pieces;
   std::vector<std::u16string> header;
   std::vector<std::u16string> fields;
+  auto decodeInto = [&decoder](std::span<const std::string_view> from,
+                               std::vector<std::u16string>& to) {
+    to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) decoder.Decode(from[i], to[i]);
+  };
+
+  const size_t n = text.size();
   size_t start = 0;
   for (size_t index = 0;; ++index) {
-    size_t found = FindByte(text, start, '\n');
-    bool last = found == std::string_view::npos;
-    size_t end = last ? text.size() : found;
-    std::string_view line = text.substr(start, end - start);
-    // The piece after the last line feed is not a line when it is empty.
-    if (last && line.empty()) break;
-    if (index == 0) {
-      SplitFields(line, header);
-    } else {
-      SplitFields(line, fields);
-      std::unique_ptr<GTXT> row = gtxt.Clone();
-      try {
-        executer(*row, header, fields);
-      } catch (const std::out_of_range& e) {
-        throw GTXTOutOfRange(fmt::format("line {}: {}", index + 1, e.what()));
+    // The fields of the line from `start`: a tab ends a field, a line feed the line.
+    pieces.clear();
+    size_t fieldStart = start;
+    size_t end = n;
+    for (size_t at = separators.Next(); at < n; at = separators.Next()) {
+      if (text[at] == '\n') {
+        end = at;
+        break;
       }
-      rows.push_back(std::move(row));
+      pieces.push_back(text.substr(fieldStart, at - fieldStart));
+      fieldStart = at + 1;
+    }
+    const bool last = end == n;
+    // The piece after the last line feed is not a line when it is empty.
+    if (last && start == n) break;
+    pieces.push_back(text.substr(fieldStart, end - fieldStart));
+    if (index == 0) {
+      decodeInto(pieces, header);
+    } else {
+      auto lineError = [index](const std::out_of_range& e) {
+        return GTXTOutOfRange(fmt::format("line {}: {}", index + 1, e.what()));
+      };
+      if (filler) {
+        try {
+          rows.push_back(filler->MakeRow(gtxt, *pool, header, pieces, decoder));
+        } catch (const std::out_of_range& e) {
+          throw lineError(e);
+        }
+      } else {
+        GTXTPtr<GTXT> row = gtxt.CloneInto(*pool);
+        if (!row) row = gtxt.Clone();
+        decodeInto(pieces, fields);
+        try {
+          executer(*row, header, fields);
+        } catch (const std::out_of_range& e) {
+          throw lineError(e);
+        }
+        rows.push_back(std::move(row));
+      }
     }
     if (last) break;
     start = end + 1;

@@ -18,7 +18,9 @@ namespace g::txt {
 // after the last '\n'. Text that is not valid UTF-8 reads with U+FFFD in its place.
 //
 // ReadTXT reads the whole table before it calls TxtComplete, once, with every row in file
-// order (an empty list for a header alone). On any failure it throws and TxtComplete is not
+// order (an empty list for a header alone). Rows of a prototype that has a pooled form
+// (GTXT::CloneInto) share one GTXTPool per read; an executer that is a Utf8RowExecuter makes
+// each row itself from the line's UTF-8 fields. On any failure it throws and TxtComplete is not
 // called: a table is never read in part. Failures: GTXTOutOfRange (file too short, or a row
 // its executer rejects, with the line number), g::utils::GCompressError (not gzip after
 // unscrambling), GTXTNotFound (no such file), or whatever else the executer throws.
