@@ -63,6 +63,8 @@ class Component : public Object {
   bool m_started = false;
   bool m_enabledNotified = false;  // OnEnable delivered and not yet matched by OnDisable
   bool m_destroyPending = false;
+  bool m_awakePending = false;  // queued to wake at the end of a scene build
+  size_t m_registryIndex = 0;   // slot in the engine's component list
 };
 
 }  // namespace tarnel

@@ -117,23 +117,24 @@ void Engine::RunUpdates(bool late) {
 
 void Engine::Register(Component* component) {
   component->m_engine = this;
+  component->m_registryIndex = m_components.size();
   m_components.push_back(component);
 }
 
 void Engine::Unregister(Component* component) {
-  auto it = std::find(m_components.begin(), m_components.end(), component);
-  if (it != m_components.end()) {
-    *it = nullptr;
-    m_componentsDirty = true;
-  }
-  std::erase(m_pendingAwake, component);
-  std::erase(m_destroyComponents, component);
+  // The slot is cleared now and compacted at the end of the frame, so loops over the registry
+  // stay valid while components go.
+  m_components[component->m_registryIndex] = nullptr;
+  m_componentsDirty = true;
+  if (component->m_destroyPending) std::erase(m_destroyComponents, component);
 }
 
 void Engine::Wake(Component* component) {
   if (m_buildDepth > 0) {
-    if (std::find(m_pendingAwake.begin(), m_pendingAwake.end(), component) == m_pendingAwake.end())
-      m_pendingAwake.push_back(component);
+    if (!component->m_awakePending) {
+      component->m_awakePending = true;
+      m_pendingAwake.emplace_back(component);
+    }
     return;
   }
   if (!component->m_awakened) {
@@ -165,11 +166,12 @@ void Engine::Build(const std::function<void(Scene&)>& build) {
   build(*m_activeScene);
   if (--m_buildDepth > 0) return;
   // Wake in creation order; waking may create more components, which wake at once.
-  std::vector<Component*> pending = std::move(m_pendingAwake);
+  std::vector<Ref<Component>> pending = std::move(m_pendingAwake);
   m_pendingAwake.clear();
-  for (size_t i = 0; i < pending.size(); ++i) {
-    Component* c = pending[i];
-    if (std::find(m_components.begin(), m_components.end(), c) == m_components.end()) continue;
+  for (Ref<Component>& ref : pending) {
+    Component* c = ref.get();
+    if (!c) continue;  // destroyed while the build ran
+    c->m_awakePending = false;
     if (c->gameObject()->activeInHierarchy()) Wake(c);
   }
 }
@@ -340,6 +342,7 @@ void Engine::FlushDestroyed() {
   }
   if (m_componentsDirty) {
     std::erase(m_components, nullptr);
+    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_registryIndex = i;
     m_componentsDirty = false;
   }
 }

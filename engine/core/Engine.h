@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TimeState.h"
@@ -148,7 +149,7 @@ class Engine {
   std::unique_ptr<Scene> m_activeScene;
   int m_pendingScene = -1;
   int m_buildDepth = 0;
-  std::vector<Component*> m_pendingAwake;
+  std::vector<Ref<Component>> m_pendingAwake;
   std::vector<Component*> m_components;
   bool m_componentsDirty = false;
   std::vector<GameObject*> m_destroyObjects;
