@@ -47,20 +47,20 @@ class MenuCanvas {
                              .screenWidth = kWidth,
                              .screenHeight = kHeight}) {
     Engine& engine = m_host.engine();
-    GameObject* root = engine.CreateGameObject("Canvas");
+    SceneObject* root = engine.CreateSceneObject("Canvas");
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>();  // 720 x 1280 units at scale 1.5
 
     RectTransform* bg = Place(root, "background", {0, 0}, {0, 0});
     bg->SetAnchors({0, 0}, {1, 1});
-    bg->gameObject()->AddComponent<RawImage>()->texture =
+    bg->sceneObject()->AddComponent<RawImage>()->texture =
         std::make_shared<Texture2D>(bench::MenuBackground());  // 1 image
 
     RectTransform* panels = Place(root, "panels", {0, 0}, {720, 1280});
-    panels->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.8f;
+    panels->sceneObject()->AddComponent<CanvasGroup>()->alpha = 0.8f;
     for (int i = 0; i < 8; ++i)  // 8 panels
-      Place(panels->gameObject(), "panel", {0, 440.0f - 127 * i}, {600, 107})
-          ->gameObject()
+      Place(panels->sceneObject(), "panel", {0, 440.0f - 127 * i}, {600, 107})
+          ->sceneObject()
           ->AddComponent<Image>()
           ->color = {0, 0, 0, 0.35f};
 
@@ -70,31 +70,31 @@ class MenuCanvas {
     for (int i = 0; i < 12; ++i) {  // 12 buttons with a label
       RectTransform* rt =
           Place(root, "button", {i % 2 ? 165.0f : -165.0f, 400.0f - 100 * (i / 2)}, {300, 90});
-      rt->gameObject()->AddComponent<Image>()->sprite = button;
-      Label(rt->gameObject(), bench::kMenuLabels[i % 6], 27, TextAnchor::MiddleCenter, {1, 1, 1, 1},
-            FontStyle::Bold);
+      rt->sceneObject()->AddComponent<Image>()->sprite = button;
+      Label(rt->sceneObject(), bench::kMenuLabels[i % 6], 27, TextAnchor::MiddleCenter,
+            {1, 1, 1, 1}, FontStyle::Bold);
     }
     for (int i = 0; i < 12; ++i) {  // 12 icons with a caption
       RectTransform* rt =
           Place(root, "icon", {-283.0f + 113 * (i % 6), -280.0f - 187 * (i / 6)}, {100, 100});
-      rt->gameObject()->AddComponent<Image>()->sprite = icon;
-      RectTransform* caption = Place(rt->gameObject(), "caption", {0, -70}, {110, 30});
-      Label(caption->gameObject(), u"Game " + std::u16string(1, u'A' + i), 20,
+      rt->sceneObject()->AddComponent<Image>()->sprite = icon;
+      RectTransform* caption = Place(rt->sceneObject(), "caption", {0, -70}, {110, 30});
+      Label(caption->sceneObject(), u"Game " + std::u16string(1, u'A' + i), 20,
             TextAnchor::UpperLeft, {1, 1, 0.8f, 0.9f}, FontStyle::Regular);
     }
     for (int i = 0; i < 7; ++i) {  // 7 badges, faded
       Image* b = Place(root, "badge", {-280.0f + 93 * i, 530}, {64, 64})
-                     ->gameObject()
+                     ->sceneObject()
                      ->AddComponent<Image>();
       b->sprite = badge;
       b->color = {1, 1, 1, 0.7f};
     }
     RectTransform* title = Place(root, "title", {-150, 600}, {400, 60});
-    Label(title->gameObject(), u"Tarnel", 48, TextAnchor::UpperLeft, {1, 1, 1, 1},
+    Label(title->sceneObject(), u"Tarnel", 48, TextAnchor::UpperLeft, {1, 1, 1, 1},
           FontStyle::Bold);  // text 25; the five scores make 30
     for (int i = 0; i < 5; ++i) {
       RectTransform* score = Place(root, "score", {200, 610.0f - 24 * i}, {300, 24});
-      Label(score->gameObject(), u"Best " + std::u16string(1, u'1' + i) + u"0420", 24,
+      Label(score->sceneObject(), u"Best " + std::u16string(1, u'1' + i) + u"0420", 24,
             TextAnchor::UpperLeft, {0.9f, 0.9f, 1, 1}, FontStyle::Regular);
     }
     m_render = &engine.Service<RenderService>();
@@ -108,17 +108,17 @@ class MenuCanvas {
   }
 
  private:
-  static RectTransform* Place(GameObject* parent, std::string name, Vector2 at, Vector2 size) {
+  static RectTransform* Place(SceneObject* parent, std::string name, Vector2 at, Vector2 size) {
     auto* rt = parent->CreateChild(std::move(name))->AddComponent<RectTransform>();
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(at);
     return rt;
   }
-  static void Label(GameObject* parent, std::u16string text, int size, TextAnchor alignment,
+  static void Label(SceneObject* parent, std::u16string text, int size, TextAnchor alignment,
                     Color color, FontStyle style) {
     RectTransform* rt = Place(parent, "label", {0, 0}, {0, 0});
     rt->SetAnchors({0, 0}, {1, 1});
-    Text* t = rt->gameObject()->AddComponent<Text>();
+    Text* t = rt->sceneObject()->AddComponent<Text>();
     t->text = std::move(text);
     t->fontSize = size;
     t->alignment = alignment;

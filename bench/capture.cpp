@@ -6,7 +6,7 @@
 // texts, a half-transparent group), so the picture compresses like a real screenshot.
 // Each iteration times both sides back to back in thread CPU time, taking turns at going first;
 // the figures are medians. Also reported, without a limit: the screen copied into a texture
-// first (CaptureFramebuffer + EncodeToPNG, which CapScreen avoids) and the whole capture with
+// first (CaptureFramebuffer + EncodePng, which CapScreen avoids) and the whole capture with
 // the file written beside and renamed (fsync included). Exits 1 when the limit is missed.
 
 #include <benchmark/benchmark.h>
@@ -61,14 +61,14 @@ std::shared_ptr<Sprite> Tile(int width, int height, Color top, Color bottom, flo
   return Sprite::Create(texture);
 }
 
-RectTransform* Node(GameObject* parent, Vector2 at, Vector2 size) {
+RectTransform* Node(SceneObject* parent, Vector2 at, Vector2 size) {
   auto* rect = parent->CreateChild("node")->AddComponent<RectTransform>();
   rect->SetSizeDelta(size);
   rect->SetAnchoredPosition(at);
   return rect;
 }
 
-void Label(GameObject* object, const std::u16string& text, int size) {
+void Label(SceneObject* object, const std::u16string& text, int size) {
   auto* label = object->AddComponent<Text>();
   label->text = text;
   label->fontSize = size;
@@ -86,17 +86,17 @@ class MenuFrame {
         m_host(
             EngineOptions{.dataFolder = m_folder, .screenWidth = kWidth, .screenHeight = kHeight}) {
     Engine& engine = m_host.engine();
-    GameObject* canvas = engine.CreateGameObject("canvas");
+    SceneObject* canvas = engine.CreateSceneObject("canvas");
     canvas->AddComponent<Canvas>();
     RectTransform* back = Node(canvas, {0, 0}, {0, 0});
     back->SetAnchors({0, 0}, {1, 1});
     back->SetSizeDelta({0, 0});
-    back->gameObject()->AddComponent<Image>()->sprite =
+    back->sceneObject()->AddComponent<Image>()->sprite =
         Tile(8, 128, Color{0.1f, 0.14f, 0.3f, 1}, Color{0.03f, 0.04f, 0.1f, 1}, 0);
 
     RectTransform* title = Node(canvas, {0, 500}, {640, 120});
-    Label(title->gameObject(), u"Tarnel", 90);
-    title->gameObject()->AddComponent<UiElement>();
+    Label(title->sceneObject(), u"Tarnel", 90);
+    title->sceneObject()->AddComponent<UiElement>();
 
     const auto button =
         Tile(420, 100, Color{0.35f, 0.55f, 0.95f, 1}, Color{0.2f, 0.32f, 0.7f, 1}, 30);
@@ -105,23 +105,23 @@ class MenuFrame {
     for (int i = 0; i < 6; ++i) {
       RectTransform* rect =
           Node(canvas, {i % 2 ? 160.0f : -160.0f, 300 - 130.0f * (i / 2)}, {300, 100});
-      auto* image = rect->gameObject()->AddComponent<Image>();
+      auto* image = rect->sceneObject()->AddComponent<Image>();
       image->sprite = button;
-      auto* widget = rect->gameObject()->AddComponent<Button2D>();
+      auto* widget = rect->sceneObject()->AddComponent<Button2D>();
       widget->uiImage = image;
-      Label(Node(rect->gameObject(), {0, 0}, {300, 100})->gameObject(), captions[i], 40);
+      Label(Node(rect->sceneObject(), {0, 0}, {300, 100})->sceneObject(), captions[i], 40);
     }
     RectTransform* tiles = Node(canvas, {0, -250}, {640, 200});
-    tiles->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    tiles->sceneObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     for (int i = 0; i < 12; ++i) {
       const float hue = i / 12.0f;
       const Color c{0.5f + 0.5f * std::sin(6.28f * hue), 0.5f + 0.5f * std::sin(6.28f * hue + 2.1f),
                     0.5f + 0.5f * std::sin(6.28f * hue + 4.2f), 1};
       RectTransform* tile =
-          Node(tiles->gameObject(), {-275.0f + 100 * (i % 6), 50 - 110.0f * (i / 6)}, {90, 90});
-      tile->gameObject()->AddComponent<Image>()->sprite =
+          Node(tiles->sceneObject(), {-275.0f + 100 * (i % 6), 50 - 110.0f * (i / 6)}, {90, 90});
+      tile->sceneObject()->AddComponent<Image>()->sprite =
           Tile(90, 90, c, Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1}, 16);
-      Label(Node(tile->gameObject(), {0, -30}, {90, 30})->gameObject(),
+      Label(Node(tile->sceneObject(), {0, -30}, {90, 30})->sceneObject(),
             u"Game " + std::u16string(1, u'A' + i), 16);
     }
     m_host.StepFrames(2);
@@ -172,7 +172,7 @@ BENCHMARK(BM_CaptureEncodeVsDirectLibpng)->Iterations(60)->Unit(benchmark::kMill
 void BM_FreshCaptureEncodeVsDirectLibpng(benchmark::State& state) {
   const Framebuffer& fb = Frame().framebuffer();
   const bench::PairedTimes times = bench::RunPairs(
-      state, kCpuTimePairs, [&] { benchmark::DoNotOptimize(CaptureFramebuffer(fb).EncodeToPNG()); },
+      state, kCpuTimePairs, [&] { benchmark::DoNotOptimize(CaptureFramebuffer(fb).EncodePng()); },
       [&] { benchmark::DoNotOptimize(bench::DirectLibpng(fb)); });
   state.counters["capture_ms"] = times.subject;
   state.counters["ratio"] = times.ratio;

@@ -2,7 +2,7 @@
 //  - Menu frame: a full-screen background picture, 39 sprites and panels and 30 short texts
 //    (about what a menu screen draws), against one full-framebuffer fill; limits: the frame
 //    takes <= 4 ms and <= 8x the fill.
-//  - Screenshot: CaptureFramebuffer + Texture2D::EncodeToPNG of that frame, against libpng
+//  - Screenshot: CaptureFramebuffer + Texture2D::EncodePng of that frame, against libpng
 //    encoding the framebuffer's bytes directly with the same settings; limit: ratio <= 1.05.
 // Each iteration times the subject and the reference back to back, taking turns at going first;
 // the figures are medians, so a clock or load change during the run moves both sides alike.
@@ -113,14 +113,14 @@ void BM_CaptureEncodeVsDirectLibpng(benchmark::State& state) {
   MenuScene& scene = Scene();
   scene.Draw();
   const Framebuffer& fb = scene.framebuffer();
-  const size_t ours = CaptureFramebuffer(fb).EncodeToPNG().size();
+  const size_t ours = CaptureFramebuffer(fb).EncodePng().size();
   const size_t direct = bench::DirectLibpng(fb).size();
   if (ours != direct || ours == 0) {
     state.SkipWithError("the two encoders disagree");
     return;
   }
   const bench::PairedTimes times = bench::RunPairs(
-      state, {}, [&] { benchmark::DoNotOptimize(CaptureFramebuffer(fb).EncodeToPNG()); },
+      state, {}, [&] { benchmark::DoNotOptimize(CaptureFramebuffer(fb).EncodePng()); },
       [&] { benchmark::DoNotOptimize(bench::DirectLibpng(fb)); });
   state.counters["capture_ms"] = times.subject;
   state.counters["libpng_ms"] = times.reference;

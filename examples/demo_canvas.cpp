@@ -38,8 +38,8 @@
 namespace {
 
 using tarnel::Color;
-using tarnel::GameObject;
 using tarnel::RectTransform;
+using tarnel::SceneObject;
 using tarnel::Vector2;
 
 constexpr int kWidth = 720;
@@ -80,16 +80,16 @@ std::shared_ptr<tarnel::Sprite> SpinnerRing(int size) {
   return tarnel::Sprite::Create(texture);
 }
 
-RectTransform* UiObject(GameObject* parent, const std::string& name, Vector2 anchored,
+RectTransform* UiObject(SceneObject* parent, const std::string& name, Vector2 anchored,
                         Vector2 size) {
-  GameObject* object = parent->CreateChild(name);
+  SceneObject* object = parent->CreateChild(name);
   auto* rect = object->AddComponent<RectTransform>();
   rect->SetSizeDelta(size);
   rect->SetAnchoredPosition(anchored);
   return rect;
 }
 
-tarnel::Text* Label(GameObject* object, const std::u16string& text, int size, Color color,
+tarnel::Text* Label(SceneObject* object, const std::u16string& text, int size, Color color,
                     tarnel::FontStyle style = tarnel::FontStyle::Regular) {
   auto* label = object->AddComponent<tarnel::Text>();
   label->text = text;
@@ -107,7 +107,7 @@ class DemoMenu : public AbstractMenu2D {
   UiElement* screen = nullptr;
 
  protected:
-  void Start() override { ShowScreen(screen); }
+  void OnStart() override { ShowScreen(screen); }
 };
 
 // Runs the demo's timeline and takes the picture at the end of the last frame.
@@ -118,48 +118,48 @@ class DemoDirector : public tarnel::Component {
   bool written = false;
 
   tarnel::Routine Run() {
-    co_await tarnel::WaitForSecondsRealtime(0.3f);
+    co_await tarnel::WaitRealSeconds(0.3f);
     // The pressed look: the other sprite at full alpha, grown a fifth over the next frames.
     pressedButton->Locked(true);
-    co_await tarnel::WaitForSecondsRealtime(0.6f);
+    co_await tarnel::WaitRealSeconds(0.6f);
     BubbleInfoUGUI::s_ShowText(u"The video is not ready!");
-    co_await tarnel::WaitForSecondsRealtime(0.1f);
-    co_await tarnel::WaitForEndOfFrame();
+    co_await tarnel::WaitRealSeconds(0.1f);
+    co_await tarnel::WaitFrameEnd();
     const std::vector<uint8_t> png = CapScreen::EncodeScreen(
-        gameObject()->engine().Service<tarnel::RenderService>().framebuffer());
+        sceneObject()->engine().Service<tarnel::RenderService>().framebuffer());
     written = !png.empty() && CapScreen::WriteFileReplacing(output, png);
     if (written) tarnel::Log::Info("Demo", "picture written to {}", output.string());
   }
 
  protected:
-  void Start() override { StartCoroutine(Run()); }
+  void OnStart() override { StartRoutine(Run()); }
 };
 
-void BuildBackground(GameObject* canvas) {
+void BuildBackground(SceneObject* canvas) {
   RectTransform* back = UiObject(canvas, "background", {0, 0}, {0, 0});
   back->SetAnchors({0, 0}, {1, 1});
   back->SetSizeDelta({0, 0});
-  back->gameObject()->AddComponent<tarnel::Image>()->sprite =
+  back->sceneObject()->AddComponent<tarnel::Image>()->sprite =
       RoundedTile(8, 64, 0, Color{0.10f, 0.14f, 0.30f, 1}, Color{0.03f, 0.04f, 0.10f, 1});
 }
 
-UiElement* BuildScreen(GameObject* canvas, Button2D*& first) {
+UiElement* BuildScreen(SceneObject* canvas, Button2D*& first) {
   RectTransform* screenRect = UiObject(canvas, "screen", {0, 0}, {720, 1280});
-  auto* screen = screenRect->gameObject()->AddComponent<UiElement>();
-  screenRect->gameObject()->AddComponent<tarnel::CanvasGroup>();
-  GameObject* root = screenRect->gameObject();
+  auto* screen = screenRect->sceneObject()->AddComponent<UiElement>();
+  screenRect->sceneObject()->AddComponent<tarnel::CanvasGroup>();
+  SceneObject* root = screenRect->sceneObject();
 
   RectTransform* up = UiObject(root, "up", {0, 1}, {1, 1});
   RectTransform* left = UiObject(root, "left", {-1, 0}, {1, 1});
 
   // Title block, sliding down from above.
   RectTransform* title = UiObject(root, "title", {0, 470}, {640, 200});
-  title->gameObject()->AddComponent<UiElement>()->vector = up;
-  RectTransform* name = UiObject(title->gameObject(), "name", {0, 30}, {640, 110});
-  Label(name->gameObject(), u"Tarnel", 96, Color{1, 1, 1, 1}, tarnel::FontStyle::Bold);
-  name->gameObject()->AddComponent<tarnel::Outline>()->effectColor = Color{0.3f, 0.5f, 1, 0.6f};
-  RectTransform* subtitle = UiObject(title->gameObject(), "subtitle", {0, -55}, {640, 40});
-  Label(subtitle->gameObject(), u"widgets demo", 30, Color{0.7f, 0.8f, 1, 1});
+  title->sceneObject()->AddComponent<UiElement>()->vector = up;
+  RectTransform* name = UiObject(title->sceneObject(), "name", {0, 30}, {640, 110});
+  Label(name->sceneObject(), u"Tarnel", 96, Color{1, 1, 1, 1}, tarnel::FontStyle::Bold);
+  name->sceneObject()->AddComponent<tarnel::Outline>()->effectColor = Color{0.3f, 0.5f, 1, 0.6f};
+  RectTransform* subtitle = UiObject(title->sceneObject(), "subtitle", {0, -55}, {640, 40});
+  Label(subtitle->sceneObject(), u"widgets demo", 30, Color{0.7f, 0.8f, 1, 1});
 
   // Buttons: each label is a text that slides in from the left.
   const std::u16string captions[] = {u"Play", u"Scores", u"More games"};
@@ -170,55 +170,55 @@ UiElement* BuildScreen(GameObject* canvas, Button2D*& first) {
   for (int i = 0; i < 3; ++i) {
     RectTransform* rect =
         UiObject(root, "button" + std::to_string(i), {0, 180 - 130.0f * i}, {420, 100});
-    auto* image = rect->gameObject()->AddComponent<tarnel::Image>();
-    auto* button = rect->gameObject()->AddComponent<Button2D>();
+    auto* image = rect->sceneObject()->AddComponent<tarnel::Image>();
+    auto* button = rect->sceneObject()->AddComponent<Button2D>();
     button->normalSpr = normal;
     button->pressedSpr = pressed;
     button->uiImage = image;
     button->normalAlpha = 0.85f;
     button->vector = left;
-    RectTransform* caption = UiObject(rect->gameObject(), "caption", {0, 0}, {420, 100});
-    Label(caption->gameObject(), captions[i], 44, Color{1, 1, 1, 1}, tarnel::FontStyle::Bold);
+    RectTransform* caption = UiObject(rect->sceneObject(), "caption", {0, 0}, {420, 100});
+    Label(caption->sceneObject(), captions[i], 44, Color{1, 1, 1, 1}, tarnel::FontStyle::Bold);
     button->SetState(false);
     if (i == 0) first = button;
   }
 
   // A group of tiles drawn at half opacity.
   RectTransform* tiles = UiObject(root, "tiles", {0, -300}, {600, 190});
-  tiles->gameObject()->AddComponent<UiElement>()->vector = left;
-  auto* group = tiles->gameObject()->AddComponent<tarnel::CanvasGroup>();
+  tiles->sceneObject()->AddComponent<UiElement>()->vector = left;
+  auto* group = tiles->sceneObject()->AddComponent<tarnel::CanvasGroup>();
   group->alpha = 0.5f;
   const Color colours[] = {
       {0.95f, 0.35f, 0.35f, 1}, {0.35f, 0.85f, 0.45f, 1}, {0.35f, 0.6f, 1, 1}, {1, 0.85f, 0.3f, 1}};
   for (int i = 0; i < 4; ++i) {
     RectTransform* tile =
-        UiObject(tiles->gameObject(), "tile", {-225.0f + 150 * i, 20}, {130, 130});
-    tile->gameObject()->AddComponent<tarnel::Image>()->sprite =
+        UiObject(tiles->sceneObject(), "tile", {-225.0f + 150 * i, 20}, {130, 130});
+    tile->sceneObject()->AddComponent<tarnel::Image>()->sprite =
         RoundedTile(130, 130, 24, colours[i],
                     Color{colours[i].r * 0.6f, colours[i].g * 0.6f, colours[i].b * 0.6f, 1});
   }
-  RectTransform* note = UiObject(tiles->gameObject(), "note", {0, -75}, {600, 36});
-  Label(note->gameObject(), u"canvas group at half alpha", 28, Color{1, 1, 1, 1});
+  RectTransform* note = UiObject(tiles->sceneObject(), "note", {0, -75}, {600, 36});
+  Label(note->sceneObject(), u"canvas group at half alpha", 28, Color{1, 1, 1, 1});
 
   // Spinner at the bottom.
   RectTransform* spinner = UiObject(root, "spinner", {0, -500}, {90, 90});
-  spinner->gameObject()->AddComponent<tarnel::Image>()->sprite = SpinnerRing(96);
-  spinner->gameObject()->AddComponent<LoadIndicator>();
+  spinner->sceneObject()->AddComponent<tarnel::Image>()->sprite = SpinnerRing(96);
+  spinner->sceneObject()->AddComponent<LoadIndicator>();
   return screen;
 }
 
 void BuildBubble(tarnel::Engine& engine) {
-  GameObject* root = engine.CreateGameObject("bubble");
+  SceneObject* root = engine.CreateSceneObject("bubble");
   root->AddComponent<tarnel::Canvas>()->sortingOrder = 10;
   auto* bubble = root->AddComponent<BubbleInfoUGUI>();
   RectTransform* holder = UiObject(root, "holder", {0, 300}, {600, 60});
-  RectTransform* textRect = UiObject(holder->gameObject(), "text", {0, 0}, {600, 60});
+  RectTransform* textRect = UiObject(holder->sceneObject(), "text", {0, 0}, {600, 60});
   auto* text =
-      Label(textRect->gameObject(), u"", 38, Color{1, 0.92f, 0.55f, 1}, tarnel::FontStyle::Bold);
-  auto* outline = textRect->gameObject()->AddComponent<tarnel::Outline>();
+      Label(textRect->sceneObject(), u"", 38, Color{1, 0.92f, 0.55f, 1}, tarnel::FontStyle::Bold);
+  auto* outline = textRect->sceneObject()->AddComponent<tarnel::Outline>();
   outline->effectColor = Color{0, 0, 0, 0.8f};
   outline->effectDistance = {2, -2};
-  textRect->gameObject()->SetActive(false);
+  textRect->sceneObject()->SetActive(false);
   bubble->m_Text = text;
 }
 
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
                             1.0 / 60.0);
   tarnel::Engine& engine = host.engine();
 
-  GameObject* canvas = engine.CreateGameObject("canvas");
+  SceneObject* canvas = engine.CreateSceneObject("canvas");
   canvas->AddComponent<tarnel::Canvas>();
   BuildBackground(canvas);
   auto* menu = canvas->AddComponent<DemoMenu>();
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
   menu->screen = BuildScreen(canvas, first);
   BuildBubble(engine);
 
-  auto* director = engine.CreateGameObject("director")->AddComponent<DemoDirector>();
+  auto* director = engine.CreateSceneObject("director")->AddComponent<DemoDirector>();
   director->pressedButton = first;
   director->output =
       argc > 1 ? std::filesystem::path(argv[1])

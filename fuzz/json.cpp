@@ -1,4 +1,4 @@
-// Fuzzes the JSON readers that take server answers: JsonUtility::FromJson into the ad
+// Fuzzes the JSON readers that take server answers: JsonRecords::FromJson into the ad
 // configuration (AdConfig with its AdConfigMsg) and the score board answer (ScoreResponse),
 // and JsonList::Parse, which reads the more-games catalogue. Each is compared with what a
 // plain document parse of the same text says it should give, so a reader that drops, invents
@@ -25,7 +25,7 @@
 namespace {
 
 using nlohmann::json;
-using tarnel::JsonUtility;
+using tarnel::JsonRecords;
 
 // Broken invariants abort, so that libFuzzer keeps the input.
 void Require(bool condition) {
@@ -106,7 +106,7 @@ json ToJson(const AdConfig& config) {
 template <typename T>
 std::optional<T> Read(std::string_view text) {
   try {
-    return JsonUtility::FromJson<T>(text);
+    return JsonRecords::FromJson<T>(text);
   } catch (const tarnel::JsonMappingError&) {
     return std::nullopt;
   }

@@ -1,5 +1,5 @@
 // Fuzzes the PNG decoder, which reads downloaded icons and screenshots: DecodePng and
-// Texture2D::LoadImage on the input as it is and on a copy whose chunk checksums are made
+// Texture2D::ReadPng on the input as it is and on a copy whose chunk checksums are made
 // right (so that mutations get past the CRC check into the chunks and the pixel stream), and
 // the encoder on the input taken as raw pixels. A picture that decodes must come back
 // unchanged through EncodePng and DecodePng; bad data must leave a texture as it was.
@@ -62,11 +62,11 @@ std::vector<uint8_t> WithGoodChecksums(std::span<const uint8_t> input) {
 void Decode(std::span<const uint8_t> bytes) {
   const std::optional<DecodedImage> decoded = tarnel::DecodePng(bytes);
 
-  // LoadImage takes the decoded picture or nothing at all.
+  // ReadPng takes the decoded picture or nothing at all.
   tarnel::Texture2D texture(3, 2, tarnel::TextureFormat::RGB24);
   texture.SetPixel32(1, 1, {9, 8, 7, 255});
   const std::vector<uint8_t> before(texture.pixels().begin(), texture.pixels().end());
-  const bool loaded = texture.LoadImage(bytes);
+  const bool loaded = texture.ReadPng(bytes);
   Require(loaded == decoded.has_value());
   if (!decoded) {
     Require(texture.width() == 3 && texture.height() == 2 &&

@@ -18,7 +18,7 @@ int RunRecord(const std::string& dataFolder) {
   options.dataFolder = dataFolder;
   Engine engine(options);
   engine.Build(
-      [](Scene& scene) { scene.CreateGameObject("VelGlobals")->AddComponent<VelGlobals>(); });
+      [](Scene& scene) { scene.CreateSceneObject("VelGlobals")->AddComponent<VelGlobals>(); });
   std::cout << "playerName: " << ToUtf8(VelGlobals::playerName) << "\n"
             << "bestScore: " << VelGlobals::bestScore << "\n"
             << "lastSendedScore: " << VelGlobals::lastSendedScore << "\n"

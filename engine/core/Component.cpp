@@ -1,8 +1,8 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 namespace tarnel {
@@ -32,7 +32,7 @@ bool Component::isActiveAndEnabled() const {
   return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
+RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
   if (!m_gameObject->activeInHierarchy()) {
     Log::Warning("Routine", "routine '{}' could not be started because the object '{}' is inactive",
                  name, m_gameObject->name());
@@ -41,15 +41,15 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   return m_engine->routines().Start(this, std::move(routine), std::move(name));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) {
+void Component::StopRoutine(RoutineHandle handle) {
   m_engine->routines().Stop(handle);
 }
 
-void Component::StopCoroutine(std::string_view name) {
+void Component::StopRoutine(std::string_view name) {
   m_engine->routines().Stop(this, name);
 }
 
-void Component::StopAllCoroutines() {
+void Component::StopAllRoutines() {
   m_engine->routines().StopAll(this);
 }
 

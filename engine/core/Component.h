@@ -8,24 +8,24 @@
 
 namespace tarnel {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class Engine;
 
 // Base of everything attached to a scene object. Lifecycle, in the order the engine calls it:
-// - Awake: once, when the component first exists on an object that is active in the hierarchy
+// - OnCreate: once, when the component first exists on an object that is active in the hierarchy
 //   (at AddComponent, at the end of a scene build, or when the object is first activated).
 // - OnEnable / OnDisable: each time the component becomes active and enabled, or stops being so.
-// - Start: once, at the beginning of the first frame step in which the component is active and
+// - OnStart: once, at the beginning of the first frame step in which the component is active and
 //   enabled; a component added during frame N starts in frame N + 1.
-// - Update: every frame step after Start, while active and enabled.
-// - LateUpdate: after the routine phase of the frame.
+// - OnFrame: every frame step after OnStart, while active and enabled.
+// - OnLateFrame: after the routine phase of the frame.
 // - OnDestroy: at the end of the frame in which Destroy was called (after OnDisable).
 class Component : public Object {
  public:
   ~Component() override;
 
-  GameObject* gameObject() const { return m_gameObject; }
+  SceneObject* sceneObject() const { return m_gameObject; }
   Transform* transform() const;
   const std::string& name() const;
 
@@ -38,26 +38,26 @@ class Component : public Object {
 
   // Routines (see Routine.h). Starting one while the object is inactive is refused with a log
   // line and returns an empty handle.
-  RoutineHandle StartCoroutine(Routine routine, std::string name = {});
-  void StopCoroutine(RoutineHandle handle);
-  void StopCoroutine(std::string_view name);
-  void StopAllCoroutines();
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
 
  protected:
   Component() = default;
-  virtual void Awake() {}
+  virtual void OnCreate() {}
   virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Engine;
   Engine* m_engine = nullptr;
-  GameObject* m_gameObject = nullptr;
+  SceneObject* m_gameObject = nullptr;
   bool m_enabled = true;
   bool m_awakened = false;
   bool m_started = false;
@@ -69,7 +69,7 @@ class Component : public Object {
 
 }  // namespace tarnel
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace tarnel {
 template <typename T>

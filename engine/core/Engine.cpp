@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/services/DataFolder.h"
 
 namespace tarnel {
@@ -22,8 +22,8 @@ Engine::Engine(EngineOptions options)
                                                     : m_options.assetsFolder),
       m_screenWidth(m_options.screenWidth),
       m_screenHeight(m_options.screenHeight),
-      m_persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)),
-      m_activeScene(std::make_unique<Scene>(*this, "Untitled", -1)),
+      m_persistent(std::make_unique<Scene>(*this, "Persistent", -1)),
+      m_activeScene(std::make_unique<Scene>(*this, "Unnamed", -1)),
       m_previous(s_current) {
   s_current = this;
   std::error_code error;
@@ -65,9 +65,9 @@ void Engine::SetScreenSize(int width, int height) {
 void Engine::Step(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
   m_time.frameCount++;
-  m_time.unscaledDeltaTime = static_cast<float>(realSeconds);
+  m_time.realDeltaTime = static_cast<float>(realSeconds);
   m_time.deltaTime = static_cast<float>(realSeconds * m_time.timeScale);
-  m_time.realtimeSinceStartup += realSeconds;
+  m_time.realTimeSinceStartUp += realSeconds;
   m_time.time += realSeconds * m_time.timeScale;
 
   RunHooks(FramePhase::BeginFrame);
@@ -102,7 +102,7 @@ void Engine::RunStarts() {
     Component* c = m_components[i];
     if (c && !c->m_started && c->m_awakened && c->isActiveAndEnabled()) {
       c->m_started = true;
-      c->Start();
+      c->OnStart();
     }
   }
 }
@@ -111,7 +111,7 @@ void Engine::RunUpdates(bool late) {
   const size_t count = m_components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = m_components[i];
-    if (c && c->m_started && c->isActiveAndEnabled()) late ? c->LateUpdate() : c->Update();
+    if (c && c->m_started && c->isActiveAndEnabled()) late ? c->OnLateFrame() : c->OnFrame();
   }
 }
 
@@ -139,7 +139,7 @@ void Engine::Wake(Component* component) {
   }
   if (!component->m_awakened) {
     component->m_awakened = true;
-    component->Awake();
+    component->OnCreate();
   }
   if (component->isActiveAndEnabled() && !component->m_enabledNotified) {
     component->m_enabledNotified = true;
@@ -172,16 +172,16 @@ void Engine::Build(const std::function<void(Scene&)>& build) {
     Component* c = ref.get();
     if (!c) continue;  // destroyed while the build ran
     c->m_awakePending = false;
-    if (c->gameObject()->activeInHierarchy()) Wake(c);
+    if (c->sceneObject()->activeInHierarchy()) Wake(c);
   }
 }
 
-GameObject* Engine::CreateGameObject(std::string name) {
-  return m_activeScene->CreateGameObject(std::move(name));
+SceneObject* Engine::CreateSceneObject(std::string name) {
+  return m_activeScene->CreateSceneObject(std::move(name));
 }
 
-GameObject* Engine::Find(std::string_view name) const {
-  if (GameObject* found = m_activeScene->Find(name)) return found;
+SceneObject* Engine::Find(std::string_view name) const {
+  if (SceneObject* found = m_activeScene->Find(name)) return found;
   return m_persistent->Find(name);
 }
 
@@ -238,10 +238,10 @@ void Engine::ReplaceActiveScene(int buildIndex) {
   Build(m_sceneBuilders[buildIndex].second);
 }
 
-void Engine::DontDestroyOnLoad(GameObject* object) {
+void Engine::MakePersistent(SceneObject* object) {
   if (!object) return;
   if (object->parent()) {
-    Log::Warning("Scene", "DontDestroyOnLoad only works for root objects ('{}' has a parent)",
+    Log::Warning("Scene", "MakePersistent only works for root objects ('{}' has a parent)",
                  object->name());
     return;
   }
@@ -250,13 +250,13 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
   auto& roots = from->m_roots;
   auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == object; });
   if (it == roots.end()) return;
-  std::unique_ptr<GameObject> owned = std::move(*it);
+  std::unique_ptr<SceneObject> owned = std::move(*it);
   roots.erase(it);
   owned->SetSceneRecursive(m_persistent.get());
   m_persistent->m_roots.push_back(std::move(owned));
 }
 
-void Engine::Destroy(GameObject* object) {
+void Engine::Destroy(SceneObject* object) {
   if (!object || object->m_destroyPending) return;
   object->m_destroyPending = true;
   m_destroyObjects.push_back(object);
@@ -269,9 +269,9 @@ void Engine::Destroy(Component* component) {
 }
 
 namespace {
-void NotifyDestroyed(GameObject* object, RoutineScheduler& routines) {
-  for (auto& child : std::vector<GameObject*>([&] {
-         std::vector<GameObject*> v;
+void NotifyDestroyed(SceneObject* object, RoutineScheduler& routines) {
+  for (auto& child : std::vector<SceneObject*>([&] {
+         std::vector<SceneObject*> v;
          for (int i = 0; i < object->childCount(); ++i) v.push_back(object->GetChild(i));
          return v;
        }()))
@@ -280,8 +280,8 @@ void NotifyDestroyed(GameObject* object, RoutineScheduler& routines) {
 }
 }  // namespace
 
-void Engine::DestroyNow(GameObject* object) {
-  Ref<GameObject> alive(object);
+void Engine::DestroyNow(SceneObject* object) {
+  Ref<SceneObject> alive(object);
   // Deactivate the subtree first (OnDisable, routines stopped), then OnDestroy.
   NotifyDestroyed(object, m_routines);
   std::vector<Component*> all;
@@ -306,7 +306,7 @@ void Engine::DestroyNow(GameObject* object) {
   auto it =
       std::find_if(siblings.begin(), siblings.end(), [&](auto& s) { return s.get() == object; });
   if (it != siblings.end()) {
-    std::unique_ptr<GameObject> owned = std::move(*it);
+    std::unique_ptr<SceneObject> owned = std::move(*it);
     siblings.erase(it);
     owned.reset();
   }
@@ -318,7 +318,7 @@ void Engine::FlushDestroyed() {
     auto components = std::move(m_destroyComponents);
     m_destroyComponents.clear();
     for (Component* c : components) {
-      GameObject* owner = c->gameObject();
+      SceneObject* owner = c->sceneObject();
       if (c->m_enabledNotified) {
         c->m_enabledNotified = false;
         c->OnDisable();
@@ -335,7 +335,7 @@ void Engine::FlushDestroyed() {
         list.erase(it);
       }
     }
-    std::vector<Ref<GameObject>> objects(m_destroyObjects.begin(), m_destroyObjects.end());
+    std::vector<Ref<SceneObject>> objects(m_destroyObjects.begin(), m_destroyObjects.end());
     m_destroyObjects.clear();
     for (auto& ref : objects)
       if (ref) DestroyNow(ref.get());

@@ -16,7 +16,7 @@
 namespace tarnel {
 
 class Component;
-class GameObject;
+class SceneObject;
 
 struct EngineOptions {
   // Per-user data folder (settings, device identifier, caches, screenshots). Empty: the
@@ -29,7 +29,7 @@ struct EngineOptions {
 };
 
 // Where in a frame a service hook runs. A frame step is, in order:
-//   BeginFrame hooks, scene load completion, Start, Update, routines, LateUpdate, Render hooks,
+//   BeginFrame hooks, scene load completion, OnStart, OnFrame, routines, OnLateFrame, Render hooks,
 //   end-of-frame routines, EndFrame hooks, deferred destruction.
 enum class FramePhase { BeginFrame, Render, EndFrame };
 
@@ -78,19 +78,19 @@ class Engine {
   bool sceneLoadPending() const { return m_pendingScene >= 0; }
   Scene& activeScene() { return *m_activeScene; }
   Scene& persistentScene() { return *m_persistent; }
-  // Creates objects in the active scene with Awake deferred to the end of `build`.
+  // Creates objects in the active scene with OnCreate deferred to the end of `build`.
   void Build(const std::function<void(Scene&)>& build);
   // Creates a root object in the active scene.
-  GameObject* CreateGameObject(std::string name);
+  SceneObject* CreateSceneObject(std::string name);
   // An active object by name in any loaded scene, or nullptr.
-  GameObject* Find(std::string_view name) const;
+  SceneObject* Find(std::string_view name) const;
   template <typename T>
-  T* FindObjectOfType() const;
+  T* FindComponent() const;
 
   // Keeps a root object (and everything below it) across scene loads.
-  void DontDestroyOnLoad(GameObject* object);
+  void MakePersistent(SceneObject* object);
   // Destruction happens at the end of the frame: OnDisable, OnDestroy, then the object is gone.
-  void Destroy(GameObject* object);
+  void Destroy(SceneObject* object);
   void Destroy(Component* component);
 
   // Services: one instance per type, made on first use with `S(Engine&)` and destroyed with the
@@ -116,7 +116,7 @@ class Engine {
   const std::vector<Component*>& components() const { return m_components; }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Component;
 
   void Register(Component* component);
@@ -127,7 +127,7 @@ class Engine {
   void RunUpdates(bool late);
   void RunHooks(FramePhase phase);
   void FlushDestroyed();
-  void DestroyNow(GameObject* object);
+  void DestroyNow(SceneObject* object);
   void ReplaceActiveScene(int buildIndex);
   int IndexOf(std::string_view name) const;
 
@@ -152,7 +152,7 @@ class Engine {
   std::vector<Ref<Component>> m_pendingAwake;
   std::vector<Component*> m_components;
   bool m_componentsDirty = false;
-  std::vector<GameObject*> m_destroyObjects;
+  std::vector<SceneObject*> m_destroyObjects;
   std::vector<Component*> m_destroyComponents;
   std::vector<ServiceEntry> m_services;
   // A deque: a hook may register another hook (a service made on first use) while it runs.
@@ -163,13 +163,13 @@ class Engine {
 }  // namespace tarnel
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace tarnel {
 template <typename T>
-T* Engine::FindObjectOfType() const {
+T* Engine::FindComponent() const {
   for (Component* c : m_components)
-    if (c && c->gameObject()->activeInHierarchy())
+    if (c && c->sceneObject()->activeInHierarchy())
       if (auto* t = dynamic_cast<T*>(c)) return t;
   return nullptr;
 }

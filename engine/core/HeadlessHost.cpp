@@ -14,13 +14,13 @@ void HeadlessHost::StepFrames(int frames) {
 }
 
 void HeadlessHost::RunFor(double seconds) {
-  const double end = m_engine.time().realtimeSinceStartup + seconds - m_step * 1e-6;
-  while (m_engine.time().realtimeSinceStartup < end) Step();
+  const double end = m_engine.time().realTimeSinceStartUp + seconds - m_step * 1e-6;
+  while (m_engine.time().realTimeSinceStartUp < end) Step();
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& done, double maxSeconds) {
-  const double end = m_engine.time().realtimeSinceStartup + maxSeconds;
-  while (m_engine.time().realtimeSinceStartup < end) {
+  const double end = m_engine.time().realTimeSinceStartUp + maxSeconds;
+  while (m_engine.time().realTimeSinceStartUp < end) {
     Step();
     if (done()) return true;
   }

@@ -15,7 +15,7 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  uint64_t GetInstanceID() const { return m_instanceId; }
+  uint64_t objectId() const { return m_instanceId; }
 
  private:
   template <typename T>

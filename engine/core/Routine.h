@@ -11,14 +11,14 @@ namespace tarnel {
 
 // A routine: a C++20 coroutine that the engine resumes once per frame or after a wait.
 //
-//   Routine Blink(GameObject* go) {
-//     for (;;) { go->SetActive(!go->activeSelf()); co_await WaitForSeconds(0.5f); }
+//   Routine Blink(SceneObject* go) {
+//     for (;;) { go->SetActive(!go->activeSelf()); co_await WaitSeconds(0.5f); }
 //   }
-//   StartCoroutine(Blink(gameObject()), "blink");
+//   StartRoutine(Blink(sceneObject()), "blink");
 //
 // Contract:
-// - A routine starts suspended; Component::StartCoroutine runs it at once up to its first wait.
-// - Routines are resumed in the routine phase of the frame, after every component's Update,
+// - A routine starts suspended; Component::StartRoutine runs it at once up to its first wait.
+// - Routines are resumed in the routine phase of the frame, after every component's OnFrame,
 //   in the order in which they were started; end-of-frame waits resume after drawing.
 // - The owner component stops it (one, by name, or all), and the engine stops it when the
 //   owner's object is deactivated or destroyed. Stopping destroys the coroutine frame and so runs
@@ -110,7 +110,7 @@ inline Routine::Awaiter operator co_await(Routine&& routine) noexcept {
   return Routine::Awaiter{std::move(routine)};
 }
 
-// Handle of a started routine, for StopCoroutine. Zero is "none".
+// Handle of a started routine, for StopRoutine. Zero is "none".
 struct RoutineHandle {
   uint64_t id = 0;
   explicit operator bool() const { return id != 0; }
@@ -137,15 +137,15 @@ inline detail::WaitAwaiter NextFrame() {
 }
 // Resumes in the first routine phase, from the next frame on, at which game time has advanced
 // by `seconds`. Game time stops while the time scale is 0.
-inline detail::WaitAwaiter WaitForSeconds(float seconds) {
+inline detail::WaitAwaiter WaitSeconds(float seconds) {
   return detail::WaitAwaiter(Routine::WaitKind::GameTime, seconds);
 }
-// As WaitForSeconds, on the real (unscaled) clock.
-inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
+// As WaitSeconds, on the real (unscaled) clock.
+inline detail::WaitAwaiter WaitRealSeconds(float seconds) {
   return detail::WaitAwaiter(Routine::WaitKind::RealTime, seconds);
 }
 // Resumes after the frame has been drawn (the same frame when awaited before that point).
-inline detail::WaitAwaiter WaitForEndOfFrame() {
+inline detail::WaitAwaiter WaitFrameEnd() {
   return detail::WaitAwaiter(Routine::WaitKind::EndOfFrame);
 }
 // Resumes in the first routine phase, from the next frame on, in which `condition` holds.

@@ -21,7 +21,7 @@ void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
       promise.deadline = time.time + amount;
       break;
     case Routine::WaitKind::RealTime:
-      promise.deadline = time.realtimeSinceStartup + amount;
+      promise.deadline = time.realTimeSinceStartUp + amount;
       break;
     default:
       promise.deadline = 0;
@@ -145,7 +145,7 @@ bool RoutineScheduler::IsDue(const Routine::promise_type& leaf, bool endOfFrame)
     case K::GameTime:
       return m_time.time >= leaf.deadline;
     case K::RealTime:
-      return m_time.realtimeSinceStartup >= leaf.deadline;
+      return m_time.realTimeSinceStartUp >= leaf.deadline;
     case K::Until:
       return !leaf.until || leaf.until();
     case K::EndOfFrame:

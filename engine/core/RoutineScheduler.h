@@ -33,7 +33,7 @@ class RoutineScheduler {
   size_t CountOwnedBy(const Component* owner) const;
   size_t Count() const;
 
-  void ResumeFrame();       // routine phase after Update
+  void ResumeFrame();       // routine phase after OnFrame
   void ResumeEndOfFrame();  // after drawing
 
  private:

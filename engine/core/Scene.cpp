@@ -1,7 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace tarnel {
 
@@ -12,25 +12,25 @@ Scene::~Scene() {
   while (!m_roots.empty()) m_roots.pop_back();
 }
 
-GameObject* Scene::CreateGameObject(std::string name) {
+SceneObject* Scene::CreateSceneObject(std::string name) {
   m_roots.push_back(
-      std::unique_ptr<GameObject>(new GameObject(m_engine, this, nullptr, std::move(name))));
+      std::unique_ptr<SceneObject>(new SceneObject(m_engine, this, nullptr, std::move(name))));
   return m_roots.back().get();
 }
 
 namespace {
-GameObject* FindActive(GameObject* object, std::string_view name) {
+SceneObject* FindActive(SceneObject* object, std::string_view name) {
   if (!object->activeSelf()) return nullptr;
   if (object->name() == name) return object;
   for (int i = 0; i < object->childCount(); ++i)
-    if (GameObject* found = FindActive(object->GetChild(i), name)) return found;
+    if (SceneObject* found = FindActive(object->GetChild(i), name)) return found;
   return nullptr;
 }
 }  // namespace
 
-GameObject* Scene::Find(std::string_view name) const {
+SceneObject* Scene::Find(std::string_view name) const {
   for (const auto& root : m_roots)
-    if (GameObject* found = FindActive(root.get(), name)) return found;
+    if (SceneObject* found = FindActive(root.get(), name)) return found;
   return nullptr;
 }
 

@@ -8,10 +8,10 @@
 namespace tarnel {
 
 class Engine;
-class GameObject;
+class SceneObject;
 
 // A loaded scene: the root objects it owns. Objects kept across scene loads live in the
-// engine's persistent scene (build index -1, name "DontDestroyOnLoad").
+// engine's persistent scene (build index -1, name "Persistent").
 class Scene {
  public:
   Scene(Engine& engine, std::string name, int buildIndex);
@@ -23,21 +23,21 @@ class Scene {
   int buildIndex() const { return m_buildIndex; }
 
   // Creates a root object at the end of the root order.
-  GameObject* CreateGameObject(std::string name);
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return m_roots; }
-  GameObject* Find(std::string_view name) const;  // an active object by name, depth first
+  SceneObject* CreateSceneObject(std::string name);
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return m_roots; }
+  SceneObject* Find(std::string_view name) const;  // an active object by name, depth first
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Engine;
   Engine& m_engine;
   std::string m_name;
   int m_buildIndex;
-  std::vector<std::unique_ptr<GameObject>> m_roots;
+  std::vector<std::unique_ptr<SceneObject>> m_roots;
 };
 
 // Builds the content of a scene ("scene data"): creates objects and components and sets their
-// fields. The engine runs Awake and OnEnable of everything built only after the builder returns,
+// fields. The engine runs OnCreate and OnEnable of everything built only after the builder returns,
 // so fields set by the builder are in place when the components wake.
 using SceneBuilder = std::function<void(Scene&)>;
 

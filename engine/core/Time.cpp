@@ -12,11 +12,11 @@ float Time::time() {
 float Time::deltaTime() {
   return Engine::Current().time().deltaTime;
 }
-float Time::unscaledDeltaTime() {
-  return Engine::Current().time().unscaledDeltaTime;
+float Time::realDeltaTime() {
+  return Engine::Current().time().realDeltaTime;
 }
-float Time::realtimeSinceStartup() {
-  return static_cast<float>(Engine::Current().time().realtimeSinceStartup);
+float Time::realTimeSinceStartUp() {
+  return static_cast<float>(Engine::Current().time().realTimeSinceStartUp);
 }
 float Time::timeScale() {
   return Engine::Current().time().timeScale;

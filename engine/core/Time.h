@@ -9,8 +9,8 @@ namespace tarnel {
 struct Time {
   static float time();                  // game time, scaled
   static float deltaTime();             // game time of the last frame step
-  static float unscaledDeltaTime();     // real time of the last frame step
-  static float realtimeSinceStartup();  // real time, unaffected by the time scale
+  static float realDeltaTime();         // real time of the last frame step
+  static float realTimeSinceStartUp();  // real time, unaffected by the time scale
   static float timeScale();
   static void SetTimeScale(float scale);  // negative values are treated as 0
   static uint64_t frameCount();

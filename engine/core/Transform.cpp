@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace tarnel {
 
@@ -18,16 +18,16 @@ Vector3 Rotate(Vector3 v, float degrees) {
 }  // namespace
 
 Transform* Transform::parent() const {
-  GameObject* p = gameObject()->parent();
+  SceneObject* p = sceneObject()->parent();
   return p ? p->transform() : nullptr;
 }
 
 int Transform::childCount() const {
-  return gameObject()->childCount();
+  return sceneObject()->childCount();
 }
 
 Transform* Transform::GetChild(int index) const {
-  GameObject* child = gameObject()->GetChild(index);
+  SceneObject* child = sceneObject()->GetChild(index);
   return child ? child->transform() : nullptr;
 }
 

@@ -30,7 +30,7 @@ class Transform : public Component {
  protected:
   // Called when a derived transform replaces this one: copy what both kinds share.
   virtual void CopyFrom(const Transform& other);
-  friend class GameObject;
+  friend class SceneObject;
 };
 
 }  // namespace tarnel

@@ -68,7 +68,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
   m_pixels.assign(static_cast<size_t>(width) * height * channels(), 0);
 }
 
-void Texture2D::Apply() {
+void Texture2D::CommitPixels() {
   m_scaled.clear();
 }
 
@@ -98,18 +98,18 @@ void Texture2D::SetPixel(int x, int y, Color color) {
   SetPixel32(x, y, Color32{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)});
 }
 
-std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+std::vector<uint8_t> Texture2D::EncodePng() const {
   if (empty()) {
     Log::Error(kModule, "cannot encode an empty texture");
     return {};
   }
-  return EncodePng(m_pixels.data(), m_width, m_height, channels());
+  return tarnel::EncodePng(m_pixels.data(), m_width, m_height, channels());
 }
 
-bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
+bool Texture2D::ReadPng(std::span<const uint8_t> bytes) {
   std::optional<DecodedImage> decoded = DecodePng(bytes);
   if (!decoded) {
-    Log::Warning(kModule, "LoadImage: the {} bytes are not a usable PNG", bytes.size());
+    Log::Warning(kModule, "ReadPng: the {} bytes are not a usable PNG", bytes.size());
     return false;
   }
   m_scaled.clear();

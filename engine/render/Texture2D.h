@@ -30,8 +30,8 @@ struct Color32 {
 // Textures are plain values (copyable, movable) and belong to the main thread.
 //
 // The renderer keeps resampled copies of a texture for the sizes it is drawn at. SetPixel,
-// LoadImage and Reinitialize drop them; after writing through pixels() or data() while a
-// drawn copy may exist, call Apply().
+// ReadPng and Reinitialize drop them; after writing through pixels() or data() while a
+// drawn copy may exist, call CommitPixels().
 class Texture2D {
  public:
   Texture2D() = default;
@@ -67,14 +67,14 @@ class Texture2D {
   // Changes the size and format; the pixels become (transparent) black.
   void Reinitialize(int width, int height, TextureFormat format);
   // Publishes writes made through pixels()/data() to the renderer's resampled copies.
-  void Apply();
+  void CommitPixels();
 
   // PNG of the texture (RGB or RGBA by its format). Empty on failure (logged).
-  std::vector<uint8_t> EncodeToPNG() const;
+  std::vector<uint8_t> EncodePng() const;
   // Replaces size, format and pixels with a decoded PNG: RGBA32 when the file has
   // transparency, RGB24 otherwise. On bad data returns false (logged) and leaves the texture
   // as it was.
-  bool LoadImage(std::span<const uint8_t> bytes);
+  bool ReadPng(std::span<const uint8_t> bytes);
 
   // The renderer's resampled copy for `key`, built on first use; a few recent sizes are kept.
   const ScaledImage& Scaled(const ScaledImageKey& key) const;

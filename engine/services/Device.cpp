@@ -143,13 +143,13 @@ Platform Device::PlatformKind() {
 #if defined(__ANDROID__)
   return Platform::Android;
 #elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
-  return Platform::IPhonePlayer;
+  return Platform::Ios;
 #elif defined(__APPLE__)
-  return Platform::OSXPlayer;
+  return Platform::MacOs;
 #elif defined(_WIN32)
-  return Platform::WindowsPlayer;
+  return Platform::Windows;
 #else
-  return Platform::LinuxPlayer;
+  return Platform::Linux;
 #endif
 }
 

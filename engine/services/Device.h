@@ -9,7 +9,7 @@ namespace tarnel {
 class Engine;
 
 // The kinds of player the game tells apart (store links, data folders, screen shapes).
-enum class Platform { Android, IPhonePlayer, WindowsPlayer, LinuxPlayer, OSXPlayer, WSAPlayer };
+enum class Platform { Android, Ios, WindowsPhone, Windows, Linux, MacOs };
 
 // The device as the game sees it: its identifier and the kind of player it runs.
 //
@@ -30,7 +30,7 @@ class Device {
   // The identifier stored in the file now, or none when the file is missing or garbled.
   std::optional<std::u16string> ReadStoredIdentifier() const;
 
-  // The player this build is: the desktop build reports LinuxPlayer.
+  // The player this build is: the desktop build reports Linux.
   static Platform PlatformKind();
 
   const std::filesystem::path& idFile() const { return m_idFile; }

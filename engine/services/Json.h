@@ -19,7 +19,7 @@
 //   struct ScoreResponse { int code = -1; std::u16string data; };
 //   TARNEL_JSON_FIELDS(ScoreResponse, code, data)
 //
-//   auto response = JsonUtility::FromJson<ScoreResponse>(request.text());  // may throw
+//   auto response = JsonRecords::FromJson<ScoreResponse>(request.text());  // may throw
 //
 // Rules:
 // - Member names equal field names, compared with case. Members without a field are ignored.
@@ -167,7 +167,7 @@ bool ReadJson(const nlohmann::json& json, T& out) {
 
 }  // namespace detail
 
-class JsonUtility {
+class JsonRecords {
  public:
   // A record made with its defaults, then filled from `text` by the rules above.
   template <JsonRecord T>

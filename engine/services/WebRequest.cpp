@@ -140,7 +140,7 @@ std::span<const uint8_t> WebRequest::data() const {
 std::optional<Texture2D> WebRequest::texture() const {
   if (!isDone() || !m_state->error.empty()) return std::nullopt;
   Texture2D texture;
-  if (!texture.LoadImage(data())) return std::nullopt;
+  if (!texture.ReadPng(data())) return std::nullopt;
   return texture;
 }
 

@@ -96,7 +96,7 @@ void WebRequests::MultiDeleter::operator()(void* multi) const {
 WebRequests::WebRequests(Engine& engine) {
   if (CurlReady()) m_multi.reset(curl_multi_init());
   if (!m_multi) Log::Error("WebRequest", "libcurl could not be set up; every request will fail");
-  engine.AddFrameHook(FramePhase::BeginFrame, [this] { Update(); });
+  engine.AddFrameHook(FramePhase::BeginFrame, [this] { Advance(); });
 }
 
 WebRequests::~WebRequests() {
@@ -169,7 +169,7 @@ void WebRequests::Start(const std::shared_ptr<WebRequestState>& state) {
   }
 }
 
-void WebRequests::Update() {
+void WebRequests::Advance() {
   if (m_active.empty() || !m_multi) return;
   int running = 0;
   const CURLMcode code = curl_multi_perform(Multi(m_multi.get()), &running);

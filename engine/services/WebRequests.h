@@ -23,7 +23,7 @@ struct WebRequestSettings {
 };
 
 // The engine's web transfers: one libcurl multi handle per engine (engine.Service<WebRequests>()).
-// Transfers advance only in Update, which the engine runs once per frame in its BeginFrame hook
+// Transfers advance only in Advance, which the engine runs once per frame in its BeginFrame hook
 // on the main thread: no callback ever runs on another thread or outside a frame step, and a
 // routine awaiting a request resumes in the routine phase of the frame its transfer ended.
 // When the service goes (with its engine), transfers still in flight end with the error
@@ -39,7 +39,7 @@ class WebRequests {
   const WebRequestSettings& settings() const { return m_settings; }
 
   // Moves every transfer on and finishes those that ended. The frame hook calls it.
-  void Update();
+  void Advance();
   // Blocks for at most `maxMilliseconds` until a transfer has something to do; returns at once
   // when none is in flight. For hosts and tests that would otherwise spin between frames.
   void WaitForActivity(int maxMilliseconds);

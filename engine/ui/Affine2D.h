@@ -12,7 +12,7 @@ namespace tarnel {
 struct Affine2D {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
-  constexpr Vector2 Apply(Vector2 p) const {
+  constexpr Vector2 Map(Vector2 p) const {
     return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
   }
   // Maps a direction (no translation).

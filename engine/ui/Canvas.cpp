@@ -1,14 +1,14 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiService.h"
 
 namespace tarnel {
 
 Canvas* Canvas::parentCanvas() const {
-  for (GameObject* o = gameObject()->parent(); o; o = o->parent())
+  for (SceneObject* o = sceneObject()->parent(); o; o = o->parent())
     if (auto* c = o->GetComponent<Canvas>()) return c;
   return nullptr;
 }
@@ -17,18 +17,18 @@ RectTransform* Canvas::rectTransform() const {
   return dynamic_cast<RectTransform*>(transform());
 }
 
-void Canvas::Awake() {
-  if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
-  Engine& engine = gameObject()->engine();
+void Canvas::OnCreate() {
+  if (!rectTransform()) sceneObject()->AddComponent<RectTransform>();
+  Engine& engine = sceneObject()->engine();
   FitScreen(engine.screenWidth(), engine.screenHeight());
 }
 
 void Canvas::OnEnable() {
-  gameObject()->engine().Service<UiService>().RegisterCanvas(this);
+  sceneObject()->engine().Service<UiService>().RegisterCanvas(this);
 }
 
 void Canvas::OnDisable() {
-  if (auto* ui = gameObject()->engine().FindService<UiService>()) ui->UnregisterCanvas(this);
+  if (auto* ui = sceneObject()->engine().FindService<UiService>()) ui->UnregisterCanvas(this);
 }
 
 void Canvas::FitScreen(int screenWidth, int screenHeight) {

@@ -35,7 +35,7 @@ class Canvas : public Component {
   void FitScreen(int screenWidth, int screenHeight);
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -1,7 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 
 namespace tarnel {
 
@@ -9,8 +9,8 @@ void CanvasGroup::SetAlpha(float value) {
   alpha = Clamp01(value);
 }
 
-bool CanvasGroup::AllowInteraction(const GameObject& object) {
-  for (const GameObject* o = &object; o; o = o->parent()) {
+bool CanvasGroup::AllowInteraction(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent()) {
     bool stop = false;
     for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
       if (!group->enabled()) continue;

@@ -4,7 +4,7 @@
 
 namespace tarnel {
 
-class GameObject;
+class SceneObject;
 
 // Groups the UI below its object: `alpha` multiplies the opacity of everything drawn in the
 // subtree (nested groups multiply too); `interactable` false makes every control below ignore
@@ -23,7 +23,7 @@ class CanvasGroup : public Component {
 
   // False when an enabled group on `object` or above it has `interactable` off; the search
   // stops at an object whose group ignores its parents' groups.
-  static bool AllowInteraction(const GameObject& object);
+  static bool AllowInteraction(const SceneObject& object);
 };
 
 }  // namespace tarnel

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,7 +11,7 @@ namespace tarnel {
 void ContentSizeFitter::SetLayoutNow() {
   auto* rt = dynamic_cast<RectTransform*>(transform());
   if (!rt) return;
-  const auto graphics = gameObject()->GetComponents<Graphic>();
+  const auto graphics = sceneObject()->GetComponents<Graphic>();
   auto fit = [&](FitMode mode, RectTransform::Axis axis) {
     if (mode == FitMode::Unconstrained) return;
     const bool horizontal = axis == RectTransform::Axis::Horizontal;

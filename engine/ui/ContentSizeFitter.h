@@ -23,7 +23,7 @@ class ContentSizeFitter : public Component {
   void SetLayoutNow();
 
  protected:
-  void LateUpdate() override { SetLayoutNow(); }
+  void OnLateFrame() override { SetLayoutNow(); }
 };
 
 }  // namespace tarnel

@@ -29,12 +29,12 @@ void DebugDraw::SetEnabled(bool enabled) {
 
 void DebugDraw::DrawLine(Vector3 from, Vector3 to, Color color, float duration) {
   if (!m_enabled) return;
-  const double now = m_engine.time().realtimeSinceStartup;
+  const double now = m_engine.time().realTimeSinceStartUp;
   m_lines.push_back({from.xy(), to.xy(), color, now + std::max(0.0f, duration), false});
 }
 
 void DebugDraw::Draw(Framebuffer& target) {
-  const double now = m_engine.time().realtimeSinceStartup;
+  const double now = m_engine.time().realTimeSinceStartUp;
   const float height = static_cast<float>(target.height());
   for (Line& line : m_lines) {
     target.DrawLine({line.from.x, height - line.from.y}, {line.to.x, height - line.to.y},

@@ -1,6 +1,6 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -10,12 +10,12 @@ RectTransform* Graphic::rectTransform() const {
   return dynamic_cast<RectTransform*>(transform());
 }
 
-void Graphic::Awake() {
-  if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+void Graphic::OnCreate() {
+  if (!rectTransform()) sceneObject()->AddComponent<RectTransform>();
 }
 
 Canvas* Graphic::canvas() const {
-  for (GameObject* o = gameObject(); o; o = o->parent())
+  for (SceneObject* o = sceneObject(); o; o = o->parent())
     if (auto* c = o->GetComponent<Canvas>()) return c;
   return nullptr;
 }

@@ -58,8 +58,8 @@ class Graphic : public Component {
   Color DrawColor(const UiPaint& paint) const;
 
  protected:
-  // Gives the object a RectTransform when it has none. Subclasses that override Awake call it.
-  void Awake() override;
+  // Gives the object a RectTransform when it has none. Subclasses that override OnCreate call it.
+  void OnCreate() override;
 
  private:
   friend class Selectable;

@@ -26,8 +26,8 @@ void InputField::OnPointerClick() {
   if (IsInteractable()) m_focused = true;
 }
 
-void InputField::Awake() {
-  Selectable::Awake();
+void InputField::OnCreate() {
+  Selectable::OnCreate();
   Show();
 }
 

@@ -32,7 +32,7 @@ class InputField : public Selectable {
   void OnPointerClick() override;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void OnDisable() override;
 
  private:

@@ -7,13 +7,13 @@
 
 namespace tarnel {
 
-// Draws the mesh of its object with `sharedMaterial`. The only mesh this engine has is the
+// Draws the mesh of its object with `material`. The only mesh this engine has is the
 // one a TextMesh on the same object builds: the renderer's material tints it (and may supply
 // its font), and disabling the renderer hides it. On an object without a TextMesh it draws
-// nothing. Swapping `sharedMaterial` takes effect at the next frame drawn.
+// nothing. Swapping `material` takes effect at the next frame drawn.
 class MeshRenderer : public Component {
  public:
-  std::shared_ptr<Material> sharedMaterial;
+  std::shared_ptr<Material> material;
 };
 
 }  // namespace tarnel

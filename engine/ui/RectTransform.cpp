@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace tarnel {
@@ -20,9 +20,9 @@ struct SavedPosition {
 
 // A child's anchor reference follows its parent's rectangle; a grandchild's only moves when the
 // child's own size follows the parent (anchors that span an axis).
-void CollectPinned(const GameObject& node, std::vector<SavedPosition>& out) {
+void CollectPinned(const SceneObject& node, std::vector<SavedPosition>& out) {
   for (int i = 0; i < node.childCount(); ++i) {
-    GameObject* child = node.GetChild(i);
+    SceneObject* child = node.GetChild(i);
     auto* rt = dynamic_cast<RectTransform*>(child->transform());
     if (!rt) continue;
     out.push_back({rt, rt->anchoredPosition()});
@@ -34,7 +34,7 @@ void CollectPinned(const GameObject& node, std::vector<SavedPosition>& out) {
 template <typename F>
 void RectTransform::ChangeRect(F&& change) {
   std::vector<SavedPosition> saved;
-  if (gameObject()) CollectPinned(*gameObject(), saved);
+  if (sceneObject()) CollectPinned(*sceneObject(), saved);
   const Vector2 own = anchoredPosition();
   change();
   SetAnchoredPosition(own);
@@ -42,7 +42,7 @@ void RectTransform::ChangeRect(F&& change) {
 }
 
 Rect RectTransform::ParentRect() const {
-  if (!gameObject()) return {};
+  if (!sceneObject()) return {};
   const auto* parentRect = dynamic_cast<const RectTransform*>(parent());
   return parentRect ? parentRect->rect() : Rect{};
 }
@@ -150,7 +150,7 @@ Rect RectTransform::BoundsOf(const Corners& corners) {
 }
 
 Canvas* RectTransform::canvas() const {
-  for (GameObject* o = gameObject(); o; o = o->parent())
+  for (SceneObject* o = sceneObject(); o; o = o->parent())
     if (auto* c = o->GetComponent<Canvas>()) return c;
   return nullptr;
 }

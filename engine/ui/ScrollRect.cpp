@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tarnel {
@@ -81,8 +81,8 @@ void ScrollRect::OnScroll(float wheelSteps) {
   MoveContent({0, -wheelSteps * scrollSensitivity});
 }
 
-void ScrollRect::LateUpdate() {
-  const float dt = gameObject()->engine().time().unscaledDeltaTime;
+void ScrollRect::OnLateFrame() {
+  const float dt = sceneObject()->engine().time().realDeltaTime;
   if (m_dragging) {
     // The release velocity is the average over the drag's last quarter second or so.
     m_dragSeconds += dt;

@@ -37,7 +37,7 @@ class ScrollRect : public Component {
   void OnScroll(float wheelSteps);
 
  protected:
-  void LateUpdate() override;
+  void OnLateFrame() override;
   void OnDisable() override;
 
  private:

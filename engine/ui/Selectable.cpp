@@ -1,6 +1,6 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -8,7 +8,7 @@
 namespace tarnel {
 
 bool Selectable::IsInteractable() const {
-  return interactable && isActiveAndEnabled() && CanvasGroup::AllowInteraction(*gameObject());
+  return interactable && isActiveAndEnabled() && CanvasGroup::AllowInteraction(*sceneObject());
 }
 
 RectTransform* Selectable::rectTransform() const {
@@ -23,8 +23,8 @@ void Selectable::OnPointerUp() {
   m_pressed = false;
 }
 
-void Selectable::Awake() {
-  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+void Selectable::OnCreate() {
+  if (!dynamic_cast<RectTransform*>(transform())) sceneObject()->AddComponent<RectTransform>();
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
@@ -32,7 +32,7 @@ void Selectable::OnEnable() {
   RefreshTint();
 }
 
-void Selectable::LateUpdate() {
+void Selectable::OnLateFrame() {
   RefreshTint();
 }
 

@@ -36,9 +36,9 @@ class Selectable : public Component {
   virtual void OnPointerClick() {}
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void OnEnable() override;
-  void LateUpdate() override;
+  void OnLateFrame() override;
   void OnDisable() override;
 
  private:

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiService.h"
@@ -26,7 +26,7 @@ float CanvasScale(const Graphic& g) {
 
 Font& Text::ResolvedFont() const {
   if (font) return *font;
-  return gameObject()->engine().Service<UiService>().fonts().Get(fontStyle);
+  return sceneObject()->engine().Service<UiService>().fonts().Get(fontStyle);
 }
 
 void Text::Paint(const UiPaint& paint) const {
@@ -47,7 +47,7 @@ void Text::Paint(const UiPaint& paint) const {
       horizontalOverflow == HorizontalWrapMode::Wrap ? TextWrapping::Wrap : TextWrapping::Overflow;
   style.lineSpacing = lineSpacing;
   // The box keeps its size in pixels around its mapped centre, so a rotated label stays upright.
-  const Vector2 centre = m.Apply({r.x + r.width / 2, r.y + r.height / 2});
+  const Vector2 centre = m.Map({r.x + r.width / 2, r.y + r.height / 2});
   const float w = std::fabs(r.width * m.scaleX()), h = std::fabs(r.height * scale);
   ResolvedFont().Draw(paint.target, text, {centre.x - w / 2, centre.y - h / 2, w, h}, style);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/UiService.h"
@@ -12,17 +12,17 @@
 namespace tarnel {
 
 void TextMesh::OnEnable() {
-  gameObject()->engine().Service<UiService>().RegisterTextMesh(this);
+  sceneObject()->engine().Service<UiService>().RegisterTextMesh(this);
 }
 
 void TextMesh::OnDisable() {
-  if (auto* ui = gameObject()->engine().FindService<UiService>()) ui->UnregisterTextMesh(this);
+  if (auto* ui = sceneObject()->engine().FindService<UiService>()) ui->UnregisterTextMesh(this);
 }
 
 void TextMesh::Paint(const UiPaint& paint) const {
   const MeshRenderer* renderer = GetComponent<MeshRenderer>();
   if (!renderer || !renderer->isActiveAndEnabled() || text.empty() || fontSize <= 0) return;
-  const Material* material = renderer->sharedMaterial.get();
+  const Material* material = renderer->material.get();
   Color c = color;
   if (material) {
     c.r *= material->color.r;
@@ -34,7 +34,7 @@ void TextMesh::Paint(const UiPaint& paint) const {
   if (!(c.a > 0)) return;
   Font& font = material && material->font
                    ? *material->font
-                   : gameObject()->engine().Service<UiService>().fonts().Get();
+                   : sceneObject()->engine().Service<UiService>().fonts().Get();
   const float units = static_cast<float>(fontSize) * characterSize * paint.toPixels.scaleY();
   TextStyle style;
   style.pixelSize = std::clamp(static_cast<int>(std::lround(std::isfinite(units) ? units : 1)), 1,
@@ -44,7 +44,7 @@ void TextMesh::Paint(const UiPaint& paint) const {
   style.verticalAlign = VerticalOf(anchor);
   style.lineSpacing = lineSpacing;
   // A zero-size box aligns the text around its position: the anchor's point lands there.
-  const Vector2 at = paint.toPixels.Apply({0, 0});
+  const Vector2 at = paint.toPixels.Map({0, 0});
   font.Draw(paint.target, text, Rect{at.x, at.y, 0, 0}, style);
 }
 

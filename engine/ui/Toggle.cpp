@@ -20,8 +20,8 @@ void Toggle::OnPointerClick() {
   if (IsInteractable()) SetIsOn(!m_isOn);
 }
 
-void Toggle::Awake() {
-  Selectable::Awake();
+void Toggle::OnCreate() {
+  Selectable::OnCreate();
   ShowCheckMark();
 }
 

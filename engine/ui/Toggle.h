@@ -24,7 +24,7 @@ class Toggle : public Selectable {
   void OnPointerClick() override;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   void ShowCheckMark() const;

@@ -12,8 +12,7 @@ struct Corners {
 };
 
 Corners Map(const Affine2D& m, Rect r) {
-  return {m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height}),
-          m.Apply({r.x, r.y})};
+  return {m.Map({r.x, r.y + r.height}), m.Map({r.x + r.width, r.y + r.height}), m.Map({r.x, r.y})};
 }
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
@@ -18,34 +18,34 @@
 namespace tarnel {
 
 namespace {
-Selectable* ActiveSelectable(const GameObject& object) {
+Selectable* ActiveSelectable(const SceneObject& object) {
   for (Selectable* s : object.GetComponents<Selectable>())
     if (s->isActiveAndEnabled()) return s;
   return nullptr;
 }
 
-EventTrigger* ActiveTrigger(const GameObject& object) {
+EventTrigger* ActiveTrigger(const SceneObject& object) {
   for (EventTrigger* t : object.GetComponents<EventTrigger>())
     if (t->isActiveAndEnabled()) return t;
   return nullptr;
 }
 
 // A trigger acts only where a control on the same object would.
-bool TriggerAllowed(const GameObject& object) {
+bool TriggerAllowed(const SceneObject& object) {
   const Selectable* s = ActiveSelectable(object);
   if (s && !s->IsInteractable()) return false;
   return CanvasGroup::AllowInteraction(object);
 }
 
-ScrollRect* ScrollRectAbove(GameObject* object) {
-  for (GameObject* o = object; o; o = o->parent())
+ScrollRect* ScrollRectAbove(SceneObject* object) {
+  for (SceneObject* o = object; o; o = o->parent())
     for (ScrollRect* s : o->GetComponents<ScrollRect>())
       if (s->isActiveAndEnabled()) return s;
   return nullptr;
 }
 
-bool UnderCanvas(const GameObject& object) {
-  for (const GameObject* o = &object; o; o = o->parent())
+bool UnderCanvas(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent())
     if (o->GetComponent<Canvas>()) return true;
   return false;
 }
@@ -101,9 +101,9 @@ void UiService::DrawWorld(Framebuffer& target) {
   const UiNodeState world{UiNodeState::WorldToPixels(target.height())};
   for (const Ref<TextMesh>& ref : m_textMeshes) {
     const TextMesh* mesh = ref.get();
-    if (!mesh || !mesh->isActiveAndEnabled() || UnderCanvas(*mesh->gameObject())) continue;
+    if (!mesh || !mesh->isActiveAndEnabled() || UnderCanvas(*mesh->sceneObject())) continue;
     Affine2D toPixels;
-    for (const GameObject* o = mesh->gameObject(); o; o = o->parent())
+    for (const SceneObject* o = mesh->sceneObject(); o; o = o->parent())
       toPixels = Affine2D::Local(*o->transform()) * toPixels;
     mesh->Paint({target, world.toPixels * toPixels, 1, nullptr, *this});
   }
@@ -112,7 +112,7 @@ void UiService::DrawWorld(Framebuffer& target) {
 void UiService::DrawCanvases(Framebuffer& target) {
   for (Canvas* canvas : canvases()) {
     canvas->FitScreen(m_engine.screenWidth(), m_engine.screenHeight());
-    PaintUiTree(*canvas->gameObject(), UiNodeState::OfCanvas(*canvas, target.height()), target,
+    PaintUiTree(*canvas->sceneObject(), UiNodeState::OfCanvas(*canvas, target.height()), target,
                 *this);
     target.ResetClip();
   }
@@ -123,29 +123,29 @@ bool UiService::CanvasesCoverFramebuffer(const Framebuffer& target) {
   if (order.empty()) return false;
   Canvas* bottom = order.front();
   bottom->FitScreen(m_engine.screenWidth(), m_engine.screenHeight());
-  return UiTreeCoversFramebuffer(*bottom->gameObject(),
+  return UiTreeCoversFramebuffer(*bottom->sceneObject(),
                                  UiNodeState::OfCanvas(*bottom, target.height()), target);
 }
 
-GameObject* UiService::Raycast(float x, float y) {
-  const GameObject* hit = nullptr;
+SceneObject* UiService::Raycast(float x, float y) {
+  const SceneObject* hit = nullptr;
   const int height = m_engine.screenHeight();
   for (Canvas* canvas : canvases()) {
     canvas->FitScreen(m_engine.screenWidth(), height);
-    HitUiTree(*canvas->gameObject(), UiNodeState::OfCanvas(*canvas, height), {x, y}, hit);
+    HitUiTree(*canvas->sceneObject(), UiNodeState::OfCanvas(*canvas, height), {x, y}, hit);
   }
-  return const_cast<GameObject*>(hit);
+  return const_cast<SceneObject*>(hit);
 }
 
-GameObject* UiService::HandlerFor(GameObject* hit) {
-  for (GameObject* o = hit; o; o = o->parent())
+SceneObject* UiService::HandlerFor(SceneObject* hit) {
+  for (SceneObject* o = hit; o; o = o->parent())
     if (ActiveSelectable(*o) || ActiveTrigger(*o)) return o;
   return nullptr;
 }
 
-Vector2 UiService::CanvasDelta(const GameObject& over, Vector2 pixels) const {
+Vector2 UiService::CanvasDelta(const SceneObject& over, Vector2 pixels) const {
   float scale = 1;
-  for (const GameObject* o = &over; o; o = o->parent())
+  for (const SceneObject* o = &over; o; o = o->parent())
     if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) {
       scale = c->scaleFactor() > 0 ? c->scaleFactor() : 1;
       break;
@@ -155,12 +155,12 @@ Vector2 UiService::CanvasDelta(const GameObject& over, Vector2 pixels) const {
 
 bool UiService::PointerDown(float x, float y) {
   if (m_pressActive) PointerUp(m_lastAt.x, m_lastAt.y);
-  GameObject* hit = Raycast(x, y);
+  SceneObject* hit = Raycast(x, y);
   m_pressActive = true;
   m_dragging = false;
   m_pressAt = m_lastAt = {x, y};
   m_pressHit = hit;
-  GameObject* handler = HandlerFor(hit);
+  SceneObject* handler = HandlerFor(hit);
   m_pressed = handler;
   m_triggerPressed = false;
   if (!handler) return hit != nullptr;
@@ -178,7 +178,7 @@ void UiService::PointerMove(float x, float y) {
   const Vector2 at{x, y};
   const Vector2 step = at - m_lastAt;
   m_lastAt = at;
-  GameObject* over = m_pressHit.get();
+  SceneObject* over = m_pressHit.get();
   ScrollRect* scroll = over ? ScrollRectAbove(over) : nullptr;
   if (!scroll) return;
   if (!m_dragging) {
@@ -194,17 +194,17 @@ void UiService::PointerMove(float x, float y) {
 void UiService::PointerUp(float x, float y) {
   if (!m_pressActive) return;
   m_pressActive = false;
-  GameObject* pressed = m_pressed.get();
+  SceneObject* pressed = m_pressed.get();
   m_pressed = nullptr;
   if (m_dragging) {
     m_dragging = false;
-    if (GameObject* over = m_pressHit.get())
+    if (SceneObject* over = m_pressHit.get())
       if (ScrollRect* scroll = ScrollRectAbove(over)) scroll->OnEndDrag();
   }
   const bool dragged = (Vector2{x, y} - m_pressAt).magnitude() >= kDragThreshold;
   m_pressHit = nullptr;
   if (!pressed) return;
-  Ref<GameObject> alive(pressed);
+  Ref<SceneObject> alive(pressed);
   if (Selectable* s = ActiveSelectable(*pressed)) s->OnPointerUp();
   if (!alive) return;
   if (EventTrigger* t = ActiveTrigger(*pressed); t && std::exchange(m_triggerPressed, false))

@@ -11,7 +11,7 @@ namespace tarnel {
 
 class Canvas;
 class Engine;
-class GameObject;
+class SceneObject;
 class TextMesh;
 
 // The engine's UI: keeps the enabled canvases, lays them over the screen, draws them and
@@ -26,7 +26,7 @@ class TextMesh;
 // Pointer: coordinates are screen pixels, x to the right and y DOWN from the top-left corner
 // (as window systems report them). A press goes to the top-most graphic under the pointer
 // that is a raycast target and not below a group with blocksRaycasts off or outside a
-// RectMask2D; from that graphic's object upwards, the first object with an active control
+// RectClip; from that graphic's object upwards, the first object with an active control
 // (Selectable) or EventTrigger handles it. The press is swallowed when that control or a group
 // above it is not interactable. The calls act at once, between or inside frames; listeners run
 // inside them.
@@ -51,7 +51,7 @@ class UiService {
   // Mouse wheel steps (positive: away from the user, scrolls the content down) over a scroll view.
   void PointerScroll(float x, float y, float steps);
   // The object of the top-most raycast target under the pointer, or nullptr.
-  GameObject* Raycast(float x, float y);
+  SceneObject* Raycast(float x, float y);
 
   // Root canvases in drawing order.
   std::vector<Canvas*> canvases() const;
@@ -69,9 +69,9 @@ class UiService {
   void DrawCanvases(Framebuffer& target);
   bool CanvasesCoverFramebuffer(const Framebuffer& target);
   // From the hit object upwards, the first object with an active control or trigger.
-  static GameObject* HandlerFor(GameObject* hit);
+  static SceneObject* HandlerFor(SceneObject* hit);
   // The pointer's travel since the last event, in the units of the canvas below it.
-  Vector2 CanvasDelta(const GameObject& over, Vector2 pixels) const;
+  Vector2 CanvasDelta(const SceneObject& over, Vector2 pixels) const;
 
   Engine& m_engine;
   RenderService& m_render;
@@ -81,8 +81,8 @@ class UiService {
   std::vector<Ref<TextMesh>> m_textMeshes;
 
   // The press in progress.
-  Ref<GameObject> m_pressed;
-  Ref<GameObject> m_pressHit;
+  Ref<SceneObject> m_pressed;
+  Ref<SceneObject> m_pressHit;
   Vector2 m_pressAt;
   Vector2 m_lastAt;
   bool m_pressActive = false;

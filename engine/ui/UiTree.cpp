@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Outline.h"
-#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectClip.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMesh.h"
 
@@ -16,9 +16,9 @@ namespace tarnel {
 
 namespace {
 Rect PixelBounds(const Affine2D& m, Rect r) {
-  return RectTransform::BoundsOf({m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
-                                  m.Apply({r.x, r.y + r.height}),
-                                  m.Apply({r.x + r.width, r.y + r.height})});
+  return RectTransform::BoundsOf({m.Map({r.x, r.y}), m.Map({r.x + r.width, r.y}),
+                                  m.Map({r.x, r.y + r.height}),
+                                  m.Map({r.x + r.width, r.y + r.height})});
 }
 
 Rect Intersect(Rect a, Rect b) {
@@ -40,7 +40,7 @@ Affine2D UiNodeState::WorldToPixels(int framebufferHeight) {
   return {1, 0, 0, -1, 0, static_cast<float>(framebufferHeight)};
 }
 
-UiNodeState UiNodeState::Of(const GameObject& node, const UiNodeState& parent) {
+UiNodeState UiNodeState::Of(const SceneObject& node, const UiNodeState& parent) {
   UiNodeState state = parent;
   state.toPixels = parent.toPixels * Affine2D::Local(*node.transform());
   for (const auto& component : node.components()) {
@@ -52,7 +52,7 @@ UiNodeState UiNodeState::Of(const GameObject& node, const UiNodeState& parent) {
       state.blocksRaycasts = group->ignoreParentGroups
                                  ? group->blocksRaycasts
                                  : state.blocksRaycasts && group->blocksRaycasts;
-    } else if (auto* mask = dynamic_cast<RectMask2D*>(c)) {
+    } else if (auto* mask = dynamic_cast<RectClip*>(c)) {
       const auto* rt = dynamic_cast<const RectTransform*>(node.transform());
       if (!mask->enabled() || !rt) continue;
       const Rect bounds = PixelBounds(state.toPixels, rt->rect());
@@ -66,10 +66,10 @@ UiNodeState UiNodeState::Of(const GameObject& node, const UiNodeState& parent) {
 UiNodeState UiNodeState::OfCanvas(const Canvas& canvas, int framebufferHeight) {
   UiNodeState root;
   root.toPixels = WorldToPixels(framebufferHeight);
-  return Of(*canvas.gameObject(), root);
+  return Of(*canvas.sceneObject(), root);
 }
 
-void PaintUiTree(const GameObject& node, const UiNodeState& state, Framebuffer& target,
+void PaintUiTree(const SceneObject& node, const UiNodeState& state, Framebuffer& target,
                  UiService& ui) {
   if (!(state.alpha > 0)) return;
   if (state.clipped && (state.clip.width <= 0 || state.clip.height <= 0)) return;
@@ -99,14 +99,14 @@ void PaintUiTree(const GameObject& node, const UiNodeState& state, Framebuffer& 
     }
   }
   for (int i = 0; i < node.childCount(); ++i) {
-    const GameObject* child = node.GetChild(i);
+    const SceneObject* child = node.GetChild(i);
     if (child->activeSelf()) PaintUiTree(*child, UiNodeState::Of(*child, state), target, ui);
   }
 }
 
 namespace {
 // The first graphic or text mesh the painter would draw below `node`, with its node's state.
-const Component* FirstDrawn(const GameObject& node, const UiNodeState& state, UiNodeState& at) {
+const Component* FirstDrawn(const SceneObject& node, const UiNodeState& state, UiNodeState& at) {
   if (!(state.alpha > 0)) return nullptr;
   if (state.clipped && (state.clip.width <= 0 || state.clip.height <= 0)) return nullptr;
   for (const auto& component : node.components()) {
@@ -117,7 +117,7 @@ const Component* FirstDrawn(const GameObject& node, const UiNodeState& state, Ui
     }
   }
   for (int i = 0; i < node.childCount(); ++i) {
-    const GameObject* child = node.GetChild(i);
+    const SceneObject* child = node.GetChild(i);
     if (!child->activeSelf()) continue;
     if (const Component* c = FirstDrawn(*child, UiNodeState::Of(*child, state), at)) return c;
   }
@@ -125,7 +125,7 @@ const Component* FirstDrawn(const GameObject& node, const UiNodeState& state, Ui
 }
 }  // namespace
 
-bool UiTreeCoversFramebuffer(const GameObject& node, const UiNodeState& state,
+bool UiTreeCoversFramebuffer(const SceneObject& node, const UiNodeState& state,
                              const Framebuffer& target) {
   UiNodeState at;
   const auto* graphic = dynamic_cast<const Graphic*>(FirstDrawn(node, state, at));
@@ -139,8 +139,8 @@ bool UiTreeCoversFramebuffer(const GameObject& node, const UiNodeState& state,
          r.y + r.height >= static_cast<float>(target.height());
 }
 
-void HitUiTree(const GameObject& node, const UiNodeState& state, Vector2 point,
-               const GameObject*& hit) {
+void HitUiTree(const SceneObject& node, const UiNodeState& state, Vector2 point,
+               const SceneObject*& hit) {
   if (state.clipped && !state.clip.Contains(point)) return;
   if (state.blocksRaycasts) {
     Affine2D inverse;
@@ -154,14 +154,14 @@ void HitUiTree(const GameObject& node, const UiNodeState& state, Vector2 point,
         inverted = state.toPixels.Invert(inverse);
         tried = true;
       }
-      if (inverted && rt->rect().Contains(inverse.Apply(point))) {
+      if (inverted && rt->rect().Contains(inverse.Map(point))) {
         hit = &node;
         break;
       }
     }
   }
   for (int i = 0; i < node.childCount(); ++i) {
-    const GameObject* child = node.GetChild(i);
+    const SceneObject* child = node.GetChild(i);
     if (child->activeSelf()) HitUiTree(*child, UiNodeState::Of(*child, state), point, hit);
   }
 }

@@ -1,7 +1,7 @@
 #include "game/Common/AbstractMenu2D.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/services/Application.h"
 #include "engine/ui/RectTransform.h"
@@ -15,13 +15,13 @@ constexpr float kClickDelay = 0.3f;
 constexpr float kTransition = 0.25f;
 
 float Now() {
-  return tarnel::Time::realtimeSinceStartup();
+  return tarnel::Time::realTimeSinceStartUp();
 }
 
 void ForEachChild(UiElement& scr, bool show) {
-  tarnel::GameObject* object = scr.gameObject();
+  tarnel::SceneObject* object = scr.sceneObject();
   for (int i = 0; i < object->childCount(); ++i) {
-    tarnel::GameObject* child = object->GetChild(i);
+    tarnel::SceneObject* child = object->GetChild(i);
     if (auto* element = child->GetComponent<UiElement>()) {
       show ? element->Show() : element->Hide();
     } else if (auto* button = child->GetComponent<Button2D>()) {
@@ -40,27 +40,27 @@ void AbstractMenu2D::Update() {
 
 void AbstractMenu2D::ShowScreen(UiElement* scr) {
   if (!scr) return;
-  scr->StopAllCoroutines();
-  scr->gameObject()->SetActive(true);
+  scr->StopAllRoutines();
+  scr->sceneObject()->SetActive(true);
   clickableTimer = Now();
   clickable = false;
-  scr->StartCoroutine(scr->CanvasGroupAlpha(1, kTransition));
+  scr->StartRoutine(scr->CanvasGroupAlpha(1, kTransition));
   ForEachChild(*scr, true);
 }
 
 void AbstractMenu2D::HideScreen(UiElement* scr) {
   if (!scr) return;
-  scr->StopAllCoroutines();
-  scr->StartCoroutine(scr->CanvasGroupAlpha(0, kTransition));
+  scr->StopAllRoutines();
+  scr->StartRoutine(scr->CanvasGroupAlpha(0, kTransition));
   clickableTimer = Now();
   clickable = false;
   ForEachChild(*scr, false);
-  scr->StartCoroutine(scr->DisableDelay(kTransition));
+  scr->StartRoutine(scr->DisableDelay(kTransition));
   menuState = 0;
 }
 
 void AbstractMenu2D::Quit() {
-  gameObject()->engine().Service<tarnel::Application>().Quit();
+  sceneObject()->engine().Service<tarnel::Application>().Quit();
 }
 
 void AbstractMenu2D::MoreGame() {

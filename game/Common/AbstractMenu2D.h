@@ -29,9 +29,14 @@ class AbstractMenu2D : public tarnel::Component {
 
   ~AbstractMenu2D() override = 0;
 
-  // The click throttle; a concrete menu may replace it (and call this one).
-  void Update() override;
+  // The click throttle, run as the frame step; a concrete menu may replace it (and call this
+  // one).
+  virtual void Update();
 
+ protected:
+  void OnFrame() override { Update(); }
+
+ public:
   void SetMenuState(int32_t state) { menuState = state; }
   // Nothing for a null screen.
   void ShowScreen(UiElement* scr);

@@ -1,7 +1,7 @@
 #include "game/Common/Button2D.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -22,7 +22,7 @@ constexpr float kDriftPerFrame = 0.1f;
 constexpr float kScalePerFrame = 0.2f;
 
 float Now() {
-  return tarnel::Time::realtimeSinceStartup();
+  return tarnel::Time::realTimeSinceStartUp();
 }
 
 tarnel::RectTransform* RectOf(const tarnel::Component& c) {
@@ -43,7 +43,7 @@ void Button2D::ResolveReferences() {
   isInit = true;
 }
 
-void Button2D::Start() {
+void Button2D::OnStart() {
   ResolveReferences();
   startScale = uiRect ? uiRect->localScale : Vector3(1, 1, 1);
   maxScale = startScale;
@@ -60,7 +60,7 @@ bool Button2D::HasMarker() {
   if (!m_warnedNoMarker) {
     m_warnedNoMarker = true;
     tarnel::Log::Warning("Button2D", "'{}' has no direction marker; its label stays at rest",
-                         gameObject()->name());
+                         sceneObject()->name());
   }
   return false;
 }
@@ -139,7 +139,7 @@ void Button2D::PushNow(bool state) {
   Nudge(state);
 }
 
-void Button2D::Update() {
+void Button2D::OnFrame() {
   if (!uiRect) return;
   Vector3 p = Flat(uiRect->anchoredPosition());
   if (action) {

@@ -56,8 +56,8 @@ class Button2D : public tarnel::Component {
   static void SetMainColor(tarnel::Color c) { mainColor = c; }
 
  protected:
-  void Start() override;
-  void Update() override;
+  void OnStart() override;
+  void OnFrame() override;
 
  private:
   void ResolveReferences();

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/DebugDraw.h"
 
-void Button2DVector::Update() {
+void Button2DVector::OnFrame() {
   tarnel::Transform* parent = transform()->parent();
   if (!parent) return;
   tarnel::DebugDraw& debug = tarnel::DebugDraw::Get();

@@ -7,5 +7,5 @@
 // directions can be checked in a development view. It has no other effect.
 class Button2DVector : public tarnel::Component {
  protected:
-  void Update() override;
+  void OnFrame() override;
 };

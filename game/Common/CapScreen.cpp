@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/Png.h"
@@ -24,7 +24,7 @@ constexpr const char* kModule = "CapScreen";
 constexpr float kPressInterval = 0.2f;
 
 float Now() {
-  return tarnel::Time::realtimeSinceStartup();
+  return tarnel::Time::realTimeSinceStartUp();
 }
 
 // Owns a POSIX file descriptor; Close reports the error that a plain destructor would lose.
@@ -110,28 +110,28 @@ std::vector<uint8_t> CapScreen::EncodeScreen(const tarnel::Framebuffer& screen) 
   return tarnel::EncodePng(screen.data(), screen.width(), screen.height(), 3, screen.stride());
 }
 
-void CapScreen::Start() {
+void CapScreen::OnStart() {
   isCapturing = false;
   lastPressTime = Now();
   // The screen is drawn every frame from now on, so the first capture has a picture.
-  gameObject()->engine().Service<tarnel::RenderService>();
+  sceneObject()->engine().Service<tarnel::RenderService>();
 }
 
-void CapScreen::Update() {
+void CapScreen::OnFrame() {
   if (!tarnel::Input::GetKeyDown(tarnel::KeyCode::C)) return;
   if (isCapturing) return;
   const float now = Now();
   if (now - lastPressTime > kPressInterval) {
     lastPressTime = now;
-    StartCoroutine(doCapture());
+    StartRoutine(doCapture());
   }
 }
 
 tarnel::Routine CapScreen::doCapture() {
   isCapturing = true;
-  co_await tarnel::WaitForEndOfFrame();
+  co_await tarnel::WaitFrameEnd();
 
-  tarnel::Engine& engine = gameObject()->engine();
+  tarnel::Engine& engine = sceneObject()->engine();
   const std::filesystem::path path =
       engine.dataFolder() / CaptureFileName(std::chrono::system_clock::now());
   tarnel::Log::Info(kModule, "picPath:{}", path.string());

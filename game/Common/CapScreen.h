@@ -44,8 +44,8 @@ class CapScreen : public tarnel::Component {
   bool capturing() const { return isCapturing; }
 
  protected:
-  void Start() override;
-  void Update() override;
+  void OnStart() override;
+  void OnFrame() override;
 
  private:
   tarnel::Routine doCapture();

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 
 // A set of scene objects that can be hidden together and later restored, each to the active
 // flag it had when hidden. It starts shown, so the first call that does anything is
@@ -12,7 +12,7 @@
 // restored (and the change is logged).
 class Elements {
  public:
-  std::vector<tarnel::Ref<tarnel::GameObject>> element;
+  std::vector<tarnel::Ref<tarnel::SceneObject>> element;
 
   void Show(bool state);
 

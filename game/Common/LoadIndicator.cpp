@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "game/Common/Sys.h"
 
-void LoadIndicator::Update() {
+void LoadIndicator::OnFrame() {
   const float t = tarnel::Time::time();
   transform()->localRotation = Sys::StepAngle(t * -angle * speed, -angle);
 }

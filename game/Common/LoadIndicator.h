@@ -10,5 +10,5 @@ class LoadIndicator : public tarnel::Component {
   float speed = 10;
 
  protected:
-  void Update() override;
+  void OnFrame() override;
 };

@@ -3,10 +3,10 @@
 #include "engine/ui/Image.h"
 #include "game/Common/TopScore.h"
 
-void LoadingIconRotate::Start() {
+void LoadingIconRotate::OnStart() {
   image = GetComponent<tarnel::Image>();
 }
 
-void LoadingIconRotate::Update() {
+void LoadingIconRotate::OnFrame() {
   if (image) image->SetEnabled(!TopScore::ScoresLoaded);
 }

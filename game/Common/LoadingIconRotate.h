@@ -11,8 +11,8 @@ class Image;
 // every frame. Without an image it does nothing.
 class LoadingIconRotate : public tarnel::Component {
  protected:
-  void Start() override;
-  void Update() override;
+  void OnStart() override;
+  void OnFrame() override;
 
  private:
   tarnel::Ref<tarnel::Image> image;

@@ -42,14 +42,14 @@ Answer ReadAnswer(const tarnel::WebRequest& request) {
     return answer;
   }
   try {
-    answer.response = tarnel::JsonUtility::FromJson<ScoreResponse>(request.text());
+    answer.response = tarnel::JsonRecords::FromJson<ScoreResponse>(request.text());
   } catch (const tarnel::JsonMappingError& e) {
     answer.failure = e.what();
   }
   return answer;
 }
 
-tarnel::Text* TextOf(tarnel::GameObject* object) {
+tarnel::Text* TextOf(tarnel::SceneObject* object) {
   return object ? object->GetComponent<tarnel::Text>() : nullptr;
 }
 
@@ -93,8 +93,8 @@ void Menu2D::GetScoresDataUI(std::u16string period) {
   if (state == leaderboardState) return;
 
   // A new period replaces whatever the menu is doing on the board, an upload included.
-  if (fetchRoutine) StopAllCoroutines();
-  fetchRoutine = StartCoroutine(GetScoresData(period), "GetScoresData");
+  if (fetchRoutine) StopAllRoutines();
+  fetchRoutine = StartRoutine(GetScoresData(period), "GetScoresData");
   leaderboardState = state;
 }
 
@@ -145,7 +145,7 @@ void Menu2D::PostScoresDataUI() {
     ShowPostError();
     return;
   }
-  StartCoroutine(PostScoresData(), "PostScoresData");
+  StartRoutine(PostScoresData(), "PostScoresData");
 }
 
 tarnel::Routine Menu2D::PostScoresData() {
@@ -177,26 +177,26 @@ void Menu2D::SendScore() {
   if (btnSend) btnSend->interactable = false;
 }
 
-tarnel::GameObject* Menu2D::UploadPanel() const {
+tarnel::SceneObject* Menu2D::UploadPanel() const {
   UploadWindow* window = uploadWindow.get();
-  if (!window || window->gameObject()->childCount() == 0) {
+  if (!window || window->sceneObject()->childCount() == 0) {
     tarnel::Log::Warning(kModule, "the menu has no upload window with a panel");
     return nullptr;
   }
-  return window->gameObject()->GetChild(0);
+  return window->sceneObject()->GetChild(0);
 }
 
 void Menu2D::UploadConfirmShow() {
   if (!UploadPanel()) return;
-  uploadWindow->gameObject()->SetActive(true);
+  uploadWindow->sceneObject()->SetActive(true);
   StartScalePanel(true, 0.12f);
 }
 
 void Menu2D::UploadConfirmMessage(std::u16string_view text, int32_t type) {
-  tarnel::GameObject* panel = UploadPanel();
+  tarnel::SceneObject* panel = UploadPanel();
   if (!panel) return;
-  tarnel::GameObject* progress = panel->GetChild(1);
-  tarnel::GameObject* completion = panel->GetChild(2);
+  tarnel::SceneObject* progress = panel->GetChild(1);
+  tarnel::SceneObject* completion = panel->GetChild(2);
   if (type == 0 || type == 1 || type == 2) {
     if (progress) progress->SetActive(type == 0);
     if (completion) completion->SetActive(type != 0);
@@ -215,9 +215,9 @@ void Menu2D::UploadConfirmHide() {
     ClearLeaderboard();
     LeaderboardInfo(Lang::strConnectionFiled, 1);
   } else {
-    StopCoroutine("GetScoresData");
+    StopRoutine("GetScoresData");
     if (std::optional<std::u16string> period = PeriodName(leaderboardState))
-      StartCoroutine(GetScoresData(*period), "GetScoresData");
+      StartRoutine(GetScoresData(*period), "GetScoresData");
   }
   if (UploadPanel()) StartScalePanel(false, 0.1f);
 }
@@ -229,21 +229,21 @@ void Menu2D::ShowPostError() {
 
 void Menu2D::StartScalePanel(bool show, float seconds) {
   // A newer show or hide takes over the panel from one still under way.
-  if (m_scaleRoutine) StopCoroutine(m_scaleRoutine);
-  m_scaleRoutine = StartCoroutine(ScalePanel(UploadPanel(), show, seconds));
+  if (m_scaleRoutine) StopRoutine(m_scaleRoutine);
+  m_scaleRoutine = StartRoutine(ScalePanel(UploadPanel(), show, seconds));
 }
 
-tarnel::Routine Menu2D::ScalePanel(tarnel::Ref<tarnel::GameObject> panel, bool show,
+tarnel::Routine Menu2D::ScalePanel(tarnel::Ref<tarnel::SceneObject> panel, bool show,
                                    float seconds) {
   if (!panel) co_return;
-  tarnel::Ref<tarnel::GameObject> window = panel->parent();
-  const float start = tarnel::Time::realtimeSinceStartup();
+  tarnel::Ref<tarnel::SceneObject> window = panel->parent();
+  const float start = tarnel::Time::realTimeSinceStartUp();
   const float from = show ? 0.0f : 1.0f;
   const float to = show ? 1.0f : 0.0f;
   if (show) panel->SetActive(true);
   bool done = false;
   while (panel) {
-    const float elapsed = tarnel::Time::realtimeSinceStartup() - start;
+    const float elapsed = tarnel::Time::realTimeSinceStartUp() - start;
     const float k = seconds > 0 ? std::clamp(elapsed / seconds, 0.0f, 1.0f) : 1.0f;
     const float size = from + k * (to - from);
     panel->transform()->localScale = {size, size, 1};
@@ -260,12 +260,12 @@ tarnel::Routine Menu2D::ScalePanel(tarnel::Ref<tarnel::GameObject> panel, bool s
 }
 
 void Menu2D::ClearLeaderboard() {
-  tarnel::GameObject* list = leaderboard.get();
+  tarnel::SceneObject* list = leaderboard.get();
   if (!list) {
     tarnel::Log::Warning(kModule, "the menu has no leaderboard");
     return;
   }
-  if (tarnel::GameObject* view = list->parent())
+  if (tarnel::SceneObject* view = list->parent())
     if (auto* scroll = view->GetComponent<tarnel::ScrollRect>()) scroll->StopMovement();
   if (auto* board = list->GetComponent<LeaderBoard>()) {
     for (const tarnel::Ref<LeaderBoardItem>& item : board->items) {
@@ -277,8 +277,8 @@ void Menu2D::ClearLeaderboard() {
 }
 
 void Menu2D::LeaderboardInfo(std::u16string_view text, int32_t type) {
-  tarnel::GameObject* list = leaderboard.get();
-  tarnel::GameObject* view = list ? list->parent() : nullptr;
+  tarnel::SceneObject* list = leaderboard.get();
+  tarnel::SceneObject* view = list ? list->parent() : nullptr;
   tarnel::Text* info = view && view->childCount() > 1 ? TextOf(view->GetChild(1)) : nullptr;
   if (!info) {
     tarnel::Log::Warning(kModule, "the leaderboard has no information text");

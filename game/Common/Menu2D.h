@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/Scr_Scores/UploadWindow.h"
 
@@ -28,7 +28,7 @@ class Menu2D : public tarnel::Component {
   // Scene data.
   // The list of rows; carries LeaderBoard. Its parent is a scroll view whose child at index 1
   // is the information text.
-  tarnel::Ref<tarnel::GameObject> leaderboard;
+  tarnel::Ref<tarnel::SceneObject> leaderboard;
   // Child 0 is the panel that scales; the panel's children 0, 1 and 2 are the message text,
   // the progress part and the completion part.
   tarnel::Ref<UploadWindow> uploadWindow;
@@ -80,9 +80,9 @@ class Menu2D : public tarnel::Component {
  private:
   // Scales `panel` from 0 to 1 (show, activating it first) or from 1 to 0 (hide, then
   // deactivating it and the upload window) over `seconds` of real time.
-  tarnel::Routine ScalePanel(tarnel::Ref<tarnel::GameObject> panel, bool show, float seconds);
+  tarnel::Routine ScalePanel(tarnel::Ref<tarnel::SceneObject> panel, bool show, float seconds);
   void StartScalePanel(bool show, float seconds);
-  tarnel::GameObject* UploadPanel() const;
+  tarnel::SceneObject* UploadPanel() const;
 
   tarnel::RoutineHandle m_scaleRoutine;
 };

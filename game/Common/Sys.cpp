@@ -6,12 +6,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/services/PlayerPrefs.h"
+#include "engine/services/StoredSettings.h"
 #include "game/Common/BuildSettings.h"
 #include "game/Common/MD5.h"
 #include "game/Common/VelGlobals.h"
 
-using tarnel::PlayerPrefs;
+using tarnel::StoredSettings;
 
 namespace {
 
@@ -59,17 +59,17 @@ std::u16string Sys::SendScoreHash(int32_t score) {
 }
 
 int32_t Sys::Load() {
-  int32_t c = PlayerPrefs::GetInt("counter", 0);
-  PlayerPrefs::SetInt("counter", c + 1);
+  int32_t c = StoredSettings::GetInt("counter", 0);
+  StoredSettings::SetInt("counter", c + 1);
 
-  VelGlobals::bestScore = PlayerPrefs::GetInt("Gold", 0);
-  VelGlobals::lastSendedScore = PlayerPrefs::GetInt("PlayerLastSendedScore", 0);
-  VelGlobals::nameChanged = PlayerPrefs::GetInt("NameChanged", 0);
-  VelGlobals::playerName = PlayerPrefs::GetString("PlayerName", u"Player");
+  VelGlobals::bestScore = StoredSettings::GetInt("Gold", 0);
+  VelGlobals::lastSendedScore = StoredSettings::GetInt("PlayerLastSendedScore", 0);
+  VelGlobals::nameChanged = StoredSettings::GetInt("NameChanged", 0);
+  VelGlobals::playerName = StoredSettings::GetString("PlayerName", u"Player");
 
-  std::u16string nameHash = PlayerPrefs::GetString("PlayerNameHash", u"");
-  std::u16string bestHash = PlayerPrefs::GetString("SystemHash2", u"");
-  std::u16string sendHash = PlayerPrefs::GetString("SystemHash", u"");
+  std::u16string nameHash = StoredSettings::GetString("PlayerNameHash", u"");
+  std::u16string bestHash = StoredSettings::GetString("SystemHash2", u"");
+  std::u16string sendHash = StoredSettings::GetString("SystemHash", u"");
 
   bool valid = nameHash == NameHash(VelGlobals::playerName) &&
                bestHash == BestScoreHash(VelGlobals::bestScore) &&
@@ -80,35 +80,35 @@ int32_t Sys::Load() {
   VelGlobals::lastSendedScore = 0;
   VelGlobals::nameChanged = 0;
   VelGlobals::bestScore = 0;
-  PlayerPrefs::SetString("PlayerName", u"Player");
-  PlayerPrefs::SetString("PlayerNameHash", NameHash(u"Player"));
-  PlayerPrefs::SetInt("NameChanged", 1);
+  StoredSettings::SetString("PlayerName", u"Player");
+  StoredSettings::SetString("PlayerNameHash", NameHash(u"Player"));
+  StoredSettings::SetInt("NameChanged", 1);
   SaveSendScore();
   SaveCoin(0);
   return c != 0 ? 1 : 0;
 }
 
 void Sys::InitLine(std::string_view name, std::u16string_view value, int32_t type) {
-  if (PlayerPrefs::HasKey(name)) return;
+  if (StoredSettings::HasKey(name)) return;
   std::string text = tarnel::ToUtf8(value);
   switch (type) {
     case 0: {
       int32_t number = 0;
       if (!ParseNumber(text, number)) break;
-      PlayerPrefs::SetInt(name, number);
+      StoredSettings::SetInt(name, number);
       return;
     }
     case 1: {
       float number = 0;
       if (!ParseNumber(text, number)) break;
-      PlayerPrefs::SetFloat(name, number);
+      StoredSettings::SetFloat(name, number);
       return;
     }
     case 2:
-      PlayerPrefs::SetString(name, value);
+      StoredSettings::SetString(name, value);
       return;
     default:
-      PlayerPrefs::SetInt(name, 0);
+      StoredSettings::SetInt(name, 0);
       return;
   }
   tarnel::Log::Warning("Sys", "InitLine: \"{}\" is not a valid {} for \"{}\"; nothing stored", text,
@@ -117,20 +117,20 @@ void Sys::InitLine(std::string_view name, std::u16string_view value, int32_t typ
 
 void Sys::SaveCoin(int32_t value) {
   VelGlobals::bestScore = value;
-  PlayerPrefs::SetInt("Gold", value);
-  PlayerPrefs::SetString("SystemHash2", BestScoreHash(value));
+  StoredSettings::SetInt("Gold", value);
+  StoredSettings::SetString("SystemHash2", BestScoreHash(value));
 }
 
 void Sys::SaveSendScore() {
   VelGlobals::lastSendedScore = VelGlobals::bestScore;
-  PlayerPrefs::SetInt("PlayerLastSendedScore", VelGlobals::lastSendedScore);
-  PlayerPrefs::SetString("SystemHash", SendScoreHash(VelGlobals::lastSendedScore));
+  StoredSettings::SetInt("PlayerLastSendedScore", VelGlobals::lastSendedScore);
+  StoredSettings::SetString("SystemHash", SendScoreHash(VelGlobals::lastSendedScore));
 }
 
 void Sys::SaveName() {
-  PlayerPrefs::SetString("PlayerName", VelGlobals::playerName);
-  PlayerPrefs::SetString("PlayerNameHash", NameHash(VelGlobals::playerName));
-  PlayerPrefs::SetInt("NameChanged", 1);
+  StoredSettings::SetString("PlayerName", VelGlobals::playerName);
+  StoredSettings::SetString("PlayerNameHash", NameHash(VelGlobals::playerName));
+  StoredSettings::SetInt("NameChanged", 1);
   VelGlobals::nameChanged = 1;
 }
 

@@ -1,6 +1,6 @@
 #include "game/Common/UiElement.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -15,7 +15,7 @@ constexpr float kSlideDistance = 200;
 constexpr float kSlideSpeed = 4;
 
 float Now() {
-  return tarnel::Time::realtimeSinceStartup();
+  return tarnel::Time::realTimeSinceStartUp();
 }
 
 }  // namespace
@@ -53,11 +53,11 @@ void UiElement::Hide() {
   targetPos = startPosition + Vector3(kSlideDistance * MarkerDirection());
 }
 
-void UiElement::Start() {
+void UiElement::OnStart() {
   Init();
 }
 
-void UiElement::Update() {
+void UiElement::OnFrame() {
   if (!action) return;
   const float t = (Now() - startTimeHide) * kSlideSpeed;
   const float f = tarnel::Clamp01(t);
@@ -89,7 +89,7 @@ tarnel::Routine UiElement::CanvasGroupAlpha(float alpha, float delay) {
 }
 
 tarnel::Routine UiElement::DeactivateAfter(float delay, bool activateFirst) {
-  tarnel::Ref<tarnel::GameObject> object = gameObject();
+  tarnel::Ref<tarnel::SceneObject> object = sceneObject();
   if (activateFirst) object->SetActive(true);
   const float deadline = Now() + delay;
   for (bool finished = false;;) {
@@ -108,7 +108,7 @@ tarnel::Routine UiElement::DisableDelay(float delay) {
 }
 
 void UiElement::DisableDelayUI(float delay) {
-  StartCoroutine(DisableDelay(delay));
+  StartRoutine(DisableDelay(delay));
 }
 
 tarnel::Routine UiElement::FreezeInput(float delay) {

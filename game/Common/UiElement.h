@@ -50,8 +50,8 @@ class UiElement : public tarnel::Component {
   bool sliding() const { return action; }
 
  protected:
-  void Start() override;
-  void Update() override;
+  void OnStart() override;
+  void OnFrame() override;
 
  private:
   // Unit direction of the marker's anchored position; (0, 0) without a marker or at its origin.

@@ -15,7 +15,7 @@ void VelGlobals::Init() {
   s_initialised = true;
 }
 
-void VelGlobals::Awake() {
+void VelGlobals::OnCreate() {
   Init();
   menu = GetComponent<Menu2D>();
   if (!isLoaded) {

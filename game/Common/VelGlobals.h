@@ -52,7 +52,7 @@ class VelGlobals : public tarnel::Component {
   static std::u16string GetScoreRankUrl(std::u16string_view title, std::u16string_view period);
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   static inline bool s_initialised = false;

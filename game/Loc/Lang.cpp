@@ -55,12 +55,12 @@ void Lang::ResetStatusTexts() {
   s_statusTextsLoaded = false;
 }
 
-void Lang::Awake() {
+void Lang::OnCreate() {
   LoadStatusTexts();
   auto* label = GetComponent<tarnel::Text>();
   if (label == nullptr) {
     tarnel::Log::Warning("Loc", "Lang \"{}\" on {} has no Text to show", tarnel::ToUtf8(locID),
-                         gameObject()->name());
+                         sceneObject()->name());
     return;
   }
   if (auto text = ShownText(locID)) label->text = *text;

@@ -34,7 +34,7 @@ class Lang : public tarnel::Component {
   static void ResetStatusTexts();
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   static void LoadStatusTexts();

@@ -4,10 +4,10 @@
 #include "engine/core/Text.h"
 #include "game/Loc/Lang.h"
 
-void LangTextMesh::Awake() {
+void LangTextMesh::OnCreate() {
   if (!textMesh) {
     tarnel::Log::Warning("Loc", "LangTextMesh \"{}\" on {} has no text mesh set",
-                         tarnel::ToUtf8(locID), gameObject()->name());
+                         tarnel::ToUtf8(locID), sceneObject()->name());
     return;
   }
   if (auto text = Lang::ShownText(locID)) textMesh->text = *text;

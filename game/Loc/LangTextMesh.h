@@ -14,5 +14,5 @@ class LangTextMesh : public tarnel::Component {
   tarnel::Ref<tarnel::TextMesh> textMesh;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };

@@ -3,10 +3,11 @@
 #include "engine/core/Log.h"
 #include "game/Loc/Export/GTXTStorageLoc.h"
 
-void MaterialLoc::Awake() {
+void MaterialLoc::OnCreate() {
   if (!m_MeshRenderer) {
-    tarnel::Log::Warning("Loc", "MaterialLoc on {} has no mesh renderer set", gameObject()->name());
+    tarnel::Log::Warning("Loc", "MaterialLoc on {} has no mesh renderer set",
+                         sceneObject()->name());
     return;
   }
-  m_MeshRenderer->sharedMaterial = GTXTStorageLoc::IsChinese() ? mat_cn : mat_en;
+  m_MeshRenderer->material = GTXTStorageLoc::IsChinese() ? mat_cn : mat_en;
 }

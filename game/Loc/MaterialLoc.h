@@ -17,5 +17,5 @@ class MaterialLoc : public tarnel::Component {
   std::shared_ptr<tarnel::Material> mat_cn;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };

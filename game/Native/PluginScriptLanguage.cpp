@@ -1,36 +1,36 @@
 #include "engine/core/Engine.h"
-#include "engine/services/SystemLanguage.h"
+#include "engine/services/DeviceLanguage.h"
 #include "game/Native/PluginScript.h"
 
 // Every system language without a table of its own reads English. Chinese without a script
 // reads simplified, the written form of most of its readers; traditional has its own table.
 GTXTStorageLoc::ELanguage PluginScript::GetLanguage() {
-  using tarnel::SystemLanguage;
+  using tarnel::DeviceLanguage;
   using ELanguage = GTXTStorageLoc::ELanguage;
   // Without a running engine (tools) there are no stored settings: the environment decides.
-  SystemLanguage language =
+  DeviceLanguage language =
       tarnel::Engine::HasCurrent()
-          ? tarnel::Engine::Current().Service<tarnel::SystemLanguageService>().Get()
-          : tarnel::SystemLanguageService::FromLocale(
-                tarnel::SystemLanguageService::EnvironmentLocale());
+          ? tarnel::Engine::Current().Service<tarnel::DeviceLanguageService>().Get()
+          : tarnel::DeviceLanguageService::FromLocale(
+                tarnel::DeviceLanguageService::EnvironmentLocale());
   switch (language) {
-    case SystemLanguage::Russian:
+    case DeviceLanguage::Russian:
       return ELanguage::ru;
-    case SystemLanguage::Japanese:
+    case DeviceLanguage::Japanese:
       return ELanguage::jp;
-    case SystemLanguage::Korean:
+    case DeviceLanguage::Korean:
       return ELanguage::ko;
-    case SystemLanguage::French:
+    case DeviceLanguage::French:
       return ELanguage::fr;
-    case SystemLanguage::German:
+    case DeviceLanguage::German:
       return ELanguage::de;
-    case SystemLanguage::Arabic:
+    case DeviceLanguage::Arabic:
       return ELanguage::ar;
-    case SystemLanguage::ChineseSimplified:
+    case DeviceLanguage::ChineseSimplified:
       return ELanguage::zh;
-    case SystemLanguage::ChineseTraditional:
+    case DeviceLanguage::ChineseTraditional:
       return ELanguage::zh_tw;
-    case SystemLanguage::Chinese:
+    case DeviceLanguage::Chinese:
       return ELanguage::zh;
     default:
       return ELanguage::en;

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/services/Json.h"
-#include "engine/services/PlayerPrefs.h"
+#include "engine/services/StoredSettings.h"
 #include "engine/services/WebRequest.h"
 #include "game/PluginsExt/AdConfig.h"
 #include "game/PluginsExt/Globals.h"
@@ -30,7 +30,7 @@ void AdsController::RequireOnlineConfig() {
   if (requireConfig) return;
   s_bRequireFinsihed = false;
   requireConfig = true;
-  if (!StartCoroutine(GetOnlineConfig(), "GetOnlineConfig")) {
+  if (!StartRoutine(GetOnlineConfig(), "GetOnlineConfig")) {
     // The controller's object is inactive: leave the request to a later call.
     requireConfig = false;
     tarnel::Log::Warning(kModule, "the ad configuration request could not start");
@@ -49,7 +49,7 @@ std::u16string AdsController::OnlineConfigUrl() {
 bool AdsController::ApplyOnlineConfig(std::string_view body) {
   AdConfig config;
   try {
-    config = tarnel::JsonUtility::FromJson<AdConfig>(body);
+    config = tarnel::JsonRecords::FromJson<AdConfig>(body);
   } catch (const tarnel::JsonMappingError& e) {
     tarnel::Log::Warning(kModule, "the ad configuration is not readable: {}", e.what());
     return false;
@@ -66,12 +66,12 @@ bool AdsController::ApplyOnlineConfig(std::string_view body) {
   else if (msg.reserved.find(u"native_off") != std::u16string::npos)
     s_showNativeAd = false;
 
-  tarnel::PlayerPrefs::SetInt("showAdBar", msg.showAdBar);
-  tarnel::PlayerPrefs::SetInt("showInterstitial", msg.showInterstitial);
-  tarnel::PlayerPrefs::SetInt("noAdCount", msg.noAdCount);
-  tarnel::PlayerPrefs::SetInt("opAdMode", msg.opAdMode);
-  tarnel::PlayerPrefs::SetInt("showVideo", msg.showVideo);
-  tarnel::PlayerPrefs::SetString("dev_id", msg.devId);
+  tarnel::StoredSettings::SetInt("showAdBar", msg.showAdBar);
+  tarnel::StoredSettings::SetInt("showInterstitial", msg.showInterstitial);
+  tarnel::StoredSettings::SetInt("noAdCount", msg.noAdCount);
+  tarnel::StoredSettings::SetInt("opAdMode", msg.opAdMode);
+  tarnel::StoredSettings::SetInt("showVideo", msg.showVideo);
+  tarnel::StoredSettings::SetString("dev_id", msg.devId);
   s_showAdBar = msg.showAdBar;
   s_showInterstitial = msg.showInterstitial;
   s_showVideo = msg.showVideo;
@@ -81,9 +81,9 @@ bool AdsController::ApplyOnlineConfig(std::string_view body) {
 }
 
 void AdsController::ApplyStoredConfig() {
-  s_showAdBar = tarnel::PlayerPrefs::GetInt("showAdBar", s_showAdBar);
-  s_showInterstitial = tarnel::PlayerPrefs::GetInt("showInterstitial", s_showInterstitial);
-  s_showVideo = tarnel::PlayerPrefs::GetInt("showVideo", s_showVideo);
+  s_showAdBar = tarnel::StoredSettings::GetInt("showAdBar", s_showAdBar);
+  s_showInterstitial = tarnel::StoredSettings::GetInt("showInterstitial", s_showInterstitial);
+  s_showVideo = tarnel::StoredSettings::GetInt("showVideo", s_showVideo);
 }
 
 tarnel::Routine AdsController::GetOnlineConfig() {

@@ -18,19 +18,19 @@ constexpr float kIconLinger = 0.05f;
 constexpr const char* kTextHide = "HideText";
 
 float Now() {
-  return tarnel::Time::realtimeSinceStartup();
+  return tarnel::Time::realTimeSinceStartUp();
 }
 
 }  // namespace
 
-void BubbleInfoUGUI::Awake() {
+void BubbleInfoUGUI::OnCreate() {
   if (bInit) {
-    gameObject()->engine().Destroy(gameObject());
+    sceneObject()->engine().Destroy(sceneObject());
     return;
   }
   Instance = this;
   bInit = true;
-  gameObject()->engine().DontDestroyOnLoad(gameObject());
+  sceneObject()->engine().MakePersistent(sceneObject());
 }
 
 void BubbleInfoUGUI::OnDestroy() {
@@ -41,7 +41,7 @@ void BubbleInfoUGUI::s_ShowText(std::u16string_view str) {
   if (Instance) Instance->ShowText(str);
 }
 
-void BubbleInfoUGUI::Animate(tarnel::GameObject* object) {
+void BubbleInfoUGUI::Animate(tarnel::SceneObject* object) {
   tarnel::Tween::MoveTo(object, {.position = {0, kRise, 0},
                                  .time = kShowSeconds,
                                  .easeType = tarnel::EaseType::EaseInCubic,
@@ -51,7 +51,7 @@ void BubbleInfoUGUI::Animate(tarnel::GameObject* object) {
   tarnel::Tween::FadeTo(object, 0, kShowSeconds);
 }
 
-tarnel::Routine BubbleInfoUGUI::HideAfter(tarnel::Ref<tarnel::GameObject> object, float delay,
+tarnel::Routine BubbleInfoUGUI::HideAfter(tarnel::Ref<tarnel::SceneObject> object, float delay,
                                           float extra) {
   const float end = Now() + delay + extra;
   while (Now() < end) co_await tarnel::NextFrame();
@@ -63,16 +63,16 @@ void BubbleInfoUGUI::ShowText(std::u16string_view str) {
     tarnel::Log::Warning("BubbleInfoUGUI", "no text to show \"{}\" in", tarnel::ToUtf8(str));
     return;
   }
-  tarnel::GameObject* object = m_Text->gameObject();
+  tarnel::SceneObject* object = m_Text->sceneObject();
   object->transform()->localPosition = {0, 0, 0};
   object->SetActive(true);
   // Only the previous text's switch-off: an icon notice keeps its own, or a "+n" shown while
   // the game is paused (its fade runs on game time) would stay on screen.
-  StopCoroutine(kTextHide);
+  StopRoutine(kTextHide);
   m_Text->text = std::u16string(str);
   m_Text->SetAlpha(1);
   Animate(object);
-  StartCoroutine(HideAfter(object, kShowSeconds, kTextLinger), kTextHide);
+  StartRoutine(HideAfter(object, kShowSeconds, kTextLinger), kTextHide);
 }
 
 void BubbleInfoUGUI::ShowTextAndIcon(std::span<const int32_t> coins) {
@@ -83,7 +83,7 @@ void BubbleInfoUGUI::ShowTextAndIcon(std::span<const int32_t> coins) {
       return;
     }
     if (coins[i] < 1) continue;
-    tarnel::GameObject* icon = m_TextAndIcons[i].get();
+    tarnel::SceneObject* icon = m_TextAndIcons[i].get();
     if (!icon) return;
     icon->transform()->localPosition = {0, 0, 0};
     icon->SetActive(true);
@@ -91,7 +91,7 @@ void BubbleInfoUGUI::ShowTextAndIcon(std::span<const int32_t> coins) {
     if (auto* label = icon->GetComponentInChildren<tarnel::Text>())
       label->text = u"+" + tarnel::ToUtf16(std::to_string(coins[i]));
     Animate(icon);
-    StartCoroutine(HideAfter(icon, kShowSeconds, kIconLinger));
+    StartRoutine(HideAfter(icon, kShowSeconds, kIconLinger));
     return;
   }
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace tarnel {
 class Text;
@@ -28,7 +28,7 @@ class BubbleInfoUGUI : public tarnel::Component {
   tarnel::Ref<tarnel::Text> m_Text;
   // One icon object per amount of ShowTextAndIcon; each has a canvas group and a text on
   // itself or below it.
-  std::vector<tarnel::Ref<tarnel::GameObject>> m_TextAndIcons;
+  std::vector<tarnel::Ref<tarnel::SceneObject>> m_TextAndIcons;
 
   static inline tarnel::Ref<BubbleInfoUGUI> Instance;
 
@@ -41,16 +41,16 @@ class BubbleInfoUGUI : public tarnel::Component {
   static void s_ShowText(std::u16string_view str);
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
  private:
   friend struct BubbleInfoUGUITestAccess;
 
   // Rises and fades `object` the way every notice does.
-  static void Animate(tarnel::GameObject* object);
+  static void Animate(tarnel::SceneObject* object);
   // Switches `object` off once `delay` + `extra` seconds of real time have passed.
-  static tarnel::Routine HideAfter(tarnel::Ref<tarnel::GameObject> object, float delay,
+  static tarnel::Routine HideAfter(tarnel::Ref<tarnel::SceneObject> object, float delay,
                                    float extra);
 
   static inline bool bInit = false;

@@ -106,8 +106,8 @@ std::u16string Globals::GetLocalDataPath() {
   // out of it would put the files next to other programs' data.
   std::string folder = engine.dataFolder().generic_string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  folder +=
-      tarnel::Device::PlatformKind() == tarnel::Platform::WSAPlayer ? "/Documents/" : "/app.data/";
+  folder += tarnel::Device::PlatformKind() == tarnel::Platform::WindowsPhone ? "/Documents/"
+                                                                             : "/app.data/";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error)

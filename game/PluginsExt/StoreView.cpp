@@ -24,7 +24,7 @@ bool IsBlank(char16_t c) {
 
 }  // namespace
 
-void StoreView::Awake() {
+void StoreView::OnCreate() {
   if (!Instance) Instance = this;
 }
 
@@ -35,9 +35,9 @@ void StoreView::OnDestroy() {
 StoreView* StoreView::GetInstance() {
   if (!Instance) {
     tarnel::Engine& engine = tarnel::Engine::Current();
-    tarnel::GameObject* object = engine.CreateGameObject("#StoreView");
+    tarnel::SceneObject* object = engine.CreateSceneObject("#StoreView");
     Instance = object->AddComponent<StoreView>();
-    engine.DontDestroyOnLoad(object);
+    engine.MakePersistent(object);
   }
   return Instance.get();
 }
@@ -54,12 +54,12 @@ void StoreView::RateGame() {
     tarnel::Log::Error(kModule, "no store identifier: {}", error.what());
     return;
   }
-  if (StoreView* view = GetInstance()) view->StartCoroutine(view->RateGameRoutine(appId, u"gp"));
+  if (StoreView* view = GetInstance()) view->StartRoutine(view->RateGameRoutine(appId, u"gp"));
 }
 
 void StoreView::MoreGame() {
   if (StoreView* view = GetInstance())
-    view->StartCoroutine(view->MoreGameRoutine(std::u16string(), DeveloperName()));
+    view->StartRoutine(view->MoreGameRoutine(std::u16string(), DeveloperName()));
 }
 
 tarnel::Routine StoreView::RateGameRoutine(std::u16string appId, std::u16string storename) {

@@ -39,7 +39,7 @@ class StoreView : public tarnel::Component {
   static std::u16string DeveloperName();
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
  private:

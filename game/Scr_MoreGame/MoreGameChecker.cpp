@@ -45,13 +45,13 @@ std::optional<std::u16string> MoreGameChecker::GetLocalApple() {
   return tarnel::ToUtf16((fs::path(tarnel::ToUtf8(*folder)) / *name).string());
 }
 
-void MoreGameChecker::Awake() {
+void MoreGameChecker::OnCreate() {
   if (initialized) return;
   Init();
   initialized = true;
   HasGames = false;
 
-  const fs::path folder = gameObject()->engine().dataFolder() / "moregame";
+  const fs::path folder = sceneObject()->engine().dataFolder() / "moregame";
   std::error_code error;
   fs::create_directories(folder, error);
   if (error)
@@ -59,8 +59,8 @@ void MoreGameChecker::Awake() {
                        error.message());
   LocalPath = tarnel::ToUtf16(folder.string());
 
-  StartCoroutine(StartCheck(), "StartCheck");
-  gameObject()->engine().DontDestroyOnLoad(gameObject());
+  StartRoutine(StartCheck(), "StartCheck");
+  sceneObject()->engine().MakePersistent(sceneObject());
 }
 
 tarnel::Routine MoreGameChecker::StartCheck() {

@@ -43,7 +43,7 @@ class MoreGameChecker : public tarnel::Component {
   tarnel::Routine StartCheck();
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   static inline bool s_urlsLoaded = false;

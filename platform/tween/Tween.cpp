@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -16,7 +16,7 @@ namespace {
 // must not miss that frame by a rounding error.
 constexpr double kTimeSlack = 1e-6;
 
-void CollectFadeTargets(const GameObject& node, bool includeChildren,
+void CollectFadeTargets(const SceneObject& node, bool includeChildren,
                         std::vector<Ref<Component>>& out) {
   bool grouped = false;
   for (CanvasGroup* group : node.GetComponents<CanvasGroup>()) {
@@ -45,7 +45,8 @@ void SetAlphaOf(Component* c, float alpha) {
 }  // namespace
 
 template <typename Args>
-Tween* Tween::Start(GameObject* object, Kind kind, const char* what, Args Tween::*slot, Args args) {
+Tween* Tween::Start(SceneObject* object, Kind kind, const char* what, Args Tween::*slot,
+                    Args args) {
   if (!object) {
     Log::Warning("Tween", "{} without an object", what);
     return nullptr;
@@ -69,34 +70,34 @@ Tween* Tween::Start(GameObject* object, Kind kind, const char* what, Args Tween:
   return tween;
 }
 
-Tween* Tween::MoveTo(GameObject* object, MoveArgs args) {
+Tween* Tween::MoveTo(SceneObject* object, MoveArgs args) {
   return Start(object, Kind::Move, "MoveTo", &Tween::m_move, std::move(args));
 }
 
-Tween* Tween::MoveTo(GameObject* object, Vector3 position, float time) {
+Tween* Tween::MoveTo(SceneObject* object, Vector3 position, float time) {
   MoveArgs args;
   args.position = position;
   args.time = time;
   return MoveTo(object, std::move(args));
 }
 
-Tween* Tween::FadeTo(GameObject* object, FadeArgs args) {
+Tween* Tween::FadeTo(SceneObject* object, FadeArgs args) {
   return Start(object, Kind::Fade, "FadeTo", &Tween::m_fade, std::move(args));
 }
 
-Tween* Tween::FadeTo(GameObject* object, float alpha, float time) {
+Tween* Tween::FadeTo(SceneObject* object, float alpha, float time) {
   FadeArgs args;
   args.alpha = alpha;
   args.time = time;
   return FadeTo(object, std::move(args));
 }
 
-void Tween::Stop(GameObject* object) {
+void Tween::Stop(SceneObject* object) {
   if (!object) return;
   for (Tween* tween : object->GetComponents<Tween>()) tween->StopTween();
 }
 
-int Tween::Count(const GameObject* object) {
+int Tween::Count(const SceneObject* object) {
   if (!object) return 0;
   int count = 0;
   for (const Tween* tween : object->GetComponents<Tween>())
@@ -107,12 +108,12 @@ int Tween::Count(const GameObject* object) {
 void Tween::StopTween() {
   if (m_stopped) return;
   m_stopped = true;
-  gameObject()->engine().Destroy(this);
+  sceneObject()->engine().Destroy(this);
 }
 
 double Tween::Now() const {
-  const TimeState& t = gameObject()->engine().time();
-  return m_realTime ? t.realtimeSinceStartup : t.time;
+  const TimeState& t = sceneObject()->engine().time();
+  return m_realTime ? t.realTimeSinceStartUp : t.time;
 }
 
 void Tween::Capture() {
@@ -122,7 +123,7 @@ void Tween::Capture() {
     return;
   }
   std::vector<Ref<Component>> targets;
-  CollectFadeTargets(*gameObject(), m_fade.includeChildren, targets);
+  CollectFadeTargets(*sceneObject(), m_fade.includeChildren, targets);
   m_fadeTargets.clear();
   for (Ref<Component>& target : targets) m_fadeTargets.push_back({target, AlphaOf(target.get())});
 }
@@ -146,7 +147,7 @@ float Tween::Progress(double now, bool& finished) const {
   return static_cast<float>(phase <= 1 ? phase : 2 - phase);
 }
 
-void Tween::Apply(float eased) {
+void Tween::ApplyEased(float eased) {
   if (m_kind == Kind::Move) {
     const Vector3 to = m_move.position;
     const Vector3 at = eased >= 1 ? to : m_fromPosition + (to - m_fromPosition) * eased;
@@ -163,14 +164,14 @@ void Tween::Apply(float eased) {
   }
 }
 
-void Tween::Update() {
+void Tween::OnFrame() {
   if (m_stopped) return;
   const double now = Now();
   if (now + kTimeSlack < m_begin) return;
   if (!m_captured) Capture();
   bool finished = false;
   const float progress = Progress(now, finished);
-  Apply(finished ? 1.0f : Ease(m_ease, progress));
+  ApplyEased(finished ? 1.0f : Ease(m_ease, progress));
   if (!finished) return;
   // The callback may start another tween on this object; this one is done either way.
   std::function<void()> done =

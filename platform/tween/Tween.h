@@ -10,7 +10,7 @@
 
 namespace tarnel {
 
-class GameObject;
+class SceneObject;
 
 // Named parameters of a move: `position` is the end point, in the parent's space when
 // `isLocal` is set, in world space otherwise.
@@ -60,21 +60,21 @@ class Tween : public Component {
  public:
   enum class Kind { Move, Fade };
 
-  static Tween* MoveTo(GameObject* object, MoveArgs args);
-  static Tween* MoveTo(GameObject* object, Vector3 position, float time);
-  static Tween* FadeTo(GameObject* object, FadeArgs args);
-  static Tween* FadeTo(GameObject* object, float alpha, float time);
+  static Tween* MoveTo(SceneObject* object, MoveArgs args);
+  static Tween* MoveTo(SceneObject* object, Vector3 position, float time);
+  static Tween* FadeTo(SceneObject* object, FadeArgs args);
+  static Tween* FadeTo(SceneObject* object, float alpha, float time);
   // Stops every tween on the object (not on its children).
-  static void Stop(GameObject* object);
+  static void Stop(SceneObject* object);
   // Running tweens on the object.
-  static int Count(const GameObject* object);
+  static int Count(const SceneObject* object);
 
   Kind kind() const { return m_kind; }
   bool running() const { return !m_stopped; }
   void StopTween();
 
  protected:
-  void Update() override;
+  void OnFrame() override;
   void OnDisable() override;
 
  private:
@@ -85,11 +85,11 @@ class Tween : public Component {
 
   // The part of MoveTo and FadeTo that is the same for both: `args` go to `slot`.
   template <typename Args>
-  static Tween* Start(GameObject* object, Kind kind, const char* what, Args Tween::*slot,
+  static Tween* Start(SceneObject* object, Kind kind, const char* what, Args Tween::*slot,
                       Args args);
   double Now() const;
   void Capture();
-  void Apply(float eased);
+  void ApplyEased(float eased);
   // Fraction of the current pass, after looping rules; sets `finished` on the last step.
   float Progress(double now, bool& finished) const;
 

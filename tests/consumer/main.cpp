@@ -9,7 +9,7 @@ namespace {
 class Counter : public tarnel::Component {
  public:
   int frames = 0;
-  void Start() override { StartCoroutine(Count()); }
+  void OnStart() override { StartRoutine(Count()); }
 
  private:
   tarnel::Routine Count() {
@@ -23,7 +23,7 @@ class Counter : public tarnel::Component {
 
 int main() {
   tarnel::HeadlessHost host;
-  auto* counter = host.engine().CreateGameObject("counter")->AddComponent<Counter>();
+  auto* counter = host.engine().CreateSceneObject("counter")->AddComponent<Counter>();
   host.StepFrames(10);
   const std::string hash = MD5::MD5HexUtf8("Player");
   std::printf("frames: %d\nmd5: %s\n", counter->frames, hash.c_str());

@@ -21,20 +21,20 @@ struct Fixture : ::testing::Test {
 };
 
 TEST_F(Fixture, ComponentAddedBetweenFramesAwakesAtOnceAndStartsInTheNextFrame) {
-  GameObject* go = engine.CreateGameObject("a");
+  SceneObject* go = engine.CreateSceneObject("a");
   go->AddComponent<Recorder>(journal);
-  EXPECT_THAT(Take(), ElementsAre("r.Awake@0", "r.OnEnable@0"));
+  EXPECT_THAT(Take(), ElementsAre("r.OnCreate@0", "r.OnEnable@0"));
   host.Step();
-  EXPECT_THAT(Take(), ElementsAre("r.Start@1", "r.Update@1", "r.LateUpdate@1"));
+  EXPECT_THAT(Take(), ElementsAre("r.OnStart@1", "r.OnFrame@1", "r.OnLateFrame@1"));
 }
 
 class Spawner : public Component {
  public:
   explicit Spawner(std::vector<std::string>& journal) : m_journal(journal) {}
-  void Update() override {
+  void OnFrame() override {
     if (!m_done) {
       m_done = true;
-      gameObject()->AddComponent<Recorder>(m_journal, "child");
+      sceneObject()->AddComponent<Recorder>(m_journal, "child");
     }
   }
 
@@ -44,74 +44,74 @@ class Spawner : public Component {
 };
 
 TEST_F(Fixture, ComponentAddedDuringUpdateStartsInTheFollowingFrame) {
-  engine.CreateGameObject("a")->AddComponent<Spawner>(journal);
-  host.Step();  // frame 1: Spawner adds the recorder during Update
-  EXPECT_THAT(Take(), ElementsAre("child.Awake@1", "child.OnEnable@1"));
+  engine.CreateSceneObject("a")->AddComponent<Spawner>(journal);
+  host.Step();  // frame 1: Spawner adds the recorder during OnFrame
+  EXPECT_THAT(Take(), ElementsAre("child.OnCreate@1", "child.OnEnable@1"));
   host.Step();
-  EXPECT_THAT(Take(), ElementsAre("child.Start@2", "child.Update@2", "child.LateUpdate@2"));
+  EXPECT_THAT(Take(), ElementsAre("child.OnStart@2", "child.OnFrame@2", "child.OnLateFrame@2"));
 }
 
 TEST_F(Fixture, BuildDefersAwakeUntilTheBuilderHasSetFields) {
   struct Reader : Component {
     int field = 0;
     int seenInAwake = -1;
-    void Awake() override { seenInAwake = field; }
+    void OnCreate() override { seenInAwake = field; }
   };
   Reader* reader = nullptr;
   engine.Build([&](Scene& scene) {
-    reader = scene.CreateGameObject("r")->AddComponent<Reader>();
+    reader = scene.CreateSceneObject("r")->AddComponent<Reader>();
     reader->field = 7;
   });
   EXPECT_EQ(reader->seenInAwake, 7);
 }
 
 TEST_F(Fixture, InactiveObjectWakesOnFirstActivationAndDisableEnableAreBalanced) {
-  GameObject* parent = engine.CreateGameObject("p");
-  GameObject* child = parent->CreateChild("c");
+  SceneObject* parent = engine.CreateSceneObject("p");
+  SceneObject* child = parent->CreateChild("c");
   parent->SetActive(false);
   child->AddComponent<Recorder>(journal);
   EXPECT_TRUE(Take().empty());
   host.Step();
-  EXPECT_TRUE(Take().empty()) << "no Start or Update while inactive";
+  EXPECT_TRUE(Take().empty()) << "no Start or OnFrame while inactive";
   parent->SetActive(true);
-  EXPECT_THAT(Take(), ElementsAre("r.Awake@1", "r.OnEnable@1"));
+  EXPECT_THAT(Take(), ElementsAre("r.OnCreate@1", "r.OnEnable@1"));
   parent->SetActive(false);
   parent->SetActive(false);
   EXPECT_THAT(Take(), ElementsAre("r.OnDisable@1"));
 }
 
 TEST_F(Fixture, DisabledComponentGetsNoUpdateButKeepsItsStart) {
-  auto* r = engine.CreateGameObject("a")->AddComponent<Recorder>(journal);
+  auto* r = engine.CreateSceneObject("a")->AddComponent<Recorder>(journal);
   Take();
   r->SetEnabled(false);
   host.Step();
   EXPECT_THAT(Take(), ElementsAre("r.OnDisable@0"));
   r->SetEnabled(true);
   host.Step();
-  EXPECT_THAT(Take(), ElementsAre("r.OnEnable@1", "r.Start@2", "r.Update@2", "r.LateUpdate@2"));
+  EXPECT_THAT(Take(), ElementsAre("r.OnEnable@1", "r.OnStart@2", "r.OnFrame@2", "r.OnLateFrame@2"));
 }
 
 TEST_F(Fixture, DestroyedObjectIsGoneOnlyAtTheEndOfTheFrame) {
-  GameObject* go = engine.CreateGameObject("doomed");
+  SceneObject* go = engine.CreateSceneObject("doomed");
   go->AddComponent<Recorder>(journal);
-  Ref<GameObject> ref(go);
+  Ref<SceneObject> ref(go);
   host.Step();
   Take();
   engine.Destroy(go);
   EXPECT_TRUE(ref) << "still there until the frame ends";
   host.Step();
   EXPECT_THAT(Take(),
-              ElementsAre("r.Update@2", "r.LateUpdate@2", "r.OnDisable@2", "r.OnDestroy@2"));
+              ElementsAre("r.OnFrame@2", "r.OnLateFrame@2", "r.OnDisable@2", "r.OnDestroy@2"));
   EXPECT_FALSE(ref);
   EXPECT_EQ(engine.Find("doomed"), nullptr);
 }
 
 TEST_F(Fixture, DestroyingAParentDestroysItsChildrenAndDestroyingAComponentKeepsTheObject) {
-  GameObject* parent = engine.CreateGameObject("p");
-  GameObject* child = parent->CreateChild("c");
+  SceneObject* parent = engine.CreateSceneObject("p");
+  SceneObject* child = parent->CreateChild("c");
   child->AddComponent<Recorder>(journal, "c");
   auto* own = parent->AddComponent<Recorder>(journal, "p");
-  Ref<GameObject> childRef(child);
+  Ref<SceneObject> childRef(child);
   Ref<Recorder> ownRef(own);
   engine.Destroy(own);
   host.Step();
@@ -124,13 +124,13 @@ TEST_F(Fixture, DestroyingAParentDestroysItsChildrenAndDestroyingAComponentKeeps
 
 struct Single : Component {
   static inline Single* Instance = nullptr;
-  void Awake() override {
+  void OnCreate() override {
     if (Instance && Instance != this) {
-      gameObject()->engine().Destroy(gameObject());
+      sceneObject()->engine().Destroy(sceneObject());
       return;
     }
     Instance = this;
-    gameObject()->engine().DontDestroyOnLoad(gameObject());
+    sceneObject()->engine().MakePersistent(sceneObject());
   }
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
@@ -139,16 +139,16 @@ struct Single : Component {
 
 TEST_F(Fixture, SingleInstancePatternDestroysTheSecondCopy) {
   engine.RegisterScene("first",
-                       [](Scene& s) { s.CreateGameObject("single")->AddComponent<Single>(); });
+                       [](Scene& s) { s.CreateSceneObject("single")->AddComponent<Single>(); });
   engine.RegisterScene("second",
-                       [](Scene& s) { s.CreateGameObject("single")->AddComponent<Single>(); });
+                       [](Scene& s) { s.CreateSceneObject("single")->AddComponent<Single>(); });
   engine.LoadScene(0);
   Single* first = Single::Instance;
   ASSERT_NE(first, nullptr);
   engine.LoadScene("second");
   host.Step();
   EXPECT_EQ(Single::Instance, first) << "the kept one survives, the new copy destroyed itself";
-  EXPECT_EQ(first->gameObject()->scene(), &engine.persistentScene());
+  EXPECT_EQ(first->sceneObject()->scene(), &engine.persistentScene());
   EXPECT_EQ(engine.persistentScene().roots().size(), 1u);
   EXPECT_TRUE(engine.activeScene().roots().empty());
 }
@@ -157,14 +157,14 @@ TEST_F(Fixture, AsyncSceneLoadCompletesInALaterFrame) {
   std::vector<std::string>& j = journal;
   engine.RegisterScene("boot", [](Scene&) {});
   engine.RegisterScene("menu",
-                       [&j](Scene& s) { s.CreateGameObject("m")->AddComponent<Recorder>(j); });
+                       [&j](Scene& s) { s.CreateSceneObject("m")->AddComponent<Recorder>(j); });
   engine.LoadScene(0);
   EXPECT_TRUE(engine.LoadSceneAsync(1));
   EXPECT_EQ(engine.activeScene().name(), "boot");
   host.Step();
   EXPECT_EQ(engine.activeScene().name(), "menu");
-  EXPECT_THAT(Take(), ElementsAre("r.Awake@1", "r.OnEnable@1", "r.Start@1", "r.Update@1",
-                                  "r.LateUpdate@1"));
+  EXPECT_THAT(Take(), ElementsAre("r.OnCreate@1", "r.OnEnable@1", "r.OnStart@1", "r.OnFrame@1",
+                                  "r.OnLateFrame@1"));
 }
 
 TEST_F(Fixture, UnknownSceneIsRefusedWithALogLine) {
@@ -176,9 +176,9 @@ TEST_F(Fixture, UnknownSceneIsRefusedWithALogLine) {
 }
 
 TEST_F(Fixture, HierarchyQueriesAndReparenting) {
-  GameObject* root = engine.CreateGameObject("root");
-  GameObject* a = root->CreateChild("a");
-  GameObject* b = root->CreateChild("b");
+  SceneObject* root = engine.CreateSceneObject("root");
+  SceneObject* a = root->CreateChild("a");
+  SceneObject* b = root->CreateChild("b");
   a->CreateChild("deep")->AddComponent<Recorder>(journal, "deep");
   EXPECT_EQ(root->FindChild("deep")->parent(), a);
   EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);

@@ -19,11 +19,11 @@ class Recorder : public Component {
   }
 
  protected:
-  void Awake() override { Note("Awake"); }
+  void OnCreate() override { Note("OnCreate"); }
   void OnEnable() override { Note("OnEnable"); }
-  void Start() override { Note("Start"); }
-  void Update() override { Note("Update"); }
-  void LateUpdate() override { Note("LateUpdate"); }
+  void OnStart() override { Note("OnStart"); }
+  void OnFrame() override { Note("OnFrame"); }
+  void OnLateFrame() override { Note("OnLateFrame"); }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
 

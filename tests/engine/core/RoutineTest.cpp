@@ -17,7 +17,7 @@ struct Host : ::testing::Test {
   std::vector<std::string> journal;
   HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-core"}, 0.1};
   Engine& engine = host.engine();
-  Component* owner = engine.CreateGameObject("owner")->AddComponent<test::Recorder>(journal);
+  Component* owner = engine.CreateSceneObject("owner")->AddComponent<test::Recorder>(journal);
 
   void Note(const std::string& what) {
     journal.push_back(what + "@" + std::to_string(Time::frameCount()));
@@ -38,11 +38,11 @@ TEST_F(Host, RoutineRunsAtOnceToItsFirstWaitAndThenOncePerFrameAfterUpdate) {
     co_await NextFrame();
     Note("third");
   };
-  owner->StartCoroutine(routine());
+  owner->StartRoutine(routine());
   EXPECT_THAT(Steps(), ElementsAre("first@0"));
   host.Step();
-  // The component's Update comes before the routine step of the same frame.
-  EXPECT_THAT(journal, ElementsAre("r.Start@1", "r.Update@1", "second@1", "r.LateUpdate@1"));
+  // The component's OnFrame comes before the routine step of the same frame.
+  EXPECT_THAT(journal, ElementsAre("r.OnStart@1", "r.OnFrame@1", "second@1", "r.OnLateFrame@1"));
   journal.clear();
   host.StepFrames(3);
   EXPECT_THAT(Steps(), ElementsAre("third@2"));
@@ -50,20 +50,20 @@ TEST_F(Host, RoutineRunsAtOnceToItsFirstWaitAndThenOncePerFrameAfterUpdate) {
 
 TEST_F(Host, TimedWaitsUseGameAndRealClocks) {
   auto game = [this]() -> Routine {
-    co_await WaitForSeconds(0.25f);
+    co_await WaitSeconds(0.25f);
     Note("game");
   };
   auto real = [this]() -> Routine {
-    co_await WaitForSecondsRealtime(0.25f);
+    co_await WaitRealSeconds(0.25f);
     Note("real");
   };
-  owner->StartCoroutine(game());
-  owner->StartCoroutine(real());
+  owner->StartRoutine(game());
+  owner->StartRoutine(real());
   Time::SetTimeScale(0);
   host.StepFrames(5);
   EXPECT_THAT(Steps(), ElementsAre("real@3")) << "time scale 0 stops game time only";
   EXPECT_FLOAT_EQ(Time::time(), 0.0f);
-  EXPECT_NEAR(Time::realtimeSinceStartup(), 0.5f, 1e-5);
+  EXPECT_NEAR(Time::realTimeSinceStartUp(), 0.5f, 1e-5);
   Time::SetTimeScale(1);
   host.StepFrames(3);
   EXPECT_THAT(Steps(), ElementsAre("game@8"));
@@ -73,14 +73,14 @@ TEST_F(Host, EndOfFrameWaitResumesAfterTheRoutinePhaseOfTheSameFrame) {
   auto routine = [this]() -> Routine {
     co_await NextFrame();
     Note("frame");
-    co_await WaitForEndOfFrame();
+    co_await WaitFrameEnd();
     Note("end");
   };
-  owner->StartCoroutine(routine());
+  owner->StartRoutine(routine());
   journal.clear();
   host.Step();
   EXPECT_THAT(journal,
-              ElementsAre("r.Start@1", "r.Update@1", "frame@1", "r.LateUpdate@1", "end@1"));
+              ElementsAre("r.OnStart@1", "r.OnFrame@1", "frame@1", "r.OnLateFrame@1", "end@1"));
 }
 
 TEST_F(Host, StopByHandleByNameAndAll) {
@@ -91,19 +91,19 @@ TEST_F(Host, StopByHandleByNameAndAll) {
       co_await NextFrame();
     }
   };
-  RoutineHandle first = owner->StartCoroutine(counter(ticks[0]), "a");
-  owner->StartCoroutine(counter(ticks[1]), "b");
-  owner->StartCoroutine(counter(ticks[2]), "b");
+  RoutineHandle first = owner->StartRoutine(counter(ticks[0]), "a");
+  owner->StartRoutine(counter(ticks[1]), "b");
+  owner->StartRoutine(counter(ticks[2]), "b");
   host.Step();
-  owner->StopCoroutine(first);
+  owner->StopRoutine(first);
   host.Step();
-  owner->StopCoroutine("b");
+  owner->StopRoutine("b");
   host.Step();
   EXPECT_EQ(ticks[0], 2);
   EXPECT_EQ(ticks[1], 3);
   EXPECT_EQ(ticks[2], 3);
-  owner->StartCoroutine(counter(ticks[0]));
-  owner->StopAllCoroutines();
+  owner->StartRoutine(counter(ticks[0]));
+  owner->StopAllRoutines();
   EXPECT_EQ(engine.routines().Count(), 0u);
 }
 
@@ -111,11 +111,11 @@ TEST_F(Host, RoutineThatStopsItselfNeverResumesAgain) {
   int after = 0;
   auto routine = [&]() -> Routine {
     co_await NextFrame();
-    owner->StopAllCoroutines();
+    owner->StopAllRoutines();
     co_await NextFrame();
     ++after;
   };
-  owner->StartCoroutine(routine());
+  owner->StartRoutine(routine());
   host.StepFrames(4);
   EXPECT_EQ(after, 0);
   EXPECT_EQ(engine.routines().Count(), 0u);
@@ -138,17 +138,17 @@ TEST_F(Host, DeactivatingOrDestroyingTheOwnerStopsItsRoutinesAndDestroysTheirFra
       ++resumed;
     }
   };
-  owner->StartCoroutine(routine());
+  owner->StartRoutine(routine());
   host.Step();
-  owner->gameObject()->SetActive(false);
+  owner->sceneObject()->SetActive(false);
   EXPECT_TRUE(destroyed);
-  owner->gameObject()->SetActive(true);
+  owner->sceneObject()->SetActive(true);
   host.Step();
   EXPECT_EQ(resumed, 1) << "reactivation does not bring a stopped routine back";
 
   destroyed = false;
-  owner->StartCoroutine(routine());
-  engine.Destroy(owner->gameObject());
+  owner->StartRoutine(routine());
+  engine.Destroy(owner->sceneObject());
   host.Step();
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(engine.routines().Count(), 0u);
@@ -156,13 +156,13 @@ TEST_F(Host, DeactivatingOrDestroyingTheOwnerStopsItsRoutinesAndDestroysTheirFra
 
 TEST_F(Host, StartingOnAnInactiveObjectIsRefusedWithALogLine) {
   LogCapture log;
-  owner->gameObject()->SetActive(false);
+  owner->sceneObject()->SetActive(false);
   bool ran = false;
   auto routine = [&]() -> Routine {
     ran = true;
     co_return;
   };
-  RoutineHandle handle = owner->StartCoroutine(routine(), "blink");
+  RoutineHandle handle = owner->StartRoutine(routine(), "blink");
   EXPECT_FALSE(handle);
   EXPECT_FALSE(ran);
   EXPECT_TRUE(
@@ -184,11 +184,11 @@ TEST_F(Host, AwaitedRoutineRunsInsideTheOuterOneAndStopsWithIt) {
     co_await inner();
     Note("never");
   };
-  RoutineHandle handle = owner->StartCoroutine(outer());
+  RoutineHandle handle = owner->StartRoutine(outer());
   host.Step();
   EXPECT_THAT(Steps(), ElementsAre("inner@0", "inner-2@1", "outer@1", "inner@1"));
   innerDestroyed = false;
-  owner->StopCoroutine(handle);
+  owner->StopRoutine(handle);
   EXPECT_TRUE(innerDestroyed);
 }
 
@@ -205,8 +205,8 @@ TEST_F(Host, ExceptionEndsOnlyThatRoutineWithALogLine) {
       co_await NextFrame();
     }
   };
-  owner->StartCoroutine(bad(), "bad");
-  owner->StartCoroutine(fine());
+  owner->StartRoutine(bad(), "bad");
+  owner->StartRoutine(fine());
   host.StepFrames(2);
   EXPECT_TRUE(log.Contains("[Routine] routine 'bad' ended by an exception: boom"));
   EXPECT_EQ(good, 3);
@@ -223,7 +223,7 @@ TEST_F(Host, WaitUntilIsCheckedOncePerFrame) {
     });
     Note("passed");
   };
-  owner->StartCoroutine(routine());
+  owner->StartRoutine(routine());
   host.StepFrames(3);
   open = true;
   host.Step();

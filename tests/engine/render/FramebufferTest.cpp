@@ -247,12 +247,12 @@ TEST(FramebufferTest, ChangedTexturesAreRedrawnWithTheirNewPixels) {
   EXPECT_EQ(fb.GetPixel(1, 0).r, 255);
 
   std::memset(texture.data(), 9, texture.pixels().size());
-  texture.Apply();
+  texture.CommitPixels();
   fb.DrawTexture(texture, {0, 0, 4, 4});
   EXPECT_EQ(fb.GetPixel(1, 0).r, 9);
 
-  const std::vector<uint8_t> png = Texture2D(1, 1, TextureFormat::RGB24).EncodeToPNG();
-  ASSERT_TRUE(texture.LoadImage(png));
+  const std::vector<uint8_t> png = Texture2D(1, 1, TextureFormat::RGB24).EncodePng();
+  ASSERT_TRUE(texture.ReadPng(png));
   fb.DrawTexture(texture, {0, 0, 4, 4});
   EXPECT_EQ(fb.GetPixel(3, 3).r, 0);
 }

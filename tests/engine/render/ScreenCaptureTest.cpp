@@ -17,7 +17,7 @@ TEST(ScreenCaptureTest, PhoneScreenBecomesAnRgbPngOfItsSize) {
   ASSERT_EQ(capture.height(), 1920);
   EXPECT_TRUE(std::equal(capture.pixels().begin(), capture.pixels().end(), fb.data()));
 
-  const auto decoded = DecodePng(capture.EncodeToPNG());
+  const auto decoded = DecodePng(capture.EncodePng());
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->width, 1080);
   EXPECT_EQ(decoded->height, 1920);

@@ -39,7 +39,7 @@ TEST(Texture2DTest, PngRoundTripKeepsFormatAndPixels) {
         texture.SetPixel32(x, y,
                            {uint8_t(x * 50), uint8_t(y * 60), uint8_t(x ^ y), uint8_t(x * y * 10)});
     Texture2D loaded;
-    ASSERT_TRUE(loaded.LoadImage(texture.EncodeToPNG()));
+    ASSERT_TRUE(loaded.ReadPng(texture.EncodePng()));
     EXPECT_EQ(loaded.format(), format);
     EXPECT_EQ(loaded.width(), 5);
     EXPECT_EQ(loaded.height(), 4);
@@ -53,8 +53,8 @@ TEST(Texture2DTest, FailedLoadLeavesTheTextureAsItWas) {
   texture.SetPixel32(1, 1, {7, 8, 9, 255});
   LogCapture log;
   const std::vector<uint8_t> junk = {0x89, 'P', 'N', 'G', 1, 2, 3};
-  EXPECT_FALSE(texture.LoadImage(junk));
-  EXPECT_TRUE(log.Contains("[Texture2D] LoadImage"));
+  EXPECT_FALSE(texture.ReadPng(junk));
+  EXPECT_TRUE(log.Contains("[Texture2D] ReadPng"));
   EXPECT_EQ(texture.width(), 2);
   EXPECT_EQ(texture.GetPixel32(1, 1), (Color32{7, 8, 9, 255}));
 }
@@ -65,7 +65,7 @@ TEST(Texture2DTest, RefusesImpossibleSizes) {
   EXPECT_TRUE(Texture2D(20000, 20000).empty());
   EXPECT_TRUE(Texture2D(2, 2, TextureFormat::RGB24, std::vector<uint8_t>(11)).empty());
   EXPECT_EQ(log.Count("[Texture2D] refused"), 3u);
-  EXPECT_TRUE(Texture2D().EncodeToPNG().empty());
+  EXPECT_TRUE(Texture2D().EncodePng().empty());
 }
 
 }  // namespace

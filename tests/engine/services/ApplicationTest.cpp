@@ -158,7 +158,7 @@ TEST_F(ApplicationTest, LoadLevelCompletesAtTheStartOfTheNextFrame) {
 }
 
 TEST(ApplicationPlatform, TheDesktopBuildIsALinuxPlayer) {
-  EXPECT_EQ(Application::platform(), Platform::LinuxPlayer);
+  EXPECT_EQ(Application::platform(), Platform::Linux);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(DeviceTest, ReportsNoIdentifierWhenNoneCanBeStored) {
 }
 
 TEST(DevicePlatform, DesktopBuildIsALinuxPlayer) {
-  EXPECT_EQ(Device::PlatformKind(), tarnel::Platform::LinuxPlayer);
+  EXPECT_EQ(Device::PlatformKind(), tarnel::Platform::Linux);
 }
 
 }  // namespace

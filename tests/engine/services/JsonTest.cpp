@@ -31,8 +31,8 @@ struct Sample {
 TARNEL_JSON_FIELDS(Sample, count, big, ratio, precise, flag, name, raw, inner, maybe, numbers,
                    items)
 
-TEST(JsonUtility, MapsEveryMemberByItsFieldName) {
-  const auto s = JsonUtility::FromJson<Sample>(R"({
+TEST(JsonRecords, MapsEveryMemberByItsFieldName) {
+  const auto s = JsonRecords::FromJson<Sample>(R"({
     "count": -12, "big": 5000000000, "ratio": 0.25, "precise": 1e-9, "flag": true,
     "name": "Zo\u00eb \u65e5", "raw": "caf\u00e9",
     "inner": {"level": 3, "label": "in"}, "maybe": {"label": "there"},
@@ -58,8 +58,8 @@ TEST(JsonUtility, MapsEveryMemberByItsFieldName) {
   EXPECT_EQ(s.items[1].label, u"b");
 }
 
-TEST(JsonUtility, MissingAndDifferentlyCasedMembersKeepTheDefaults) {
-  const auto s = JsonUtility::FromJson<Sample>(R"({"Count": 5, "NAME": "x", "maybe": null})");
+TEST(JsonRecords, MissingAndDifferentlyCasedMembersKeepTheDefaults) {
+  const auto s = JsonRecords::FromJson<Sample>(R"({"Count": 5, "NAME": "x", "maybe": null})");
   EXPECT_EQ(s.count, -1);
   EXPECT_EQ(s.name, u"default");
   EXPECT_EQ(s.raw, "raw");
@@ -81,7 +81,7 @@ class JsonWrongKind : public ::testing::TestWithParam<WrongKindCase> {};
 // A member of the wrong kind keeps the default, and the members after it are still read.
 TEST_P(JsonWrongKind, KeepsTheDefaultAndReadsTheRest) {
   const std::string text = std::string("{") + GetParam().json + R"(, "raw": "read"})";
-  const auto s = JsonUtility::FromJson<Sample>(text);
+  const auto s = JsonRecords::FromJson<Sample>(text);
   const Sample d;
   EXPECT_EQ(s.count, d.count);
   EXPECT_EQ(s.big, d.big);
@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(JsonUtility, NumbersConvertWhenTheValueFits) {
-  const auto s = JsonUtility::FromJson<Sample>(
+TEST(JsonRecords, NumbersConvertWhenTheValueFits) {
+  const auto s = JsonRecords::FromJson<Sample>(
       R"({"count": 3.0, "big": -9223372036854775808, "ratio": 2, "precise": 18446744073709551615})");
   EXPECT_EQ(s.count, 3);
   EXPECT_EQ(s.big, std::numeric_limits<int64_t>::min());
@@ -125,19 +125,19 @@ TEST(JsonUtility, NumbersConvertWhenTheValueFits) {
   EXPECT_DOUBLE_EQ(s.precise, 18446744073709551615.0);
 }
 
-TEST(JsonUtility, AListElementOfTheWrongKindBecomesADefaultElement) {
-  const auto s = JsonUtility::FromJson<Sample>(R"({"numbers": [1, "x", 3], "items": [5, {}]})");
+TEST(JsonRecords, AListElementOfTheWrongKindBecomesADefaultElement) {
+  const auto s = JsonRecords::FromJson<Sample>(R"({"numbers": [1, "x", 3], "items": [5, {}]})");
   EXPECT_THAT(s.numbers, ElementsAre(1, 0, 3));
   ASSERT_EQ(s.items.size(), 2u);
   EXPECT_EQ(s.items[0].level, 7);
   EXPECT_EQ(s.items[1].level, 7);
 }
 
-TEST(JsonUtility, OverwriteKeepsWhatTheTextDoesNotName) {
+TEST(JsonRecords, OverwriteKeepsWhatTheTextDoesNotName) {
   Sample s;
   s.count = 40;
   s.name = u"kept";
-  JsonUtility::FromJsonOverwrite(R"({"count": 41})", s);
+  JsonRecords::FromJsonOverwrite(R"({"count": 41})", s);
   EXPECT_EQ(s.count, 41);
   EXPECT_EQ(s.name, u"kept");
 }
@@ -154,7 +154,7 @@ class JsonBadText : public ::testing::TestWithParam<BadTextCase> {};
 
 TEST_P(JsonBadText, IsAMappingError) {
   try {
-    (void)JsonUtility::FromJson<Sample>(GetParam().text);
+    (void)JsonRecords::FromJson<Sample>(GetParam().text);
     FAIL() << "no error for " << GetParam().text;
   } catch (const JsonMappingError& e) {
     EXPECT_THAT(e.what(), HasSubstr(GetParam().message));

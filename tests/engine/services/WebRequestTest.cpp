@@ -118,7 +118,7 @@ class WebRequestTest : public ::testing::Test {
   ServerThread m_http;  // first, so that it goes last
   HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-web"}};
   WebRequests& web = host.engine().Service<WebRequests>();
-  GameObject* object = host.engine().CreateGameObject("owner");
+  SceneObject* object = host.engine().CreateSceneObject("owner");
   Owner* owner = object->AddComponent<Owner>();
 };
 
@@ -142,7 +142,7 @@ TEST_F(WebRequestTest, ARoutineAwaitsTheTextAndResumesInTheFrameItArrives) {
     result = {true, request.text(), request.error(), request.responseCode(), Time::frameCount()};
     watched = nullptr;
   };
-  owner->StartCoroutine(routine());
+  owner->StartRoutine(routine());
   ASSERT_TRUE(Pump([&] { return result.done; }));
   EXPECT_NE(doneFrame, 0u);
   EXPECT_EQ(result.text, "hello w\xc3\xb6rld");
@@ -296,13 +296,13 @@ TEST_P(WebRequestCancel, EndingTheRequestInFlightClosesTheConnection) {
     resumed = true;
     live = nullptr;
   };
-  owner->StartCoroutine(routine());
+  owner->StartRoutine(routine());
   ASSERT_TRUE(Pump([&] { return peer.requestSeen(); }));
   ASSERT_EQ(web.activeCount(), 1u);
 
   switch (GetParam()) {
     case Ending::StopRoutine:
-      owner->StopAllCoroutines();
+      owner->StopAllRoutines();
       break;
     case Ending::DeactivateOwner:
       object->SetActive(false);

@@ -36,7 +36,7 @@ inline void ExpectMatchesGolden(const Texture2D& picture, std::string_view fixtu
 
   const char* update = std::getenv("TARNEL_UPDATE_GOLDEN");
   if (update && std::string_view(update) == "1") {
-    const std::vector<uint8_t> bytes = picture.EncodeToPNG();
+    const std::vector<uint8_t> bytes = picture.EncodePng();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

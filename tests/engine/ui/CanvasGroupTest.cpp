@@ -21,18 +21,18 @@ struct SmallScreen : test::UiScene {
     bool ignoreParentGroups = false;
   };
   Image* StackUnder(const std::vector<GroupSpec>& groups, float imageAlpha) {
-    GameObject* parent = canvasObject;
+    SceneObject* parent = canvasObject;
     for (const GroupSpec& g : groups) {
       RectTransform* rt = AddRect(parent, "group", {0, 0}, {0, 0});
       rt->SetAnchors({0, 0}, {1, 1});
-      auto* group = rt->gameObject()->AddComponent<CanvasGroup>();
+      auto* group = rt->sceneObject()->AddComponent<CanvasGroup>();
       group->alpha = g.alpha;
       group->ignoreParentGroups = g.ignoreParentGroups;
-      parent = rt->gameObject();
+      parent = rt->sceneObject();
     }
     RectTransform* rt = AddRect(parent, "image", {0, 0}, {0, 0});
     rt->SetAnchors({0, 0}, {1, 1});
-    auto* image = rt->gameObject()->AddComponent<Image>();
+    auto* image = rt->sceneObject()->AddComponent<Image>();
     image->color = {1, 1, 1, imageAlpha};
     return image;
   }
@@ -60,7 +60,7 @@ TEST_F(SmallScreen, GroupAlphasMultiplyDownTheTree) {
   };
   for (const Case& c : cases) {
     Image* image = StackUnder(c.groups, c.imageAlpha);
-    GameObject* root = image->gameObject();
+    SceneObject* root = image->sceneObject();
     while (root->parent() != canvasObject) root = root->parent();
     EXPECT_EQ(CentreRed(), static_cast<int>(std::lround(c.expected * 255))) << c.name;
     root->SetActive(false);  // out of the way of the next case
@@ -69,7 +69,7 @@ TEST_F(SmallScreen, GroupAlphasMultiplyDownTheTree) {
 
 TEST_F(SmallScreen, ADisabledGroupHasNoEffect) {
   Image* image = StackUnder({{0.5f}}, 1);
-  image->gameObject()->parent()->GetComponent<CanvasGroup>()->SetEnabled(false);
+  image->sceneObject()->parent()->GetComponent<CanvasGroup>()->SetEnabled(false);
   EXPECT_EQ(CentreRed(), 255);
 }
 

@@ -61,13 +61,13 @@ TEST_F(CanvasScaling, CustomReferenceWidthsAreHonoured) {
 }
 
 TEST_F(CanvasScaling, RootCanvasesAreOrderedBySortingOrderThenEnableOrder) {
-  GameObject* second = engine.CreateGameObject("second");
+  SceneObject* second = engine.CreateSceneObject("second");
   second->AddComponent<RectTransform>();
   Canvas* top = second->AddComponent<Canvas>();
   top->sortingOrder = 5;
-  GameObject* third = engine.CreateGameObject("third");
+  SceneObject* third = engine.CreateSceneObject("third");
   Canvas* middle = third->AddComponent<Canvas>();
-  GameObject* nested = canvasObject->CreateChild("nested");
+  SceneObject* nested = canvasObject->CreateChild("nested");
   nested->AddComponent<Canvas>();
   const auto order = engine.Service<UiService>().canvases();
   ASSERT_EQ(order.size(), 3u);

@@ -11,7 +11,7 @@
 namespace tarnel {
 namespace {
 
-// Sets a label's text in one frame's Update and records the label's width in every Update.
+// Sets a label's text in one frame's OnFrame and records the label's width in every OnFrame.
 class WidthProbe : public Component {
  public:
   Text* label = nullptr;
@@ -20,8 +20,8 @@ class WidthProbe : public Component {
   std::vector<float> widths;
 
  protected:
-  void Update() override {
-    if (gameObject()->engine().time().frameCount == changeFrame) label->text = newText;
+  void OnFrame() override {
+    if (sceneObject()->engine().time().frameCount == changeFrame) label->text = newText;
     widths.push_back(label->rectTransform()->rect().width);
   }
 };
@@ -32,16 +32,16 @@ struct Fitter : test::UiScene {
 
   Fitter() {
     RectTransform* rt = AddRect(canvasObject, "label", {0, 0}, {10, 40});
-    label = rt->gameObject()->AddComponent<Text>();
+    label = rt->sceneObject()->AddComponent<Text>();
     label->fontSize = 30;
     label->text = u"AB";
-    fitter = rt->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter = rt->sceneObject()->AddComponent<ContentSizeFitter>();
     fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
   }
 };
 
 TEST_F(Fitter, TheNewWidthIsVisibleToCodeInTheNextFrame) {
-  auto* probe = engine.CreateGameObject("probe")->AddComponent<WidthProbe>();
+  auto* probe = engine.CreateSceneObject("probe")->AddComponent<WidthProbe>();
   probe->label = label;
   probe->changeFrame = 3;
   probe->newText = u"ABABABAB";

@@ -44,14 +44,14 @@ std::shared_ptr<Texture2D> ButtonSheet() {
 struct GoldenCanvas : test::UiScene {
   GoldenCanvas() : UiScene(360, 640) {}
 
-  RectTransform* Stretch(GameObject* parent, std::string name) {
+  RectTransform* Stretch(SceneObject* parent, std::string name) {
     RectTransform* rt = AddRect(parent, std::move(name), {0, 0}, {0, 0});
     rt->SetAnchors({0, 0}, {1, 1});
     return rt;
   }
-  Text* Label(GameObject* parent, std::u16string text, int size, Color color,
+  Text* Label(SceneObject* parent, std::u16string text, int size, Color color,
               TextAnchor alignment) {
-    Text* t = Stretch(parent, "label")->gameObject()->AddComponent<Text>();
+    Text* t = Stretch(parent, "label")->sceneObject()->AddComponent<Text>();
     t->text = std::move(text);
     t->fontSize = size;
     t->color = color;
@@ -64,63 +64,63 @@ struct GoldenCanvas : test::UiScene {
     auto green = Sprite::Create(sheet, {0, 0, 64, 32}, "green");
     auto orange = Sprite::Create(sheet, {64, 0, 64, 32}, "orange");
 
-    Stretch(canvasObject, "background")->gameObject()->AddComponent<Image>()->color = {0.1f, 0.12f,
-                                                                                       0.25f, 1};
+    Stretch(canvasObject, "background")->sceneObject()->AddComponent<Image>()->color = {0.1f, 0.12f,
+                                                                                        0.25f, 1};
 
     RectTransform* title = AddRect(canvasObject, "title", {0, -90}, {700, 140});
     title->SetAnchors({0.5f, 1}, {0.5f, 1});
     title->SetAnchoredPosition({0, -90});
     Text* titleText =
-        Label(title->gameObject(), u"TARNEL", 110, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+        Label(title->sceneObject(), u"TARNEL", 110, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
     titleText->fontStyle = FontStyle::Bold;
-    auto* glow = titleText->gameObject()->AddComponent<Outline>();
+    auto* glow = titleText->sceneObject()->AddComponent<Outline>();
     glow->effectColor = {1, 0.8f, 0.1f, 0.8f};
     glow->effectDistance = {4, -4};
 
     RectTransform* panel = AddRect(canvasObject, "panel", {0, 260}, {600, 220});
-    panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    panel->gameObject()->AddComponent<Image>()->color = {1, 1, 1, 1};
-    Label(panel->gameObject(), u"Faded panel\nsecond line", 48, {0, 0, 0, 1},
+    panel->sceneObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    panel->sceneObject()->AddComponent<Image>()->color = {1, 1, 1, 1};
+    Label(panel->sceneObject(), u"Faded panel\nsecond line", 48, {0, 0, 0, 1},
           TextAnchor::MiddleCenter);
 
     const char16_t* names[] = {u"PLAY", u"SCORES", u"SETTINGS"};
     for (int i = 0; i < 3; ++i) {
       RectTransform* rt = AddRect(canvasObject, "button", {0, -60.0f - 150 * i}, {420, 120});
-      Image* face = rt->gameObject()->AddComponent<Image>();
+      Image* face = rt->sceneObject()->AddComponent<Image>();
       face->sprite = i == 2 ? orange : green;
-      auto* button = rt->gameObject()->AddComponent<Button>();
+      auto* button = rt->sceneObject()->AddComponent<Button>();
       button->interactable = i != 1;
-      Label(rt->gameObject(), names[i], 56, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+      Label(rt->sceneObject(), names[i], 56, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
     }
 
     RectTransform* spinner = AddRect(canvasObject, "spinner", {0, 0}, {90, 90});
     spinner->SetAnchors({0, 0}, {0, 0});
     spinner->SetAnchoredPosition({90, 330});
     spinner->localRotation = 30;
-    spinner->gameObject()->AddComponent<Image>()->sprite = orange;
+    spinner->sceneObject()->AddComponent<Image>()->sprite = orange;
 
     RectTransform* sheetView = AddRect(canvasObject, "sheet", {0, 0}, {256, 64});
     sheetView->SetAnchors({1, 0}, {1, 0});
     sheetView->SetAnchoredPosition({-160, 170});
-    sheetView->gameObject()->AddComponent<RawImage>()->texture = sheet;
+    sheetView->sceneObject()->AddComponent<RawImage>()->texture = sheet;
 
     RectTransform* score = AddRect(canvasObject, "score", {0, 0}, {680, 60});
     score->SetAnchors({0.5f, 0}, {0.5f, 0});
     score->SetAnchoredPosition({0, 50});
-    Label(score->gameObject(), u"Best 1 234 567", 40, {1, 1, 0.6f, 1}, TextAnchor::LowerRight);
+    Label(score->sceneObject(), u"Best 1 234 567", 40, {1, 1, 0.6f, 1}, TextAnchor::LowerRight);
 
     RectTransform* note = AddRect(canvasObject, "note", {-180, -560}, {300, 200});
-    Text* wrapped = Label(note->gameObject(), u"A longer note that wraps inside its box", 36,
+    Text* wrapped = Label(note->sceneObject(), u"A longer note that wraps inside its box", 36,
                           {0.8f, 0.9f, 1, 1}, TextAnchor::UpperLeft);
     wrapped->horizontalOverflow = Text::HorizontalWrapMode::Wrap;
 
     RectTransform* toggleRt = AddRect(canvasObject, "toggle", {300, -330}, {80, 80});
-    toggleRt->gameObject()->AddComponent<Image>()->color = {0.9f, 0.9f, 0.9f, 1};
-    Image* check = AddRect(toggleRt->gameObject(), "check", {0, 0}, {50, 50})
-                       ->gameObject()
+    toggleRt->sceneObject()->AddComponent<Image>()->color = {0.9f, 0.9f, 0.9f, 1};
+    Image* check = AddRect(toggleRt->sceneObject(), "check", {0, 0}, {50, 50})
+                       ->sceneObject()
                        ->AddComponent<Image>();
     check->color = {0.1f, 0.6f, 0.2f, 1};
-    auto* toggle = toggleRt->gameObject()->AddComponent<Toggle>();
+    auto* toggle = toggleRt->sceneObject()->AddComponent<Toggle>();
     toggle->graphic = check;
   }
 };

@@ -20,11 +20,11 @@ struct Field : test::UiScene {
   Field() {
     RectTransform* rt = AddRect(canvasObject, "field", {0, 0}, {300, 60});
     shown =
-        AddRect(rt->gameObject(), "text", {0, 0}, {300, 60})->gameObject()->AddComponent<Text>();
+        AddRect(rt->sceneObject(), "text", {0, 0}, {300, 60})->sceneObject()->AddComponent<Text>();
     placeholder =
-        AddRect(rt->gameObject(), "hint", {0, 0}, {300, 60})->gameObject()->AddComponent<Text>();
+        AddRect(rt->sceneObject(), "hint", {0, 0}, {300, 60})->sceneObject()->AddComponent<Text>();
     placeholder->text = u"Your name";
-    field = rt->gameObject()->AddComponent<InputField>();
+    field = rt->sceneObject()->AddComponent<InputField>();
     field->textComponent = shown;
     field->placeholder = placeholder;
     field->onValueChanged.AddListener([this](const std::u16string& t) { changes.push_back(t); });

@@ -23,10 +23,10 @@ struct Pointer : test::UiScene {
   UiService& ui = engine.Service<UiService>();
   std::vector<std::string> clicks;
 
-  Button* AddButton(GameObject* parent, std::string name, Vector2 at, Vector2 size = {200, 100}) {
+  Button* AddButton(SceneObject* parent, std::string name, Vector2 at, Vector2 size = {200, 100}) {
     RectTransform* rt = AddRect(parent, name, at, size);
-    rt->gameObject()->AddComponent<Image>();
-    auto* button = rt->gameObject()->AddComponent<Button>();
+    rt->sceneObject()->AddComponent<Image>();
+    auto* button = rt->sceneObject()->AddComponent<Button>();
     button->onClick.AddListener([this, name] { clicks.push_back(name); });
     return button;
   }
@@ -43,23 +43,23 @@ TEST_F(Pointer, ClickReachesOnlyTheTopMostInteractableControl) {
        [](Button& b) { b.interactable = false; },
        {}},
       {"a non-interactable group swallows the click",
-       [](Button& b) { b.gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+       [](Button& b) { b.sceneObject()->AddComponent<CanvasGroup>()->interactable = false; },
        {}},
       {"a group that does not block lets the click through",
-       [](Button& b) { b.gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+       [](Button& b) { b.sceneObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
        {"bottom"}},
       {"a graphic that is no raycast target lets the click through",
        [](Button& b) { b.GetComponent<Image>()->raycastTarget = false; },
        {"bottom"}},
       {"an inactive control is not there",
-       [](Button& b) { b.gameObject()->SetActive(false); },
+       [](Button& b) { b.sceneObject()->SetActive(false); },
        {"bottom"}},
       {"a disabled control's graphic still covers the one beneath",
        [](Button& b) { b.SetEnabled(false); },
        {}},
   };
   for (const Case& c : cases) {
-    GameObject* holder = AddRect(canvasObject, "holder", {0, 0}, {720, 1280})->gameObject();
+    SceneObject* holder = AddRect(canvasObject, "holder", {0, 0}, {720, 1280})->sceneObject();
     AddButton(holder, "bottom", {0, 0});
     Button* top = AddButton(holder, "top", {50, 0});
     c.setUp(*top);
@@ -82,8 +82,8 @@ TEST_F(Pointer, CoordinatesAreScreenPixelsWithYDown) {
 
 TEST_F(Pointer, ClickOnALabelReachesTheButtonAboveIt) {
   Button* button = AddButton(canvasObject, "button", {0, 0});
-  RectTransform* label = AddRect(button->gameObject(), "label", {0, 0}, {180, 80});
-  label->gameObject()->AddComponent<Text>()->text = u"Play";
+  RectTransform* label = AddRect(button->sceneObject(), "label", {0, 0}, {180, 80});
+  label->sceneObject()->AddComponent<Text>()->text = u"Play";
   ui.PointerClick(360, 640);
   EXPECT_EQ(clicks, (std::vector<std::string>{"button"}));
 }
@@ -98,8 +98,8 @@ TEST_F(Pointer, ReplacedListenersAreTheOnlyOnesCalled) {
 
 TEST_F(Pointer, ClickFlipsAToggleAndReportsTheNewValue) {
   RectTransform* rt = AddRect(canvasObject, "toggle", {0, 0}, {100, 100});
-  rt->gameObject()->AddComponent<Image>();
-  auto* toggle = rt->gameObject()->AddComponent<Toggle>();
+  rt->sceneObject()->AddComponent<Image>();
+  auto* toggle = rt->sceneObject()->AddComponent<Toggle>();
   std::vector<bool> values;
   toggle->onValueChanged.AddListener([&](bool on) { values.push_back(on); });
   ui.PointerClick(360, 640);
@@ -112,8 +112,8 @@ TEST_F(Pointer, ClickFlipsAToggleAndReportsTheNewValue) {
 
 TEST_F(Pointer, TriggerSeesPressAndReleaseAndClicksOnlyWhenReleasedOverIt) {
   RectTransform* rt = AddRect(canvasObject, "key", {0, 0}, {100, 100});
-  rt->gameObject()->AddComponent<Image>();
-  auto* trigger = rt->gameObject()->AddComponent<EventTrigger>();
+  rt->sceneObject()->AddComponent<Image>();
+  auto* trigger = rt->sceneObject()->AddComponent<EventTrigger>();
   std::vector<std::string> events;
   trigger->onPointerDown.AddListener([&] { events.push_back("down"); });
   trigger->onPointerUp.AddListener([&] { events.push_back("up"); });
@@ -126,22 +126,22 @@ TEST_F(Pointer, TriggerSeesPressAndReleaseAndClicksOnlyWhenReleasedOverIt) {
   EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "click", "down", "up"}));
 
   events.clear();
-  rt->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+  rt->sceneObject()->AddComponent<CanvasGroup>()->interactable = false;
   ui.PointerClick(360, 640);
   EXPECT_TRUE(events.empty());
 }
 
 TEST_F(Pointer, DraggingAScrollViewScrollsItAndClicksNothing) {
   RectTransform* view = AddRect(canvasObject, "view", {0, 0}, {400, 400});
-  view->gameObject()->AddComponent<Image>();
-  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-  RectTransform* content = AddRect(view->gameObject(), "content", {0, 0}, {400, 1200});
+  view->sceneObject()->AddComponent<Image>();
+  auto* scroll = view->sceneObject()->AddComponent<ScrollRect>();
+  RectTransform* content = AddRect(view->sceneObject(), "content", {0, 0}, {400, 1200});
   content->SetAnchors({0, 1}, {1, 1});
   content->SetPivot({0.5f, 1});
   content->SetSizeDelta({0, 1200});
   content->SetAnchoredPosition({0, 0});
   scroll->content = content;
-  AddButton(content->gameObject(), "row", {0, -100}, {400, 100})
+  AddButton(content->sceneObject(), "row", {0, -100}, {400, 100})
       ->rectTransform()
       ->SetAnchors({0.5f, 1}, {0.5f, 1});
 

@@ -71,7 +71,7 @@ TEST_F(RectGeometry, AnchorsPivotAndSizePlaceTheRectangleInItsParent) {
   };
   RectTransform* parent = AddRect(canvasObject, "parent", {0, 0}, {400, 200});
   for (const GeometryCase& c : cases) {
-    RectTransform* rt = AddRect(parent->gameObject(), c.name, {0, 0}, {0, 0});
+    RectTransform* rt = AddRect(parent->sceneObject(), c.name, {0, 0}, {0, 0});
     rt->SetAnchors(c.anchorMin, c.anchorMax);
     rt->SetPivot(c.pivot);
     rt->SetSizeDelta(c.sizeDelta);
@@ -91,12 +91,12 @@ TEST_F(RectGeometry, AnchorsPivotAndSizePlaceTheRectangleInItsParent) {
 
 TEST_F(RectGeometry, ResizingAParentKeepsItsChildrenOnTheirAnchors) {
   RectTransform* panel = AddRect(canvasObject, "panel", {0, 0}, {400, 200});
-  RectTransform* top = AddRect(panel->gameObject(), "top", {0, 0}, {50, 20});
+  RectTransform* top = AddRect(panel->sceneObject(), "top", {0, 0}, {50, 20});
   top->SetAnchors({0.5f, 1}, {0.5f, 1});
   top->SetAnchoredPosition({0, -15});
-  RectTransform* band = AddRect(panel->gameObject(), "band", {0, 0}, {0, 40});
+  RectTransform* band = AddRect(panel->sceneObject(), "band", {0, 0}, {0, 40});
   band->SetAnchors({0, 0}, {1, 0});
-  RectTransform* inBand = AddRect(band->gameObject(), "inBand", {0, 0}, {10, 10});
+  RectTransform* inBand = AddRect(band->sceneObject(), "inBand", {0, 0}, {10, 10});
   inBand->SetAnchors({1, 1}, {1, 1});
   inBand->SetAnchoredPosition({-5, -5});
 
@@ -117,7 +117,7 @@ TEST_F(RectGeometry, ChangingThePivotKeepsTheAnchoredPositionAndMovesTheRectangl
 }
 
 TEST_F(RectGeometry, AddingARectTransformReplacesThePlainOneAndKeepsItsFields) {
-  GameObject* go = canvasObject->CreateChild("plain");
+  SceneObject* go = canvasObject->CreateChild("plain");
   go->transform()->localPosition = {5, 6, 0};
   go->transform()->localScale = {2, 2, 1};
   go->transform()->localRotation = 45;

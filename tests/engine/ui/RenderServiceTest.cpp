@@ -15,13 +15,13 @@ struct Frames : test::UiScene {
   Frames() : UiScene(72, 128) { render.clearColor = {0, 0, 1, 1}; }
   RenderService& render = engine.Service<RenderService>();
 
-  GameObject* holder = nullptr;
+  SceneObject* holder = nullptr;
 
   Image* Background(Vector2 margin) {
     RectTransform* rt = AddRect(holder, "background", {0, 0}, {0, 0});
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetSizeDelta(margin * -2);
-    return rt->gameObject()->AddComponent<Image>();
+    return rt->sceneObject()->AddComponent<Image>();
   }
 };
 
@@ -50,7 +50,7 @@ TEST_F(Frames, EveryFrameStartsFromTheClearColourUnlessSomethingOpaqueCoversIt) 
        [](Frames& f) {
          Image* bg = f.Background({0, 0});
          bg->color = {1, 0, 0, 1};
-         bg->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+         bg->sceneObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
        },
        {128, 0, 127, 255},
        {128, 0, 127, 255}},
@@ -66,7 +66,7 @@ TEST_F(Frames, EveryFrameStartsFromTheClearColourUnlessSomethingOpaqueCoversIt) 
     render.framebuffer().Clear({0, 1, 0, 1});
     RectTransform* area = AddRect(canvasObject, "holder", {0, 0}, {0, 0});
     area->SetAnchors({0, 0}, {1, 1});
-    holder = area->gameObject();
+    holder = area->sceneObject();
     c.build(*this);
     host.Step();
     const Framebuffer& fb = render.framebuffer();

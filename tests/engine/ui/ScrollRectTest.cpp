@@ -14,8 +14,8 @@ struct ScrollScene : test::UiScene {
 
   ScrollScene() {
     RectTransform* view = AddRect(canvasObject, "view", {0, 0}, {400, 400});
-    scroll = view->gameObject()->AddComponent<ScrollRect>();
-    content = AddRect(view->gameObject(), "content", {0, 0}, {0, 2000});
+    scroll = view->sceneObject()->AddComponent<ScrollRect>();
+    content = AddRect(view->sceneObject(), "content", {0, 0}, {0, 2000});
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
     content->SetAnchoredPosition({0, 0});

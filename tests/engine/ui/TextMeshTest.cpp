@@ -11,13 +11,13 @@ namespace {
 
 struct WorldText : test::UiScene {
   WorldText() : UiScene(200, 100) {
-    GameObject* go = engine.CreateGameObject("label");
+    SceneObject* go = engine.CreateSceneObject("label");
     go->transform()->localPosition = {100, 50, 0};  // the screen's centre
     mesh = go->AddComponent<TextMesh>();
     mesh->text = u"HHHH";
     mesh->fontSize = 40;
     renderer = go->AddComponent<MeshRenderer>();
-    renderer->sharedMaterial = red;
+    renderer->material = red;
   }
 
   // How many pixels of the frame have this colour's dominant channel.
@@ -42,7 +42,7 @@ struct WorldText : test::UiScene {
 
 TEST_F(WorldText, IsDrawnThroughItsRendererInTheMaterialsColour) {
   EXPECT_GT(Count(0), 50);
-  renderer->sharedMaterial = green;
+  renderer->material = green;
   EXPECT_EQ(Count(0), 0);
   EXPECT_GT(Count(1), 50);
   renderer->SetEnabled(false);

@@ -18,8 +18,8 @@ struct ToggleScene : test::UiScene {
   ToggleScene() {
     RectTransform* rt = AddRect(canvasObject, "toggle", {0, 0}, {60, 60});
     checkMark =
-        AddRect(rt->gameObject(), "check", {0, 0}, {40, 40})->gameObject()->AddComponent<Image>();
-    toggle = rt->gameObject()->AddComponent<Toggle>();
+        AddRect(rt->sceneObject(), "check", {0, 0}, {40, 40})->sceneObject()->AddComponent<Image>();
+    toggle = rt->sceneObject()->AddComponent<Toggle>();
     toggle->graphic = checkMark;
     toggle->onValueChanged.AddListener([this](bool on) { notified.push_back(on); });
   }

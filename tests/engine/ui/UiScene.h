@@ -16,15 +16,15 @@ struct UiScene : ::testing::Test {
       : host(EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-ui",
                            .screenWidth = width,
                            .screenHeight = height}) {
-    canvasObject = engine.CreateGameObject("Canvas");
+    canvasObject = engine.CreateSceneObject("Canvas");
     canvasObject->AddComponent<RectTransform>();
     canvas = canvasObject->AddComponent<Canvas>();
   }
 
   // A child rectangle with centred anchors and pivot.
-  static RectTransform* AddRect(GameObject* parent, std::string name, Vector2 anchored,
+  static RectTransform* AddRect(SceneObject* parent, std::string name, Vector2 anchored,
                                 Vector2 size) {
-    GameObject* go = parent->CreateChild(std::move(name));
+    SceneObject* go = parent->CreateChild(std::move(name));
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(anchored);
@@ -33,7 +33,7 @@ struct UiScene : ::testing::Test {
 
   HeadlessHost host;
   Engine& engine = host.engine();
-  GameObject* canvasObject = nullptr;
+  SceneObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
 };
 

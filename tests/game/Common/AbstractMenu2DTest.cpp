@@ -23,23 +23,23 @@ class TestMenu : public AbstractMenu2D {
 // A screen with an animated panel, a button label and a plain child, as the menus build them.
 struct AbstractMenu2DTest : WidgetScene {
   AbstractMenu2DTest() {
-    menu = engine.CreateGameObject("menu")->AddComponent<TestMenu>();
+    menu = engine.CreateSceneObject("menu")->AddComponent<TestMenu>();
     tarnel::RectTransform* screenRect = Rect("screen", {0, 0});
-    screen = screenRect->gameObject()->AddComponent<UiElement>();
-    group = screenRect->gameObject()->AddComponent<tarnel::CanvasGroup>();
+    screen = screenRect->sceneObject()->AddComponent<UiElement>();
+    group = screenRect->sceneObject()->AddComponent<tarnel::CanvasGroup>();
 
-    panel = Rect("panel", {0, 100}, screenRect->gameObject());
-    auto* panelElement = panel->gameObject()->AddComponent<UiElement>();
-    panelElement->vector = Rect("up", {0, 1}, screenRect->gameObject());
+    panel = Rect("panel", {0, 100}, screenRect->sceneObject());
+    auto* panelElement = panel->sceneObject()->AddComponent<UiElement>();
+    panelElement->vector = Rect("up", {0, 1}, screenRect->sceneObject());
 
-    label = Rect("label", {0, 0}, screenRect->gameObject());
-    auto* button = label->gameObject()->AddComponent<Button2D>();
+    label = Rect("label", {0, 0}, screenRect->sceneObject());
+    auto* button = label->sceneObject()->AddComponent<Button2D>();
     button->uiRect = label;
-    button->vector = Rect("left", {-50, 0}, screenRect->gameObject());
+    button->vector = Rect("left", {-50, 0}, screenRect->sceneObject());
 
-    plain = Rect("plain", {7, 7}, screenRect->gameObject());
-    deep = Rect("deep", {0, 0}, panel->gameObject());
-    deep->gameObject()->AddComponent<UiElement>()->vector = panelElement->vector;
+    plain = Rect("plain", {7, 7}, screenRect->sceneObject());
+    deep = Rect("deep", {0, 0}, panel->sceneObject());
+    deep->sceneObject()->AddComponent<UiElement>()->vector = panelElement->vector;
     host.Step();
   }
 
@@ -76,9 +76,9 @@ TEST_F(AbstractMenu2DTest, EveryScreenChangeBlocksClicksForThreeTenthsOfASecond)
 }
 
 TEST_F(AbstractMenu2DTest, ShowScreenActivatesFadesInAndSlidesOnlyTheDirectChildren) {
-  screen->gameObject()->SetActive(false);
+  screen->sceneObject()->SetActive(false);
   menu->ShowScreen(screen);
-  EXPECT_TRUE(screen->gameObject()->activeSelf());
+  EXPECT_TRUE(screen->sceneObject()->activeSelf());
   EXPECT_EQ(group->alpha, 0);
   host.Step();
   EXPECT_FLOAT_EQ(panel->anchoredPosition().y, 300 - 200 / 16.0f) << "panel slides in from above";
@@ -99,11 +99,11 @@ TEST_F(AbstractMenu2DTest, HideScreenFadesOutResetsTheStateAndDeactivatesAfterAQ
   const float start = Now();
   while (Now() - start <= 0.25f) {
     host.Step();
-    ASSERT_TRUE(screen->gameObject()->activeSelf());
+    ASSERT_TRUE(screen->sceneObject()->activeSelf());
   }
   EXPECT_EQ(group->alpha, 0);
   host.Step();
-  EXPECT_FALSE(screen->gameObject()->activeSelf());
+  EXPECT_FALSE(screen->sceneObject()->activeSelf());
   EXPECT_EQ(panel->anchoredPosition(), (Vector2{0, 300}));
 }
 
@@ -115,7 +115,7 @@ TEST_F(AbstractMenu2DTest, ShowingAgainDuringTheHideCancelsTheDeactivation) {
   menu->ShowScreen(screen);
   EXPECT_EQ(group->alpha, 0) << "fades from 0 again";
   host.RunFor(1.0);
-  EXPECT_TRUE(screen->gameObject()->activeSelf());
+  EXPECT_TRUE(screen->sceneObject()->activeSelf());
   EXPECT_EQ(group->alpha, 1);
   EXPECT_EQ(panel->anchoredPosition(), (Vector2{0, 100}));
 }
@@ -138,14 +138,14 @@ TEST_F(AbstractMenu2DTest, LoadLevelLoadsByIndexOrNameAfterOneFrame) {
   for (const char* name : {"boot", "menu", "play"})
     engine.RegisterScene(name, [](tarnel::Scene&) {});
 
-  menu->StartCoroutine(menu->LoadLevel("", 2));
+  menu->StartRoutine(menu->LoadLevel("", 2));
   host.Step();  // the frame after it was started: the load is asked for
   EXPECT_TRUE(engine.sceneLoadPending());
   host.Step();  // and has replaced the scene before anything of that frame ran
   EXPECT_EQ(engine.activeScene().buildIndex(), 2);
 
-  auto* keeper = engine.CreateGameObject("keeper")->AddComponent<TestMenu>();
-  keeper->StartCoroutine(keeper->LoadLevel("menu", 0));
+  auto* keeper = engine.CreateSceneObject("keeper")->AddComponent<TestMenu>();
+  keeper->StartRoutine(keeper->LoadLevel("menu", 0));
   host.StepFrames(2);
   EXPECT_EQ(engine.activeScene().name(), "menu");
 }
@@ -166,7 +166,7 @@ TEST_P(CalScreenArea, ConvertsTheCentredRectangleToScreenPixels) {
       tarnel::EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-area",
                             .screenWidth = c.screenWidth,
                             .screenHeight = c.screenHeight});
-  auto* rect = host.engine().CreateGameObject("btn")->AddComponent<tarnel::RectTransform>();
+  auto* rect = host.engine().CreateSceneObject("btn")->AddComponent<tarnel::RectTransform>();
   rect->SetAnchoredPosition(c.anchored);
   rect->SetSizeDelta(c.size);
   const tarnel::Rect r = AbstractMenu2D::CalScreenArea(*rect, c.ancher, c.landscape, c.includeEdge);

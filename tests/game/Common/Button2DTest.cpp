@@ -20,14 +20,14 @@ using tarnel::Vector3;
 struct Button2DTest : WidgetScene {
   Button2DTest() {
     tarnel::RectTransform* root = Rect("button", {0, 0});
-    image = root->gameObject()->AddComponent<tarnel::Image>();
-    label = Rect("label", {0, 0}, root->gameObject());
-    text = label->gameObject()->AddComponent<tarnel::Text>();
-    glow = label->gameObject()->AddComponent<tarnel::Outline>();
+    image = root->sceneObject()->AddComponent<tarnel::Image>();
+    label = Rect("label", {0, 0}, root->sceneObject());
+    text = label->sceneObject()->AddComponent<tarnel::Text>();
+    glow = label->sceneObject()->AddComponent<tarnel::Outline>();
     glow->SetEnabled(false);
-    marker = Rect("marker", {-50, 0}, root->gameObject());
+    marker = Rect("marker", {-50, 0}, root->sceneObject());
 
-    button = root->gameObject()->AddComponent<Button2D>();
+    button = root->sceneObject()->AddComponent<Button2D>();
     button->normalSpr = tarnel::Sprite::Create(nullptr, {}, "normal");
     button->pressedSpr = tarnel::Sprite::Create(nullptr, {}, "pressed");
     button->uiImage = image;
@@ -145,10 +145,10 @@ TEST_F(Button2DTest, HideDropsTheLockAndThePressedLookAndSlidesAwayFromRest) {
 
 TEST_F(Button2DTest, HideMeasuresTheDirectionFromTheRestPositionOfARectSetInSceneData) {
   tarnel::RectTransform* root = Rect("plain", {0, 0});
-  tarnel::RectTransform* rest = Rect("rect", {30, 40}, root->gameObject());
-  auto* plain = root->gameObject()->AddComponent<Button2D>();
+  tarnel::RectTransform* rest = Rect("rect", {30, 40}, root->sceneObject());
+  auto* plain = root->sceneObject()->AddComponent<Button2D>();
   plain->uiRect = rest;
-  plain->vector = Rect("marker", {-50, 0}, root->gameObject());  // down-left of the rest
+  plain->vector = Rect("marker", {-50, 0}, root->sceneObject());  // down-left of the rest
   host.Step();
   plain->Hide();
   host.StepFrames(17);

@@ -12,9 +12,9 @@ namespace {
 
 struct Button2DVectorTest : WidgetScene {
   Button2DVectorTest() {
-    tarnel::GameObject* parent = engine.CreateGameObject("button");
+    tarnel::SceneObject* parent = engine.CreateSceneObject("button");
     parent->transform()->localPosition = {100, 100, 0};
-    tarnel::GameObject* marker = parent->CreateChild("marker");
+    tarnel::SceneObject* marker = parent->CreateChild("marker");
     marker->transform()->localPosition = {200, 0, 0};
     marker->AddComponent<Button2DVector>();
   }

@@ -31,7 +31,7 @@ std::vector<uint8_t> ReadAll(const fs::path& path) {
 
 struct CaptureScene : WidgetScene {
   CaptureScene(int width, int height) : WidgetScene(kStep, width, height) {
-    engine.CreateGameObject("camera")->AddComponent<CapScreen>();
+    engine.CreateSceneObject("camera")->AddComponent<CapScreen>();
     host.Step();  // Start: presses in the next 0.2 s are ignored
   }
   void Press() {
@@ -172,7 +172,7 @@ TEST(CapScreenFolder, ACaptureIntoAnUnusableDataFolderIsLoggedAndTheGameGoesOn) 
       tarnel::EngineOptions{
           .dataFolder = base / "file" / "data", .screenWidth = 32, .screenHeight = 32},
       1.0 / 64.0);
-  auto* cap = host.engine().CreateGameObject("camera")->AddComponent<CapScreen>();
+  auto* cap = host.engine().CreateSceneObject("camera")->AddComponent<CapScreen>();
   host.RunFor(0.3);
   host.engine().Service<tarnel::InputService>().InjectKeyDown(tarnel::KeyCode::C);
   host.Step();

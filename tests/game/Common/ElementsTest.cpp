@@ -10,7 +10,7 @@ namespace {
 
 struct ElementsTest : WidgetScene {
   ElementsTest() {
-    for (const char* name : {"a", "b", "c"}) objects.push_back(engine.CreateGameObject(name));
+    for (const char* name : {"a", "b", "c"}) objects.push_back(engine.CreateSceneObject(name));
     for (auto* o : objects) elements.element.emplace_back(o);
   }
   std::vector<bool> Active() const {
@@ -18,7 +18,7 @@ struct ElementsTest : WidgetScene {
     for (auto* o : objects) out.push_back(o->activeSelf());
     return out;
   }
-  std::vector<tarnel::GameObject*> objects;
+  std::vector<tarnel::SceneObject*> objects;
   Elements elements;
 };
 
@@ -42,7 +42,7 @@ TEST_F(ElementsTest, ObjectsThatAreGoneOrAddedInBetweenAreSkipped) {
   elements.Show(false);
   engine.Destroy(objects[2]);
   host.Step();
-  elements.element.emplace_back(engine.CreateGameObject("late"));
+  elements.element.emplace_back(engine.CreateSceneObject("late"));
   elements.Show(true);
   EXPECT_TRUE(objects[0]->activeSelf());
   EXPECT_TRUE(log.Contains("saved states"));

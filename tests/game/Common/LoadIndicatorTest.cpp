@@ -16,12 +16,12 @@ struct SpinCase {
 
 struct LoadIndicatorAngle : ::testing::TestWithParam<SpinCase> {};
 
-// One frame of exactly the game time asked for: Start and the first Update run in it.
+// One frame of exactly the game time asked for: Start and the first OnFrame run in it.
 TEST_P(LoadIndicatorAngle, TurnsClockwiseInTenFortyFiveDegreeStepsPerSecondOfGameTime) {
   const SpinCase& c = GetParam();
   tarnel::HeadlessHost host(
       tarnel::EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-spin"}, c.gameTime);
-  tarnel::GameObject* spinner = host.engine().CreateGameObject("spinner");
+  tarnel::SceneObject* spinner = host.engine().CreateSceneObject("spinner");
   spinner->AddComponent<LoadIndicator>();
   host.Step();
   EXPECT_FLOAT_EQ(spinner->transform()->localRotation + 0.0f, c.z);
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Times, LoadIndicatorAngle,
 TEST(LoadIndicator, StandsStillWhileTheGameIsPaused) {
   tarnel::HeadlessHost host(
       tarnel::EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-spin"}, 0.1);
-  tarnel::GameObject* spinner = host.engine().CreateGameObject("spinner");
+  tarnel::SceneObject* spinner = host.engine().CreateSceneObject("spinner");
   spinner->AddComponent<LoadIndicator>();
   host.Step();
   tarnel::Time::SetTimeScale(0);

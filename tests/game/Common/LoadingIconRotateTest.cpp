@@ -14,7 +14,7 @@ struct LoadingIconRotateTest : WidgetScene {
 };
 
 TEST_F(LoadingIconRotateTest, ShowsItsImageExactlyWhileTheScoresAreNotLoaded) {
-  tarnel::GameObject* icon = engine.CreateGameObject("icon");
+  tarnel::SceneObject* icon = engine.CreateSceneObject("icon");
   auto* image = icon->AddComponent<tarnel::Image>();
   icon->AddComponent<LoadingIconRotate>();
   image->SetEnabled(false);
@@ -29,7 +29,7 @@ TEST_F(LoadingIconRotateTest, ShowsItsImageExactlyWhileTheScoresAreNotLoaded) {
 }
 
 TEST_F(LoadingIconRotateTest, WithoutAnImageItDoesNothing) {
-  engine.CreateGameObject("icon")->AddComponent<LoadingIconRotate>();
+  engine.CreateSceneObject("icon")->AddComponent<LoadingIconRotate>();
   host.StepFrames(2);
   SUCCEED();
 }

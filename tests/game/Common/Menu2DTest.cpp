@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/services/PlayerPrefs.h"
+#include "engine/services/StoredSettings.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/Common/VelGlobals.h"
@@ -25,7 +25,7 @@ using online_test::LoopbackServer;
 using online_test::Saved;
 using online_test::TestFolder;
 using tarnel::Color;
-using tarnel::GameObject;
+using tarnel::SceneObject;
 using tarnel::test::HostilePeer;
 
 namespace {
@@ -60,12 +60,12 @@ class ScoreBoardTest : public online_test::OnlineScene {
   }
 
   void BuildBoard(int rows) {
-    GameObject* view = engine().CreateGameObject("ScrollView");
+    SceneObject* view = engine().CreateSceneObject("ScrollView");
     scroll = view->AddComponent<tarnel::ScrollRect>();
-    GameObject* list = view->CreateChild("List");
+    SceneObject* list = view->CreateChild("List");
     board = list->AddComponent<LeaderBoard>();
     for (int i = 0; i < rows; ++i) {
-      GameObject* row = list->CreateChild("Row");
+      SceneObject* row = list->CreateChild("Row");
       auto* item = row->AddComponent<LeaderBoardItem>();
       item->Name = row->CreateChild("Name")->AddComponent<tarnel::Text>();
       item->Score = row->CreateChild("Score")->AddComponent<tarnel::Text>();
@@ -73,7 +73,7 @@ class ScoreBoardTest : public online_test::OnlineScene {
     }
     info = view->CreateChild("Info")->AddComponent<tarnel::Text>();
 
-    window = engine().CreateGameObject("UploadWindow");
+    window = engine().CreateSceneObject("UploadWindow");
     window->AddComponent<UploadWindow>();
     panel = window->CreateChild("Panel");
     message = panel->CreateChild("Message")->AddComponent<tarnel::Text>();
@@ -81,8 +81,8 @@ class ScoreBoardTest : public online_test::OnlineScene {
     completion = panel->CreateChild("Completion");
     window->SetActive(false);
 
-    send = engine().CreateGameObject("Send")->AddComponent<tarnel::Button>();
-    menu = engine().CreateGameObject("Menu")->AddComponent<Menu2D>();
+    send = engine().CreateSceneObject("Send")->AddComponent<tarnel::Button>();
+    menu = engine().CreateSceneObject("Menu")->AddComponent<Menu2D>();
     menu->leaderboard = list;
     menu->uploadWindow = window->GetComponent<UploadWindow>();
     menu->btnSend = send;
@@ -114,11 +114,11 @@ class ScoreBoardTest : public online_test::OnlineScene {
   LeaderBoard* board = nullptr;
   tarnel::ScrollRect* scroll = nullptr;
   tarnel::Text* info = nullptr;
-  GameObject* window = nullptr;
-  GameObject* panel = nullptr;
+  SceneObject* window = nullptr;
+  SceneObject* panel = nullptr;
   tarnel::Text* message = nullptr;
-  GameObject* progress = nullptr;
-  GameObject* completion = nullptr;
+  SceneObject* progress = nullptr;
+  SceneObject* completion = nullptr;
   tarnel::Button* send = nullptr;
 };
 
@@ -142,7 +142,7 @@ TEST_F(ScoreBoardTest, PostedNameWithAmpersandBlanksAndLettersBeyondAsciiRanksIn
   EXPECT_FALSE(progress->activeSelf());
   EXPECT_TRUE(completion->activeSelf());
   EXPECT_EQ(VelGlobals::lastSendedScore, 1234567);
-  EXPECT_EQ(tarnel::PlayerPrefs::GetInt("PlayerLastSendedScore"), 1234567);
+  EXPECT_EQ(tarnel::StoredSettings::GetInt("PlayerLastSendedScore"), 1234567);
   EXPECT_FALSE(send->interactable);
   auto stored = server->Scores().Find("Tarnel", tarnel::ToUtf8(PluginScript::GetUUID()));
   ASSERT_TRUE(stored);

@@ -10,14 +10,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/services/PlayerPrefs.h"
 #include "engine/services/Settings.h"
+#include "engine/services/StoredSettings.h"
 #include "game/Common/BuildSettings.h"
 #include "game/Common/VelGlobals.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
-using tarnel::PlayerPrefs;
+using tarnel::StoredSettings;
 
 namespace {
 
@@ -41,13 +41,13 @@ class SysTest : public ::testing::Test {
     VelGlobals::isLoaded = false;
   }
   static void ExpectZeroRecordStored() {
-    EXPECT_EQ(PlayerPrefs::GetInt("Gold", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("PlayerLastSendedScore", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), u"Player");
-    EXPECT_EQ(PlayerPrefs::GetInt("NameChanged"), 1);
-    EXPECT_EQ(PlayerPrefs::GetString("SystemHash2"), Sys::BestScoreHash(0));
-    EXPECT_EQ(PlayerPrefs::GetString("SystemHash"), Sys::SendScoreHash(0));
-    EXPECT_EQ(PlayerPrefs::GetString("PlayerNameHash"), Sys::NameHash(u"Player"));
+    EXPECT_EQ(StoredSettings::GetInt("Gold", -1), 0);
+    EXPECT_EQ(StoredSettings::GetInt("PlayerLastSendedScore", -1), 0);
+    EXPECT_EQ(StoredSettings::GetString("PlayerName"), u"Player");
+    EXPECT_EQ(StoredSettings::GetInt("NameChanged"), 1);
+    EXPECT_EQ(StoredSettings::GetString("SystemHash2"), Sys::BestScoreHash(0));
+    EXPECT_EQ(StoredSettings::GetString("SystemHash"), Sys::SendScoreHash(0));
+    EXPECT_EQ(StoredSettings::GetString("PlayerNameHash"), Sys::NameHash(u"Player"));
   }
   static void ExpectZeroRecordLoaded() {
     EXPECT_EQ(VelGlobals::bestScore, 0);
@@ -61,20 +61,20 @@ class SysTest : public ::testing::Test {
 
 TEST_F(SysTest, FreshInstallWritesAConsistentZeroRecord) {
   EXPECT_EQ(Sys::Load(), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("counter"), 1);
+  EXPECT_EQ(StoredSettings::GetInt("counter"), 1);
   ExpectZeroRecordLoaded();
   ExpectZeroRecordStored();
   if (DevelopmentSettings()) {
     // md5sum of "0" + best-score salt, "0" + posted-score salt, "Player" + name salt.
-    EXPECT_EQ(PlayerPrefs::GetString("SystemHash2"), u"3b20d7c0cb9b39c96092d6a5a0df2a14");
-    EXPECT_EQ(PlayerPrefs::GetString("SystemHash"), u"e0647fdca08ab0088d7057bef7b5d72e");
-    EXPECT_EQ(PlayerPrefs::GetString("PlayerNameHash"), u"d10ce75f10b4dbf817917d5da47d5b64");
+    EXPECT_EQ(StoredSettings::GetString("SystemHash2"), u"3b20d7c0cb9b39c96092d6a5a0df2a14");
+    EXPECT_EQ(StoredSettings::GetString("SystemHash"), u"e0647fdca08ab0088d7057bef7b5d72e");
+    EXPECT_EQ(StoredSettings::GetString("PlayerNameHash"), u"d10ce75f10b4dbf817917d5da47d5b64");
   }
 
   // The stored NameChanged of the reset shows up at the next load only.
   ForgetRecord();
   EXPECT_EQ(Sys::Load(), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("counter"), 2);
+  EXPECT_EQ(StoredSettings::GetInt("counter"), 2);
   EXPECT_EQ(VelGlobals::nameChanged, 1);
 }
 
@@ -86,7 +86,7 @@ TEST_F(SysTest, SavedRecordLoadsBack) {
   VelGlobals::playerName = u"Ann";
   Sys::SaveName();
   if (DevelopmentSettings()) {
-    EXPECT_EQ(PlayerPrefs::GetString("SystemHash"), u"cbe8bc951d7dec231bf13cfc9ea44a28");
+    EXPECT_EQ(StoredSettings::GetString("SystemHash"), u"cbe8bc951d7dec231bf13cfc9ea44a28");
   }
 
   ForgetRecord();
@@ -103,17 +103,17 @@ TEST_F(SysTest, TamperedRecordIsResetAndReported) {
     std::function<void()> tamper;
   };
   const Case cases[] = {
-      {"Gold raised", [] { PlayerPrefs::SetInt("Gold", 999); }},
-      {"posted score raised", [] { PlayerPrefs::SetInt("PlayerLastSendedScore", 999); }},
-      {"name edited", [] { PlayerPrefs::SetString("PlayerName", u"Bob"); }},
-      {"hash removed", [] { PlayerPrefs::DeleteKey("SystemHash"); }},
+      {"Gold raised", [] { StoredSettings::SetInt("Gold", 999); }},
+      {"posted score raised", [] { StoredSettings::SetInt("PlayerLastSendedScore", 999); }},
+      {"name edited", [] { StoredSettings::SetString("PlayerName", u"Bob"); }},
+      {"hash removed", [] { StoredSettings::DeleteKey("SystemHash"); }},
       {"hash upper-cased",
        [] {
-         std::string hash = tarnel::ToUtf8(PlayerPrefs::GetString("SystemHash2"));
+         std::string hash = tarnel::ToUtf8(StoredSettings::GetString("SystemHash2"));
          for (char& c : hash) c = static_cast<char>(std::toupper(c));
-         PlayerPrefs::SetString("SystemHash2", tarnel::ToUtf16(hash));
+         StoredSettings::SetString("SystemHash2", tarnel::ToUtf16(hash));
        }},
-      {"Gold stored as text", [] { PlayerPrefs::SetString("Gold", u"500"); }},
+      {"Gold stored as text", [] { StoredSettings::SetString("Gold", u"500"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +140,7 @@ TEST_F(SysTest, NonAsciiNameHashesOverItsUtf8Bytes) {
   Sys::SaveName();
   // md5sum of the UTF-8 bytes of "Jürgen" + name salt.
   if (DevelopmentSettings()) {
-    EXPECT_EQ(PlayerPrefs::GetString("PlayerNameHash"), u"06cc2460616311b8d083555345427adb");
+    EXPECT_EQ(StoredSettings::GetString("PlayerNameHash"), u"06cc2460616311b8d083555345427adb");
   }
   ForgetRecord();
   EXPECT_EQ(Sys::Load(), 0);
@@ -170,9 +170,9 @@ TEST_F(SysTest, InitLineStoresOnlyAbsentKeys) {
     Sys::InitLine(c.key, c.value, c.type);
     EXPECT_EQ(settings.Get(c.key), c.stored);
   }
-  PlayerPrefs::SetInt("kept", 3);
+  StoredSettings::SetInt("kept", 3);
   Sys::InitLine("kept", u"4", 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 3);
+  EXPECT_EQ(StoredSettings::GetInt("kept"), 3);
 }
 
 TEST(SysHelpers, NormalizeTextScoreGroupsDigitsInThrees) {

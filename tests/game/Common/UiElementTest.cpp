@@ -16,7 +16,7 @@ struct UiElementTest : WidgetScene {
   explicit UiElementTest(double step = kStep) : WidgetScene(step) {
     rect = Rect("panel", {10, -40});
     marker = Rect("marker", {0, 120});
-    element = rect->gameObject()->AddComponent<UiElement>();
+    element = rect->sceneObject()->AddComponent<UiElement>();
     element->vector = marker;
     host.Step();  // Start: the rest position is taken
   }
@@ -104,19 +104,19 @@ TEST_F(UiElementTest, RestPositionIsTakenOnceAndNotMovedByLaterPlacement) {
 }
 
 TEST_F(UiElementTest, SlidesAndFadesRunOnRealTimeWhileTheGameIsPaused) {
-  auto* group = rect->gameObject()->AddComponent<tarnel::CanvasGroup>();
+  auto* group = rect->sceneObject()->AddComponent<tarnel::CanvasGroup>();
   tarnel::Time::SetTimeScale(0);
   element->Show();
-  element->StartCoroutine(element->CanvasGroupAlpha(1, 0.25f));
+  element->StartRoutine(element->CanvasGroupAlpha(1, 0.25f));
   host.StepFrames(17);
   EXPECT_EQ(At(), (Vector2{10, -40}));
   EXPECT_EQ(group->alpha, 1);
 }
 
 TEST_F(UiElementTest, FadeStartsFromTheFullOppositeValueAndEndsOnTheRequestedAlpha) {
-  auto* group = rect->gameObject()->AddComponent<tarnel::CanvasGroup>();
+  auto* group = rect->sceneObject()->AddComponent<tarnel::CanvasGroup>();
   group->alpha = 0.5f;
-  element->StartCoroutine(element->CanvasGroupAlpha(1, 0.25f));
+  element->StartRoutine(element->CanvasGroupAlpha(1, 0.25f));
   EXPECT_EQ(group->alpha, 0) << "the first step runs when the routine starts";
   host.StepFrames(4);
   EXPECT_FLOAT_EQ(group->alpha, 0.25f);
@@ -126,7 +126,7 @@ TEST_F(UiElementTest, FadeStartsFromTheFullOppositeValueAndEndsOnTheRequestedAlp
   host.Step();
   EXPECT_EQ(engine.routines().CountOwnedBy(element), 0u);
 
-  element->StartCoroutine(element->CanvasGroupAlpha(0.3f, 0.25f));
+  element->StartRoutine(element->CanvasGroupAlpha(0.3f, 0.25f));
   EXPECT_EQ(group->alpha, 1) << "below 0.5 the fade runs from 1 to 0";
   host.StepFrames(8);
   EXPECT_FLOAT_EQ(group->alpha, 0.5f);
@@ -135,31 +135,31 @@ TEST_F(UiElementTest, FadeStartsFromTheFullOppositeValueAndEndsOnTheRequestedAlp
 }
 
 TEST_F(UiElementTest, FadeWithoutCanvasGroupOrWithoutDelayEndsAtOnce) {
-  element->StartCoroutine(element->CanvasGroupAlpha(1, 0.25f));
+  element->StartRoutine(element->CanvasGroupAlpha(1, 0.25f));
   EXPECT_EQ(engine.routines().CountOwnedBy(element), 0u);
 
-  auto* group = rect->gameObject()->AddComponent<tarnel::CanvasGroup>();
-  element->StartCoroutine(element->CanvasGroupAlpha(0.2f, 0));
+  auto* group = rect->sceneObject()->AddComponent<tarnel::CanvasGroup>();
+  element->StartRoutine(element->CanvasGroupAlpha(0.2f, 0));
   EXPECT_FLOAT_EQ(group->alpha, 0.2f);
 }
 
 TEST_F(UiElementTest, DisableDelayDeactivatesOneFrameAfterTheDeadlinePassed) {
-  element->StartCoroutine(element->DisableDelay(0.25f));
+  element->StartRoutine(element->DisableDelay(0.25f));
   const float start = Now();
   while (Now() - start <= 0.25f) {
     host.Step();
-    ASSERT_TRUE(rect->gameObject()->activeSelf());
+    ASSERT_TRUE(rect->sceneObject()->activeSelf());
   }
   // This was the first frame past the deadline: still active at its end.
   host.Step();
-  EXPECT_FALSE(rect->gameObject()->activeSelf());
+  EXPECT_FALSE(rect->sceneObject()->activeSelf());
 }
 
 TEST_F(UiElementTest, FreezeInputActivatesAnOverlayAndSwitchesItOffAfterTheDelay) {
-  tarnel::GameObject* overlay = rect->gameObject();
+  tarnel::SceneObject* overlay = rect->sceneObject();
   overlay->SetActive(false);
-  auto* runner = engine.CreateGameObject("runner")->AddComponent<UiElement>();
-  runner->StartCoroutine(element->FreezeInput(0.5f));
+  auto* runner = engine.CreateSceneObject("runner")->AddComponent<UiElement>();
+  runner->StartRoutine(element->FreezeInput(0.5f));
   EXPECT_TRUE(overlay->activeSelf());
   host.StepFrames(33);  // 0.515 s: the deadline passed in this frame
   EXPECT_TRUE(overlay->activeSelf());

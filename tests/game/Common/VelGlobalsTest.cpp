@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
-#include "engine/services/PlayerPrefs.h"
+#include "engine/services/StoredSettings.h"
 #include "game/Common/BuildSettings.h"
 #include "game/Common/MD5.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
-using tarnel::PlayerPrefs;
+using tarnel::StoredSettings;
 
 namespace {
 
@@ -23,7 +23,7 @@ class VelGlobalsTest : public ::testing::Test {
   }
   static void AddMenuObject(tarnel::Engine& engine) {
     engine.Build(
-        [](tarnel::Scene& scene) { scene.CreateGameObject("Menu")->AddComponent<VelGlobals>(); });
+        [](tarnel::Scene& scene) { scene.CreateSceneObject("Menu")->AddComponent<VelGlobals>(); });
   }
   tarnel::test::TempDir m_folder{"tarnel-velglobals"};
   tarnel::EngineOptions m_options{.dataFolder = m_folder.Path()};
@@ -34,16 +34,16 @@ TEST_F(VelGlobalsTest, FirstCreationInAProcessLoadsTheRecordOnce) {
   AddMenuObject(engine);
   EXPECT_TRUE(VelGlobals::isLoaded);
   EXPECT_EQ(VelGlobals::ch, 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("counter"), 1);
+  EXPECT_EQ(StoredSettings::GetInt("counter"), 1);
   AddMenuObject(engine);
-  EXPECT_EQ(PlayerPrefs::GetInt("counter"), 1);
+  EXPECT_EQ(StoredSettings::GetInt("counter"), 1);
 }
 
 TEST_F(VelGlobalsTest, TamperedRecordFromAnEarlierRunSetsCh) {
   {
     tarnel::Engine engine(m_options);
     AddMenuObject(engine);
-    PlayerPrefs::SetInt("Gold", 999);
+    StoredSettings::SetInt("Gold", 999);
   }
   VelGlobals::isLoaded = false;  // a new process
   tarnel::Engine engine(m_options);

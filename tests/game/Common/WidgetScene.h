@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/services/Application.h"
 #include "engine/ui/RectTransform.h"
@@ -35,15 +35,15 @@ struct WidgetScene : ::testing::Test {
 
   // A UI object under `parent` (a root when null) at an anchored position.
   tarnel::RectTransform* Rect(const std::string& name, tarnel::Vector2 anchored,
-                              tarnel::GameObject* parent = nullptr) {
-    tarnel::GameObject* object =
-        parent ? parent->CreateChild(name) : host.engine().CreateGameObject(name);
+                              tarnel::SceneObject* parent = nullptr) {
+    tarnel::SceneObject* object =
+        parent ? parent->CreateChild(name) : host.engine().CreateSceneObject(name);
     auto* rect = object->AddComponent<tarnel::RectTransform>();
     rect->SetAnchoredPosition(anchored);
     return rect;
   }
 
-  float Now() const { return tarnel::Time::realtimeSinceStartup(); }
+  float Now() const { return tarnel::Time::realTimeSinceStartUp(); }
 
   tarnel::HeadlessHost host;
   tarnel::Engine& engine = host.engine();

@@ -38,7 +38,7 @@ class LangTest : public ::testing::Test {
   tarnel::Text* Label(const std::u16string& id, const std::u16string& sceneText = u"scene") {
     tarnel::Text* label = nullptr;
     m_engine->Build([&](tarnel::Scene& scene) {
-      tarnel::GameObject* object = scene.CreateGameObject("Label");
+      tarnel::SceneObject* object = scene.CreateSceneObject("Label");
       label = object->AddComponent<tarnel::Text>();
       label->text = sceneText;
       object->AddComponent<Lang>()->locID = id;

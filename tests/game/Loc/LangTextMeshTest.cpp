@@ -23,15 +23,15 @@ TEST(LangTextMeshTest, MeshShowsTheLocalisedTextOrKeepsItsOwn) {
   tarnel::TextMesh* shown = nullptr;
   tarnel::TextMesh* unset = nullptr;
   engine.Build([&](tarnel::Scene& scene) {
-    tarnel::GameObject* title = scene.CreateGameObject("Title");
+    tarnel::SceneObject* title = scene.CreateSceneObject("Title");
     shown = title->AddComponent<tarnel::TextMesh>();
-    auto* lang = scene.CreateGameObject("Loc")->AddComponent<LangTextMesh>();
+    auto* lang = scene.CreateSceneObject("Loc")->AddComponent<LangTextMesh>();
     lang->locID = u"game_over";
     lang->textMesh = shown;
 
-    unset = scene.CreateGameObject("Other")->AddComponent<tarnel::TextMesh>();
+    unset = scene.CreateSceneObject("Other")->AddComponent<tarnel::TextMesh>();
     unset->text = u"own";
-    scene.CreateGameObject("NoMesh")->AddComponent<LangTextMesh>()->locID = u"game_over";
+    scene.CreateSceneObject("NoMesh")->AddComponent<LangTextMesh>()->locID = u"game_over";
   });
   EXPECT_EQ(shown->text, u"게임 오버");
   EXPECT_EQ(unset->text, u"own");

@@ -30,14 +30,14 @@ TEST(MaterialLocTest, OnlySimplifiedOrUnspecifiedChineseGetsTheChineseMaterial) 
 
     tarnel::MeshRenderer* renderer = nullptr;
     engine.Build([&](tarnel::Scene& scene) {
-      tarnel::GameObject* object = scene.CreateGameObject("Title");
+      tarnel::SceneObject* object = scene.CreateSceneObject("Title");
       renderer = object->AddComponent<tarnel::MeshRenderer>();
       auto* switcher = object->AddComponent<MaterialLoc>();
       switcher->m_MeshRenderer = renderer;
       switcher->mat_en = en;
       switcher->mat_cn = cn;
     });
-    EXPECT_EQ(renderer->sharedMaterial, chinese ? cn : en);
+    EXPECT_EQ(renderer->material, chinese ? cn : en);
   }
   GTXTManager::Shutdown();
 }

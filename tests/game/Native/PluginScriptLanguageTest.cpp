@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/services/DeviceLanguage.h"
 #include "engine/services/Settings.h"
-#include "engine/services/SystemLanguage.h"
 #include "game/Native/PluginScript.h"
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
@@ -43,7 +43,7 @@ TEST_F(PluginScriptLanguageTest, StoredLanguageSettingWins) {
   ScopedLocale locale("ru_RU.UTF-8");
   tarnel::Engine engine(Options());
   ASSERT_TRUE(engine.Service<tarnel::Settings>().SetString(
-      tarnel::SystemLanguageService::kSettingKey, "ko"));
+      tarnel::DeviceLanguageService::kSettingKey, "ko"));
   EXPECT_EQ(PluginScript::GetLanguage(), E::ko);
 }
 

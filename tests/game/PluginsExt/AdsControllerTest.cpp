@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/services/PlayerPrefs.h"
+#include "engine/services/StoredSettings.h"
 #include "game/PluginsExt/Globals.h"
 #include "tests/engine/services/WebRequestTestPeer.h"
 #include "tests/game/HostilePeers.h"
@@ -18,7 +18,7 @@ using online_test::HostileCase;
 using online_test::LoopbackServer;
 using online_test::Saved;
 using online_test::TestFolder;
-using tarnel::PlayerPrefs;
+using tarnel::StoredSettings;
 using tarnel::test::HostilePeer;
 
 namespace {
@@ -44,7 +44,7 @@ class AdsControllerTest : public online_test::OnlineScene {
 
   // Starts the request on a new controller and waits until it is over.
   bool RequestConfig() {
-    auto* controller = engine().CreateGameObject("Ads")->AddComponent<AdsController>();
+    auto* controller = engine().CreateSceneObject("Ads")->AddComponent<AdsController>();
     controller->RequireOnlineConfig();
     return RunUntil([] { return AdsController::s_bRequireFinsihed; });
   }
@@ -77,16 +77,16 @@ TEST_F(AdsControllerTest, ConfigurationIsStoredAndAppliesWhenTheServerIsDown) {
     ASSERT_TRUE(RequestConfig());
     // The server's default configuration.
     ExpectPercentages(100, 50, 30);
-    EXPECT_EQ(PlayerPrefs::GetInt("showAdBar"), 100);
-    EXPECT_EQ(PlayerPrefs::GetInt("showInterstitial"), 50);
-    EXPECT_EQ(PlayerPrefs::GetInt("showVideo"), 30);
-    EXPECT_TRUE(PlayerPrefs::HasKey("noAdCount"));
-    EXPECT_TRUE(PlayerPrefs::HasKey("opAdMode"));
-    EXPECT_TRUE(PlayerPrefs::HasKey("dev_id"));
+    EXPECT_EQ(StoredSettings::GetInt("showAdBar"), 100);
+    EXPECT_EQ(StoredSettings::GetInt("showInterstitial"), 50);
+    EXPECT_EQ(StoredSettings::GetInt("showVideo"), 30);
+    EXPECT_TRUE(StoredSettings::HasKey("noAdCount"));
+    EXPECT_TRUE(StoredSettings::HasKey("opAdMode"));
+    EXPECT_TRUE(StoredSettings::HasKey("dev_id"));
     EXPECT_EQ(log.Count("GET /ad/show.php "), 1u);
 
     // Once per process: a second call neither asks again nor reopens the finished request.
-    engine().FindObjectOfType<AdsController>()->CustomizeInit();
+    engine().FindComponent<AdsController>()->CustomizeInit();
     EXPECT_TRUE(AdsController::s_bRequireFinsihed);
     m_host->RunFor(0.2);
     EXPECT_EQ(log.Count("GET /ad/show.php "), 1u);
@@ -141,9 +141,9 @@ TEST_F(AdsControllerTest, OperatorEditsReachTheGame) {
     AdsController::s_showNativeAd = c.nativeBefore;
     ASSERT_TRUE(RequestConfig());
     ExpectPercentages(40, 1, 100);
-    EXPECT_EQ(PlayerPrefs::GetInt("noAdCount"), 3);
-    EXPECT_EQ(PlayerPrefs::GetInt("opAdMode"), 2);
-    EXPECT_EQ(PlayerPrefs::GetString("dev_id", u"unset"), tarnel::ToUtf16(c.storedDevId));
+    EXPECT_EQ(StoredSettings::GetInt("noAdCount"), 3);
+    EXPECT_EQ(StoredSettings::GetInt("opAdMode"), 2);
+    EXPECT_EQ(StoredSettings::GetString("dev_id", u"unset"), tarnel::ToUtf16(c.storedDevId));
     EXPECT_EQ(AdsController::s_showNativeAd, c.nativeAfter);
   }
 }
@@ -153,10 +153,10 @@ TEST_F(AdsControllerTest, AnswersWithoutAConfigurationChangeNothingAndStoreNothi
   UseServer(server.Address());
   // A broken operator file: the server answers a non-zero code without data.
   online_test::WriteFile(server.DataDir() / "adconfig.json", "{broken");
-  PlayerPrefs::SetInt("showAdBar", 5);
+  StoredSettings::SetInt("showAdBar", 5);
   ASSERT_TRUE(RequestConfig());
   ExpectPercentages(101, 101, 10);
-  EXPECT_FALSE(PlayerPrefs::HasKey("showInterstitial"));
+  EXPECT_FALSE(StoredSettings::HasKey("showInterstitial"));
 
   const char* config =
       R"("data":{"showAdBar":1,"showInterstitial":1,"noAdCount":1,"opAdMode":1,"showVideo":1,"devId":"d","reserved":"native_on"})";
@@ -168,7 +168,7 @@ TEST_F(AdsControllerTest, AnswersWithoutAConfigurationChangeNothingAndStoreNothi
     EXPECT_TRUE(AdsController::ApplyOnlineConfig(body));
     ExpectPercentages(101, 101, 10);
     EXPECT_FALSE(AdsController::s_showNativeAd);
-    EXPECT_FALSE(PlayerPrefs::HasKey("dev_id"));
+    EXPECT_FALSE(StoredSettings::HasKey("dev_id"));
   }
   EXPECT_FALSE(AdsController::ApplyOnlineConfig("[1, 2]"));
 }
@@ -179,8 +179,8 @@ class AdsControllerHostilePeerTest : public AdsControllerTest,
 TEST_P(AdsControllerHostilePeerTest, StoredValuesApply) {
   const HostileCase& c = GetParam();
   online_test::UseHostilePeerLimits(webSettings());
-  PlayerPrefs::SetInt("showAdBar", 7);
-  PlayerPrefs::SetInt("showInterstitial", 8);
+  StoredSettings::SetInt("showAdBar", 7);
+  StoredSettings::SetInt("showInterstitial", 8);
   AdsController::s_showNativeAd = true;
   HostilePeer peer(c.behaviour, c.bytes);
   UseServer(tarnel::ToUtf16("http://127.0.0.1:" + std::to_string(peer.port())));

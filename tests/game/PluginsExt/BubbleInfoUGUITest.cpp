@@ -18,14 +18,14 @@ namespace {
 struct BubbleInfoUGUITest : WidgetScene {
   BubbleInfoUGUITest() {
     BubbleInfoUGUITestAccess::Reset();
-    tarnel::GameObject* root = engine.CreateGameObject("bubble");
+    tarnel::SceneObject* root = engine.CreateSceneObject("bubble");
     bubble = root->AddComponent<BubbleInfoUGUI>();
-    tarnel::GameObject* textObject = root->CreateChild("text");
+    tarnel::SceneObject* textObject = root->CreateChild("text");
     text = textObject->AddComponent<tarnel::Text>();
     text->color = {1, 0.5f, 0.25f, 0};
     bubble->m_Text = text;
     for (int i = 0; i < 3; ++i) {
-      tarnel::GameObject* icon = root->CreateChild("icon" + std::to_string(i));
+      tarnel::SceneObject* icon = root->CreateChild("icon" + std::to_string(i));
       icon->AddComponent<tarnel::CanvasGroup>()->alpha = 0;
       icon->CreateChild("amount")->AddComponent<tarnel::Text>();
       icon->SetActive(false);
@@ -37,16 +37,16 @@ struct BubbleInfoUGUITest : WidgetScene {
   }
   ~BubbleInfoUGUITest() override { BubbleInfoUGUITestAccess::Reset(); }
 
-  tarnel::GameObject* textObject() const { return text->gameObject(); }
+  tarnel::SceneObject* textObject() const { return text->sceneObject(); }
   // Steps while `object` is active; the real time at which it went off.
-  float RunUntilOff(tarnel::GameObject* object) {
+  float RunUntilOff(tarnel::SceneObject* object) {
     for (int i = 0; i < 1000 && object->activeSelf(); ++i) host.Step();
     return Now();
   }
 
   BubbleInfoUGUI* bubble = nullptr;
   tarnel::Text* text = nullptr;
-  std::vector<tarnel::GameObject*> icons;
+  std::vector<tarnel::SceneObject*> icons;
 };
 
 TEST_F(BubbleInfoUGUITest, ANoticeRisesFadesAndIsSwitchedOffInTheFirstFrameAt2Point2Seconds) {
@@ -120,18 +120,18 @@ TEST_F(BubbleInfoUGUITest, AnIconKeepsItsScheduleWhenATextNoticeFollows) {
 TEST_F(BubbleInfoUGUITest, TheFirstBubbleIsKeptAcrossScenesAndLaterOnesRemoveThemselves) {
   EXPECT_EQ(BubbleInfoUGUI::Instance.get(), bubble);
   engine.RegisterScene("next", [](tarnel::Scene& scene) {
-    scene.CreateGameObject("bubble2")->AddComponent<BubbleInfoUGUI>();
+    scene.CreateSceneObject("bubble2")->AddComponent<BubbleInfoUGUI>();
   });
   engine.LoadSceneAsync(0);
   host.StepFrames(2);
   EXPECT_EQ(BubbleInfoUGUI::Instance.get(), bubble);
   EXPECT_EQ(engine.Find("bubble2"), nullptr);
 
-  engine.Destroy(bubble->gameObject());
+  engine.Destroy(bubble->sceneObject());
   host.Step();
   EXPECT_FALSE(BubbleInfoUGUI::Instance);
   BubbleInfoUGUI::s_ShowText(u"nobody listens");  // does nothing
-  engine.CreateGameObject("bubble3")->AddComponent<BubbleInfoUGUI>();
+  engine.CreateSceneObject("bubble3")->AddComponent<BubbleInfoUGUI>();
   host.Step();
   EXPECT_FALSE(BubbleInfoUGUI::Instance) << "no later bubble replaces the first";
 }

@@ -49,14 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreViewTest, TheInstanceLivesOnItsOwnObjectKeptAcrossSceneLoads) {
   StoreView* view = StoreView::GetInstance();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->gameObject()->name(), "#StoreView");
+  EXPECT_EQ(view->sceneObject()->name(), "#StoreView");
   EXPECT_EQ(StoreView::GetInstance(), view);
   engine.RegisterScene("next", [](tarnel::Scene&) {});
   engine.LoadSceneAsync(0);
   host.Step();
   EXPECT_EQ(StoreView::Instance.get(), view);
 
-  engine.Destroy(view->gameObject());
+  engine.Destroy(view->sceneObject());
   host.Step();
   EXPECT_FALSE(StoreView::Instance);
   EXPECT_NE(StoreView::GetInstance(), nullptr) << "made again on demand";
@@ -76,7 +76,7 @@ TEST_F(StoreViewTest, MoreGameSearchesTheDeveloperOfTheBuildSettings) {
 
 TEST_F(StoreViewTest, MenuActionsGoToTheStore) {
   struct Menu : AbstractMenu2D {};
-  auto* menu = engine.CreateGameObject("menu")->AddComponent<Menu>();
+  auto* menu = engine.CreateSceneObject("menu")->AddComponent<Menu>();
   menu->RateGame();
   menu->MoreGame();
   EXPECT_EQ(Opened().size(), 2u);

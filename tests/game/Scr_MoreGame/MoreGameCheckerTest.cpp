@@ -46,7 +46,7 @@ class MoreGameCheckerTest : public online_test::OnlineScene {
     return checker;
   }
   MoreGameChecker* AddChecker() {
-    return engine().CreateGameObject("MoreGame")->AddComponent<MoreGameChecker>();
+    return engine().CreateSceneObject("MoreGame")->AddComponent<MoreGameChecker>();
   }
   bool CheckOver(MoreGameChecker* checker) {
     return RunUntil([&] { return engine().routines().CountOwnedBy(checker) == 0; });
@@ -166,7 +166,7 @@ TEST_F(MoreGameCheckerTest, EmptyVersionWithNothingCachedStillFetchesTheCatalogu
 TEST_F(MoreGameCheckerTest, LaterCheckersStayInert) {
   Start();
   MoreGameChecker* second = AddChecker();
-  engine().FindObjectOfType<MoreGameChecker>();
+  engine().FindComponent<MoreGameChecker>();
   m_host->StepFrames(5);
   EXPECT_EQ(engine().routines().CountOwnedBy(second), 0u);
   EXPECT_EQ(Hits("games.ver"), 1u);

@@ -16,7 +16,7 @@ class KeyProbe : public Component {
   std::vector<bool> down, held, up;
 
  protected:
-  void Update() override {
+  void OnFrame() override {
     down.push_back(Input::GetKeyDown(key));
     held.push_back(Input::GetKey(key));
     up.push_back(Input::GetKeyUp(key));
@@ -27,7 +27,7 @@ struct Keys : ::testing::Test {
   HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-input"}};
   Engine& engine = host.engine();
   InputService& input = engine.Service<InputService>();
-  KeyProbe* probe = engine.CreateGameObject("probe")->AddComponent<KeyProbe>();
+  KeyProbe* probe = engine.CreateSceneObject("probe")->AddComponent<KeyProbe>();
 };
 
 TEST_F(Keys, KeyDownIsTrueOnlyInTheFrameAfterThePress) {

@@ -16,12 +16,12 @@ namespace {
 struct TweenScene : ::testing::Test {
   HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-tween"}};
   Engine& engine = host.engine();
-  GameObject* parent = engine.CreateGameObject("parent");
-  GameObject* go = parent->CreateChild("go");
+  SceneObject* parent = engine.CreateSceneObject("parent");
+  SceneObject* go = parent->CreateChild("go");
 
   TweenScene() { parent->transform()->localPosition = {100, 0, 0}; }
 
-  double Now() const { return engine.time().realtimeSinceStartup; }
+  double Now() const { return engine.time().realTimeSinceStartUp; }
   // Steps until at least `seconds` have passed since `from`.
   void StepUntil(double from, double seconds) {
     while (Now() - from < seconds - 1e-9) host.Step();
@@ -64,7 +64,7 @@ TEST_F(TweenScene, EaseInCubicIsAtOneEighthOfTheWayAtHalfTime) {
 
 TEST_F(TweenScene, IgnoringTheTimeScaleMovesWhileTheGameIsPaused) {
   Time::SetTimeScale(0);
-  GameObject* other = parent->CreateChild("other");
+  SceneObject* other = parent->CreateChild("other");
   MoveArgs paused = BubbleMove();
   paused.ignoreTimeScale = false;
   Tween::MoveTo(go, BubbleMove());
@@ -149,7 +149,7 @@ TEST_F(TweenScene, FadeSetsTheAlphaOfGraphicsAndGroupsInTheSubtree) {
   Text* text = go->AddComponent<Text>();
   text->color = {0.2f, 0.4f, 0.6f, 1};
   Image* image = go->CreateChild("image")->AddComponent<Image>();
-  GameObject* icon = go->CreateChild("icon");
+  SceneObject* icon = go->CreateChild("icon");
   auto* group = icon->AddComponent<CanvasGroup>();
   Text* iconText = icon->CreateChild("amount")->AddComponent<Text>();
 

@@ -10,7 +10,7 @@ namespace tarnel {
 // ASCII names; texts are stored as UTF-8. A key read as another type than it was stored with
 // gives the default. Writes are committed at once; a failed write is logged by the settings
 // service and the game goes on with the old stored value.
-class PlayerPrefs {
+class StoredSettings {
  public:
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
   static void SetInt(std::string_view key, int32_t value);

@@ -7,6 +7,6 @@ namespace tarnel {
 // Clips everything below its object to its rectangle (the axis-aligned bounds of it on
 // screen), for drawing and for pointer hits alike: a scroll view's viewport carries one so
 // that rows scrolled out of view neither show nor take presses. Masks nest by intersection.
-class RectMask2D : public Component {};
+class RectClip : public Component {};
 
 }  // namespace tarnel

@@ -1,4 +1,4 @@
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include <algorithm>
 
@@ -9,24 +9,24 @@
 
 namespace tarnel {
 
-GameObject::GameObject(Engine& engine, Scene* scene, GameObject* parent, std::string name)
+SceneObject::SceneObject(Engine& engine, Scene* scene, SceneObject* parent, std::string name)
     : m_engine(&engine), m_scene(scene), m_parent(parent), m_name(std::move(name)) {
   AddComponent<Transform>();
 }
 
-GameObject::~GameObject() {
+SceneObject::~SceneObject() {
   // Children first, then components in reverse order of creation.
   while (!m_children.empty()) m_children.pop_back();
   while (!m_components.empty()) m_components.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->m_parent)
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->m_parent)
     if (!o->m_activeSelf) return false;
   return true;
 }
 
-void GameObject::SetActive(bool active) {
+void SceneObject::SetActive(bool active) {
   if (m_activeSelf == active) return;
   const bool wasActive = activeInHierarchy();
   m_activeSelf = active;
@@ -34,8 +34,8 @@ void GameObject::SetActive(bool active) {
   if (wasActive != nowActive) PropagateActive(nowActive);
 }
 
-void GameObject::PropagateActive(bool nowActive) {
-  Ref<GameObject> self(this);
+void SceneObject::PropagateActive(bool nowActive) {
+  Ref<SceneObject> self(this);
   // Copy: handlers may add components or children.
   std::vector<Ref<Component>> components;
   for (auto& c : m_components) components.emplace_back(c.get());
@@ -50,48 +50,48 @@ void GameObject::PropagateActive(bool nowActive) {
     }
   }
   if (!self) return;
-  std::vector<Ref<GameObject>> children;
+  std::vector<Ref<SceneObject>> children;
   for (auto& child : m_children) children.emplace_back(child.get());
   for (auto& child : children)
     if (child && child->m_activeSelf && activeInHierarchy() == nowActive)
       child->PropagateActive(nowActive);
 }
 
-GameObject* GameObject::GetChild(int index) const {
+SceneObject* SceneObject::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return m_children[static_cast<size_t>(index)].get();
 }
 
-int GameObject::GetSiblingIndex() const {
+int SceneObject::GetSiblingIndex() const {
   const auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
   for (size_t i = 0; i < siblings.size(); ++i)
     if (siblings[i].get() == this) return static_cast<int>(i);
   return -1;
 }
 
-void GameObject::SetSiblingIndex(int index) {
+void SceneObject::SetSiblingIndex(int index) {
   auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
   int current = GetSiblingIndex();
   if (current < 0) return;
   index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
-  std::unique_ptr<GameObject> owned = std::move(siblings[static_cast<size_t>(current)]);
+  std::unique_ptr<SceneObject> owned = std::move(siblings[static_cast<size_t>(current)]);
   siblings.erase(siblings.begin() + current);
   siblings.insert(siblings.begin() + index, std::move(owned));
 }
 
-void GameObject::SetAsLastSibling() {
+void SceneObject::SetAsLastSibling() {
   SetSiblingIndex(1 << 30);
 }
 
-GameObject* GameObject::CreateChild(std::string name) {
+SceneObject* SceneObject::CreateChild(std::string name) {
   m_children.push_back(
-      std::unique_ptr<GameObject>(new GameObject(*m_engine, m_scene, this, std::move(name))));
+      std::unique_ptr<SceneObject>(new SceneObject(*m_engine, m_scene, this, std::move(name))));
   return m_children.back().get();
 }
 
-void GameObject::SetParent(GameObject* parent) {
+void SceneObject::SetParent(SceneObject* parent) {
   if (parent == m_parent) return;
-  for (GameObject* p = parent; p; p = p->m_parent) {
+  for (SceneObject* p = parent; p; p = p->m_parent) {
     if (p == this) {
       Log::Error("Scene", "cannot move '{}' below itself", m_name);
       return;
@@ -101,7 +101,7 @@ void GameObject::SetParent(GameObject* parent) {
   auto& from = m_parent ? m_parent->m_children : m_scene->m_roots;
   auto it = std::find_if(from.begin(), from.end(), [&](auto& c) { return c.get() == this; });
   if (it == from.end()) return;
-  std::unique_ptr<GameObject> owned = std::move(*it);
+  std::unique_ptr<SceneObject> owned = std::move(*it);
   from.erase(it);
   m_parent = parent;
   if (parent) {
@@ -114,20 +114,20 @@ void GameObject::SetParent(GameObject* parent) {
   if (wasActive != nowActive) PropagateActive(nowActive);
 }
 
-GameObject* GameObject::FindChild(std::string_view name) const {
+SceneObject* SceneObject::FindChild(std::string_view name) const {
   for (const auto& child : m_children) {
     if (child->m_name == name) return child.get();
-    if (GameObject* found = child->FindChild(name)) return found;
+    if (SceneObject* found = child->FindChild(name)) return found;
   }
   return nullptr;
 }
 
-void GameObject::SetSceneRecursive(Scene* scene) {
+void SceneObject::SetSceneRecursive(Scene* scene) {
   m_scene = scene;
   for (auto& child : m_children) child->SetSceneRecursive(scene);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->m_gameObject = this;
   m_components.push_back(std::move(component));
@@ -135,7 +135,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   if (activeInHierarchy()) m_engine->Wake(raw);
 }
 
-void GameObject::ReplaceTransform(std::unique_ptr<Component> component, Transform* transform) {
+void SceneObject::ReplaceTransform(std::unique_ptr<Component> component, Transform* transform) {
   if (m_transform) {
     transform->CopyFrom(*m_transform);
     Transform* old = m_transform;

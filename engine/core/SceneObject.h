@@ -17,9 +17,9 @@ class Engine;
 // A node of a scene: a name, an own active flag, a transform, components and ordered children.
 // Parents own their children; a root object is owned by its scene. Active in hierarchy means
 // the own flag and every parent's flag are set.
-class GameObject : public Object {
+class SceneObject : public Object {
  public:
-  ~GameObject() override;
+  ~SceneObject() override;
 
   const std::string& name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
@@ -31,23 +31,23 @@ class GameObject : public Object {
   void SetActive(bool active);
 
   Transform* transform() const { return m_transform; }
-  GameObject* parent() const { return m_parent; }
+  SceneObject* parent() const { return m_parent; }
   Scene* scene() const { return m_scene; }
   Engine& engine() const { return *m_engine; }
 
   // Children in sibling order (the order UI draws them in).
   int childCount() const { return static_cast<int>(m_children.size()); }
-  GameObject* GetChild(int index) const;
+  SceneObject* GetChild(int index) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
   // Creates a child at the end of the sibling order. It is active unless told otherwise.
-  GameObject* CreateChild(std::string name);
+  SceneObject* CreateChild(std::string name);
   // Moves this object under another parent (nullptr: a root of its scene), keeping its local
   // transform. Moving an object below itself is refused with a log line.
-  void SetParent(GameObject* parent);
+  void SetParent(SceneObject* parent);
   // First object with this name below this one (depth first, this one excluded), or nullptr.
-  GameObject* FindChild(std::string_view name) const;
+  SceneObject* FindChild(std::string_view name) const;
 
   // Creates the component. If T derives from Transform it replaces the current transform.
   template <typename T, typename... Args>
@@ -100,7 +100,7 @@ class GameObject : public Object {
   friend class Scene;
   friend class Engine;
   friend class Component;
-  GameObject(Engine& engine, Scene* scene, GameObject* parent, std::string name);
+  SceneObject(Engine& engine, Scene* scene, SceneObject* parent, std::string name);
 
   void Attach(std::unique_ptr<Component> component);
   void ReplaceTransform(std::unique_ptr<Component> component, Transform* transform);
@@ -117,13 +117,13 @@ class GameObject : public Object {
 
   Engine* m_engine;
   Scene* m_scene;
-  GameObject* m_parent;
+  SceneObject* m_parent;
   std::string m_name;
   bool m_activeSelf = true;
   bool m_destroyPending = false;
   Transform* m_transform = nullptr;
   std::vector<std::unique_ptr<Component>> m_components;
-  std::vector<std::unique_ptr<GameObject>> m_children;
+  std::vector<std::unique_ptr<SceneObject>> m_children;
 };
 
 }  // namespace tarnel
