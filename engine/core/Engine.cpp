@@ -92,6 +92,16 @@ void Engine::RunHooks(FramePhase phase) {
     if (m_hooks[i].first == phase) m_hooks[i].second();
 }
 
+void Engine::AddService(std::type_index type, void* pointer, std::shared_ptr<void> owner) {
+  m_services.push_back({type, pointer, std::move(owner)});
+}
+
+bool Engine::RefuseProvide(std::type_index type) {
+  Log::Error("Engine", "cannot provide service {}: one is already in use (or none was given)",
+             type.name());
+  return false;
+}
+
 void Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
   m_hooks.emplace_back(phase, std::move(hook));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <concepts>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -93,15 +95,26 @@ class Engine {
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
 
-  // Services: one instance per type, made on first use with `S(Engine&)` and destroyed with the
-  // engine in reverse order of creation.
+  // Services: one instance per type, destroyed with the engine in reverse order of creation.
+  // Service<S>() returns the instance, making it on first use:
+  // - an implementation given earlier with Provide<S>() (a host or a test chooses it);
+  // - else, when S can be made from the engine, S(Engine&);
+  // - else, when S declares `static std::shared_ptr<S> MakeDefault(Engine&)` (an interface with
+  //   a default implementation of its own choosing), that.
+  // An interface with neither a provided nor a default implementation does not compile.
   template <typename S>
   S& Service() {
-    for (auto& entry : m_services)
-      if (entry.type == typeid(S)) return *static_cast<S*>(entry.pointer);
-    auto owned = std::make_shared<S>(*this);
+    if (S* found = FindService<S>()) return *found;
+    std::shared_ptr<S> owned;
+    if constexpr (std::is_constructible_v<S, Engine&>) {
+      owned = std::make_shared<S>(*this);
+    } else {
+      static_assert(HasDefaultService<S>,
+                    "an interface service needs Provide<S>() or S::MakeDefault(Engine&)");
+      owned = S::MakeDefault(*this);
+    }
     S* raw = owned.get();
-    m_services.push_back({typeid(S), raw, std::move(owned)});
+    AddService(typeid(S), raw, std::move(owned));
     return *raw;
   }
   template <typename S>
@@ -109,6 +122,16 @@ class Engine {
     for (auto& entry : m_services)
       if (entry.type == typeid(S)) return static_cast<S*>(entry.pointer);
     return nullptr;
+  }
+  // Chooses the implementation of service S. Refused with a log line (returns false) once S
+  // exists: callers may hold references to the one in use.
+  template <typename S, typename Impl>
+  bool Provide(std::shared_ptr<Impl> implementation) {
+    static_assert(std::is_base_of_v<S, Impl>);
+    if (FindService<S>() != nullptr || !implementation) return RefuseProvide(typeid(S));
+    S* raw = implementation.get();
+    AddService(typeid(S), raw, std::move(implementation));
+    return true;
   }
   void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
@@ -130,6 +153,14 @@ class Engine {
   void DestroyNow(SceneObject* object);
   void ReplaceActiveScene(int buildIndex);
   int IndexOf(std::string_view name) const;
+
+  void AddService(std::type_index type, void* pointer, std::shared_ptr<void> owner);
+  bool RefuseProvide(std::type_index type);
+
+  template <typename S>
+  static constexpr bool HasDefaultService = requires(Engine& engine) {
+    { S::MakeDefault(engine) } -> std::convertible_to<std::shared_ptr<S>>;
+  };
 
   struct ServiceEntry {
     std::type_index type;
