@@ -1,0 +1,17 @@
+#include "game/Native/DialogManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "game/Native/AndroidDialogs.h"
+#include "game/PluginsExt/StoreView.h"
+
+void DialogManager::OnStart() {
+  Instance = this;
+  tarnel::SceneObject* root = sceneObject();
+  while (root->parent() != nullptr) root = root->parent();
+  sceneObject()->engine().MakePersistent(root);
+}
+
+void DialogManager::RateGame() {
+  StoreView::RateGame();
+}

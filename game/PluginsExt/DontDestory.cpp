@@ -1,0 +1,10 @@
+#include "game/PluginsExt/DontDestory.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
+void DontDestory::OnCreate() {
+  tarnel::SceneObject* root = sceneObject();
+  while (root->parent() != nullptr) root = root->parent();
+  sceneObject()->engine().MakePersistent(root);
+}

@@ -1,0 +1,29 @@
+#include "game/add/Settings.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/services/StoredSettings.h"
+#include "engine/ui/Toggle.h"
+#include "game/add/GlobalSettings.h"
+
+void Settings::OnStart() {
+  if (!inputToggle) return;
+  inputToggle->onValueChanged.AddListener([this](bool on) { OnToggleInput(on); });
+  inputToggle->SetIsOnWithoutNotify(tarnel::StoredSettings::GetInt(GlobalSettings::kInputKey, 0) ==
+                                    0);
+}
+
+void Settings::OnEnable() {
+  RefreshState();
+}
+
+void Settings::OnToggleInput(bool flag) {
+  tarnel::StoredSettings::SetInt(GlobalSettings::kInputKey, flag ? 0 : 1);
+  RefreshState();
+}
+
+void Settings::RefreshState() {
+  const int32_t value = tarnel::StoredSettings::GetInt(GlobalSettings::kInputKey, 0);
+  if (tilt) tilt->SetActive(value == 0);
+  if (touch) touch->SetActive(value == 1);
+  GlobalSettings::IsTilt = value == 0;
+}
