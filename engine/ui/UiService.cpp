@@ -153,7 +153,34 @@ Vector2 UiService::CanvasDelta(const SceneObject& over, Vector2 pixels) const {
   return {pixels.x / scale, -pixels.y / scale};
 }
 
+UiService::PointerCaptureId UiService::CapturePointer(
+    std::function<void(PointerPhase, Vector2)> handler) {
+  if (m_pressActive) {
+    // The canvases lose the press: the control is released without a click.
+    m_pressActive = false;
+    m_dragging = false;
+    m_pressHit = nullptr;
+    if (SceneObject* pressed = m_pressed.get())
+      if (Selectable* s = ActiveSelectable(*pressed)) s->OnPointerUp();
+    m_pressed = nullptr;
+  }
+  m_capture = std::move(handler);
+  m_captureId = ++m_nextCaptureId;
+  return m_captureId;
+}
+
+void UiService::ReleasePointer(PointerCaptureId id) {
+  if (id == 0 || id != m_captureId) return;
+  m_capture = nullptr;
+  m_captureId = 0;
+}
+
 bool UiService::PointerDown(float x, float y) {
+  if (m_capture) {
+    auto handler = m_capture;  // the handler may release the pointer
+    handler(PointerPhase::Down, {x, y});
+    return true;
+  }
   if (m_pressActive) PointerUp(m_lastAt.x, m_lastAt.y);
   SceneObject* hit = Raycast(x, y);
   m_pressActive = true;
@@ -174,6 +201,11 @@ bool UiService::PointerDown(float x, float y) {
 }
 
 void UiService::PointerMove(float x, float y) {
+  if (m_capture) {
+    auto handler = m_capture;
+    handler(PointerPhase::Move, {x, y});
+    return;
+  }
   if (!m_pressActive) return;
   const Vector2 at{x, y};
   const Vector2 step = at - m_lastAt;
@@ -192,6 +224,11 @@ void UiService::PointerMove(float x, float y) {
 }
 
 void UiService::PointerUp(float x, float y) {
+  if (m_capture) {
+    auto handler = m_capture;
+    handler(PointerPhase::Up, {x, y});
+    return;
+  }
   if (!m_pressActive) return;
   m_pressActive = false;
   SceneObject* pressed = m_pressed.get();
@@ -223,6 +260,7 @@ bool UiService::PointerClick(float x, float y) {
 }
 
 void UiService::PointerScroll(float x, float y, float steps) {
+  if (m_capture) return;
   if (ScrollRect* scroll = ScrollRectAbove(Raycast(x, y))) scroll->OnScroll(steps);
 }
 

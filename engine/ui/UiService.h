@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -32,6 +34,9 @@ class TextMesh;
 // inside them.
 class UiService {
  public:
+  enum class PointerPhase { Down, Move, Up };
+  using PointerCaptureId = uint64_t;
+
   // Pixels a press may travel and still count as a click; beyond it, it drags a scroll view.
   static constexpr float kDragThreshold = 10;
 
@@ -50,6 +55,14 @@ class UiService {
   void PointerUp(float x, float y);
   // Mouse wheel steps (positive: away from the user, scrolls the content down) over a scroll view.
   void PointerScroll(float x, float y, float steps);
+  // Modal pointer: a layer drawn outside the canvases (a full-screen ad, a system dialog) takes
+  // every press, move and release until it releases the pointer; the canvases see none of
+  // them and scrolling is swallowed. A press on the canvases in progress is cancelled without
+  // a click. The latest capture wins; releasing an id that is not the current one does nothing.
+  PointerCaptureId CapturePointer(std::function<void(PointerPhase, Vector2)> handler);
+  void ReleasePointer(PointerCaptureId id);
+  bool pointerCaptured() const { return static_cast<bool>(m_capture); }
+
   // The object of the top-most raycast target under the pointer, or nullptr.
   SceneObject* Raycast(float x, float y);
 
@@ -88,6 +101,10 @@ class UiService {
   bool m_pressActive = false;
   bool m_triggerPressed = false;  // the trigger saw the press, so it gets the release
   bool m_dragging = false;
+
+  std::function<void(PointerPhase, Vector2)> m_capture;
+  PointerCaptureId m_captureId = 0;
+  PointerCaptureId m_nextCaptureId = 0;
 };
 
 }  // namespace tarnel
