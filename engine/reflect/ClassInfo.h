@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ enum class Kind : uint8_t {
   Record,     // a nested registered class held by value
   List,       // std::vector of any kind above
   OwnedList,  // std::vector<std::unique_ptr<Base>>: owned objects of registered classes
+  Event,      // UiEvent<> or UiEvent<A>: scene data binds operations to it; element: A's type
 };
 const char* KindName(Kind kind);
 
@@ -94,6 +96,11 @@ class Field {
     return {};
   }
   virtual void Clear(void* owner) const { (void)owner; }
+  // Event: adds a listener that gets the event's argument (or an empty value).
+  virtual bool Listen(void* owner, std::function<void(const Value&)> listener) const {
+    (void)owner, (void)listener;
+    return false;
+  }
 
  protected:
   Field(std::string name, const FieldType& type, const ClassInfo& owner)

@@ -15,6 +15,7 @@
 #include "engine/core/Text.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/reflect/ResourceTraits.h"
+#include "engine/ui/UiEvent.h"
 
 namespace tarnel::reflect::detail {
 
@@ -33,6 +34,12 @@ struct IsUnique : std::false_type {};
 template <typename T>
 struct IsUnique<std::unique_ptr<T>> : std::true_type {
   using Target = T;
+};
+template <typename T>
+struct IsEvent : std::false_type {};
+template <typename... A>
+struct IsEvent<UiEvent<A...>> : std::true_type {
+  static_assert(sizeof...(A) <= 1, "an event field passes no argument or one");
 };
 template <typename T>
 struct IsShared : std::false_type {};
@@ -63,6 +70,14 @@ inline constexpr bool kUnsupported = false;
 template <typename M>
 const FieldType& TypeOf();
 
+inline const FieldType* EventArgument(const UiEvent<>*) {
+  return nullptr;
+}
+template <typename A>
+const FieldType* EventArgument(const UiEvent<A>*) {
+  return &TypeOf<std::remove_cvref_t<A>>();
+}
+
 template <typename M>
 FieldType MakeType() {
   using C = typename ComponentTarget<M>::type;
@@ -91,6 +106,8 @@ FieldType MakeType() {
     return {Kind::Component, typeid(C), nullptr,
             [](const Component* c) { return c == nullptr || dynamic_cast<const C*>(c) != nullptr; },
             [] { return static_cast<const ClassInfo*>(&ClassOf<C>()); }};
+  } else if constexpr (IsEvent<M>::value) {
+    return {Kind::Event, typeid(M), EventArgument(static_cast<const M*>(nullptr))};
   } else if constexpr (IsShared<M>::value) {
     using R = typename IsShared<M>::Target;
     static_assert(ResourceType<R>, "a shared_ptr field must hold a sprite, font or material");
@@ -338,6 +355,15 @@ class MemberField final : public Field {
   void Clear(void* owner) const override {
     if constexpr (IsVector<M>::value) (static_cast<C*>(owner)->*m_member).clear();
   }
+  bool Listen(void* owner, std::function<void(const Value&)> listener) const override {
+    if constexpr (IsEvent<M>::value) {
+      AddListener(static_cast<C*>(owner)->*m_member, std::move(listener));
+      return true;
+    } else {
+      (void)owner, (void)listener;
+      return false;
+    }
+  }
 
  private:
   template <typename E>
@@ -353,6 +379,15 @@ class MemberField final : public Field {
     } else {
       return {&element, &ClassOf<E>()};
     }
+  }
+
+  static void AddListener(UiEvent<>& event, std::function<void(const Value&)> listener) {
+    event.AddListener([listener = std::move(listener)] { listener(Value{}); });
+  }
+  template <typename A>
+  static void AddListener(UiEvent<A>& event, std::function<void(const Value&)> listener) {
+    event.AddListener(
+        [listener = std::move(listener)](A argument) { listener(ToValue(argument)); });
   }
 
   M C::*m_member;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
 
 namespace tarnel::reflect {
@@ -304,4 +305,10 @@ std::string ShortName(std::string_view type) {
 
 namespace tarnel {
 TARNEL_PROPERTY(Component, enabled, enabled, SetEnabled);
+}  // namespace tarnel
+
+namespace tarnel {
+// Bindings without a component call these on the object itself.
+TARNEL_CLASS(SceneObject);
+TARNEL_OPERATIONS(SceneObject, SetActive, SetAsLastSibling);
 }  // namespace tarnel
