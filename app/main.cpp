@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   tarnel::app::AddSettingsCommand(app, exitCode);
   tarnel::app::AddXtxtCommand(app, exitCode);
   tarnel::app::AddServerCommand(app, exitCode);
+  tarnel::app::AddPlayCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

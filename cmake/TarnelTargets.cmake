@@ -12,19 +12,27 @@ if(TARNEL_SANITIZE)
   target_link_options(tarnel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tarnel_layer(NAME DIR [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# Builds every .cpp under DIR into the library tarnel_NAME (alias tarnel::NAME).
+# tarnel_layer(NAME DIR [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [PRIVATE_HEADERS ...])
+# Builds every .cpp under DIR into the shared library tarnel_NAME (alias tarnel::NAME) and
+# installs the headers under DIR but PRIVATE_HEADERS (paths relative to DIR): those include a
+# private dependency's headers. Shared, so that what links a layer needs only its public
+# dependencies, never the private ones' development files.
 function(tarnel_layer name dir)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS;PRIVATE_HEADERS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     # A layer with no code yet still exists as a library, so that its dependants link.
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/tarnel_${name}_empty.cpp)
     file(WRITE ${sources} "namespace tarnel { void ${name}_layer_is_empty() {} }\n")
   endif()
-  add_library(tarnel_${name} ${sources})
+  add_library(tarnel_${name} SHARED ${sources})
   add_library(tarnel::${name} ALIAS tarnel_${name})
-  set_target_properties(tarnel_${name} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME tarnel_${name})
+  # The layers find each other beside themselves once installed.
+  set_target_properties(tarnel_${name} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME tarnel_${name}
+    INSTALL_RPATH "$ORIGIN")
+  # Calls inside a layer stay direct and inlinable although the library is shared.
+  target_compile_options(tarnel_${name} PRIVATE
+    $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
   target_include_directories(tarnel_${name} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tarnel>)
@@ -34,8 +42,15 @@ function(tarnel_layer name dir)
   if(TARNEL_SANITIZE)
     target_link_options(tarnel_${name} INTERFACE $<BUILD_INTERFACE:-fsanitize=address,undefined>)
   endif()
+  set(excluded)
+  foreach(header ${ARG_PRIVATE_HEADERS})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${header})
+      message(FATAL_ERROR "tarnel_layer(${name}): no private header ${dir}/${header}")
+    endif()
+    list(APPEND excluded REGEX "/${dir}/${header}$" EXCLUDE)
+  endforeach()
   install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnel/${dir} FILES_MATCHING PATTERN "*.h")
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnel/${dir} FILES_MATCHING PATTERN "*.h" ${excluded})
 endfunction()
 
 # tarnel_test(NAME DIR LIBS...) builds every .cpp under tests/DIR into one GoogleTest program.

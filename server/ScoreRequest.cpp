@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "game/Common/MD5.h"
+#include "engine/services/Md5.h"
 
 namespace tarnel::server {
 
@@ -119,7 +119,7 @@ std::string ScoreSignature(std::string_view name, int32_t score, std::string_vie
   text += postSalt;
   text += ver;
   text += device;
-  return MD5::MD5HexUtf8(text);
+  return tarnel::Md5Hex(text);
 }
 
 Checked<ScorePost> CheckScorePost(const QueryParams& params, std::string_view postSalt) {

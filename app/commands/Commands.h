@@ -8,7 +8,7 @@ namespace tarnel::app {
 
 void AddRecordCommand(CLI::App& app, int& exitCode);
 void AddSettingsCommand(CLI::App& app, int& exitCode);
-void AddXtxtCommand(CLI::App& app, int& exitCode);
 void AddServerCommand(CLI::App& app, int& exitCode);
+void AddPlayCommand(CLI::App& app, int& exitCode);
 
 }  // namespace tarnel::app

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-// MD5 text helpers (OpenSSL libcrypto). "MD5 hex" is the 32-character lower-case hexadecimal
-// form of the digest of a text's UTF-8 bytes; it is what the tamper hashes and the score
-// signature are made of.
+// The game's MD5 text operations, on the engine's digest (engine/services/Md5.h). "MD5 hex" is
+// the 32-character lower-case hexadecimal form of the digest of a text's UTF-8 bytes; it is what
+// the tamper hashes and the score signature are made of.
 class MD5 {
  public:
   static std::u16string MD5Sum(std::u16string_view text);
   static std::u16string MD5Sum(std::span<const uint8_t> bytes);
-  // The same digest for callers that hold UTF-8 already (the reference server).
+  // The same digest for callers that hold UTF-8 already (tarnel::Md5Hex).
   static std::string MD5HexUtf8(std::string_view utf8);
   static std::u16string Reverse(std::u16string_view text);
   // Null for a null text; else MD5 hex of text + Reverse(text) + the checksum phrase.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The configuration of the build as the game uses it: version, title, store and service
 // identifiers, the store page and the score and ad server's base address, plus the folder for
@@ -35,6 +36,14 @@ class Globals {
   // The server base address (scheme and host, no trailing slash), decoded from CONSTANTS once;
   // later changes of CONSTANTS have no effect.
   static const std::u16string& AD_SERVER();
+  // Makes `address` (scheme and host, no trailing slash) the server base address instead of the
+  // one of the build settings: a player that runs its own server, or is pointed at another.
+  // Call it before the game's first request: the score board's addresses are made once, from
+  // the address of that time.
+  static void OverrideServer(std::u16string address) {
+    Init();
+    __AD_SERVER = std::move(address);
+  }
 
   // Standard Base64 to text (the bytes read as UTF-8). Blanks and line breaks are skipped; a
   // text that is not Base64 gives an empty text and a log line.

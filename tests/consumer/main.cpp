@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/HeadlessHost.h"
+#include "engine/services/Md5.h"
 #include "game/Common/MD5.h"
 
 namespace {
@@ -25,7 +26,9 @@ int main() {
   tarnel::HeadlessHost host;
   auto* counter = host.engine().CreateSceneObject("counter")->AddComponent<Counter>();
   host.StepFrames(10);
-  const std::string hash = MD5::MD5HexUtf8("Player");
-  std::printf("frames: %d\nmd5: %s\n", counter->frames, hash.c_str());
-  return counter->frames == 10 && hash.size() == 32 ? 0 : 1;
+  const std::u16string hash = MD5::MD5Sum(u"Player");
+  const bool same = tarnel::Md5Hex("Player") == "636da1d35e805b00eae0fcd8333f9234" &&
+                    hash == u"636da1d35e805b00eae0fcd8333f9234";
+  std::printf("frames: %d\nmd5 agrees: %s\n", counter->frames, same ? "yes" : "no");
+  return counter->frames == 10 && same ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "engine/services/Url.h"
-#include "game/Common/MD5.h"
+#include "engine/services/Md5.h"
 
 namespace tarnel::server::test {
 
@@ -74,7 +74,7 @@ std::string SignedPostUrl(const std::string& base, std::string_view game, std::s
       std::string(name) + scoreText + std::string(salt) + std::string(ver) + std::string(device);
   return base + "/score/adduserstats.php?game=" + std::string(game) +
          "&name=" + tarnel::EscapeURL(name) + "&score=" + scoreText + "&ver=" + std::string(ver) +
-         "&device=" + std::string(device) + "&hash=" + MD5::MD5HexUtf8(signedText);
+         "&device=" + std::string(device) + "&hash=" + tarnel::Md5Hex(signedText);
 }
 
 std::string RankingUrl(const std::string& base, std::string_view game, std::string_view period) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Common/MD5.h"
+#include "engine/services/Md5.h"
 #include "tests/server/HttpTestClient.h"
 
 namespace tarnel::server {
@@ -14,7 +14,7 @@ QueryParams SignedParams(const std::string& name, const std::string& score,
                          const std::string& device = "dev", const std::string& ver = "1.0") {
   return {{"game", "Tarnel"}, {"name", name},
           {"score", score},   {"ver", ver},
-          {"device", device}, {"hash", MD5::MD5HexUtf8(name + score + kSalt + ver + device)}};
+          {"device", device}, {"hash", tarnel::Md5Hex(name + score + kSalt + ver + device)}};
 }
 
 TEST(CheckScorePost, AcceptsWhatTheGameSends) {

@@ -13,17 +13,17 @@
 
 #include <fmt/format.h>
 
-#include "app/commands/Commands.h"
 #include "engine/core/Text.h"
 #include "game/Loc/Export/TXTFactory.h"
 #include "game/Loc/Export/txt/GTXTError.h"
 #include "game/Loc/Export/txt/GTXTStorage.h"
 #include "game/Loc/Export/txt/TXTFile.h"
 #include "game/Loc/Export/txt/utils/GCompressUtil.h"
+#include "tools/xtxt/XtxtCommand.h"
 
 // tarnel xtxt pack|unpack|check: the text tables' tool. The build packs assets/loc/*.tsv with
 // it and checks every table it makes, so a table the game cannot read fails the build.
-namespace tarnel::app {
+namespace tarnel::xtxt {
 
 namespace {
 
@@ -218,4 +218,4 @@ void AddXtxtCommand(CLI::App& app, int& exitCode) {
   check->callback([args, &exitCode] { Run(exitCode, Check, *args); });
 }
 
-}  // namespace tarnel::app
+}  // namespace tarnel::xtxt

@@ -1,7 +1,7 @@
 #include <exception>
 #include <iostream>
 
-#include "app/commands/Commands.h"
+#include "tools/xtxt/XtxtCommand.h"
 
 // The table tool alone, for the build: it packs the text tables without waiting for the
 // whole tarnel program. `tarnel_xtxt xtxt pack ...` behaves exactly as `tarnel xtxt pack ...`.
@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Tarnel's text table tool"};
   app.require_subcommand(1);
   int exitCode = 0;
-  tarnel::app::AddXtxtCommand(app, exitCode);
+  tarnel::xtxt::AddXtxtCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/KeyCode.h"
+
+namespace tarnel::app {
+
+// One timed step of a play script (the language is described in docs/play-scripts.md).
+struct ScriptStep {
+  enum class Kind {
+    WaitSeconds,   // seconds
+    WaitFrames,    // frames
+    Tap,           // path
+    Press,         // key
+    Release,       // key
+    Key,           // key: press, one frame, release
+    Type,          // text: each character pressed and released
+    ExpectText,    // path, text, timeout
+    ExpectActive,  // path, active, timeout
+    ExpectScene,   // name, timeout
+    Capture,       // name
+  };
+
+  Kind kind = Kind::WaitFrames;
+  int line = 0;        // 1-based line of the script
+  std::string source;  // the line as written, without surrounding blanks
+  double seconds = 0;  // WaitSeconds
+  int frames = 0;      // WaitFrames
+  std::string path;    // scene path ("Canvas/Menu/Play") of Tap and the expectations
+  KeyCode key = KeyCode::None;
+  std::u16string text;  // Type, ExpectText
+  bool active = true;   // ExpectActive
+  double timeout = 0;   // seconds of game clock an expectation may take to come true
+  std::string name;     // ExpectScene: the scene; Capture: the picture's file stem
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct Script {
+  std::vector<ScriptStep> steps;
+  // Every line that could not be read, in order; a script with errors is not run.
+  std::vector<ScriptError> errors;
+};
+
+// Seconds an expectation waits when its line names no `within`.
+inline constexpr double kDefaultExpectTimeout = 5;
+
+// Reads a whole script (UTF-8). Blank lines and lines starting with '#' are skipped. Never
+// throws: bad lines come back in `errors`, each with its line number and what is wrong.
+Script ParseScript(std::string_view text);
+
+}  // namespace tarnel::app

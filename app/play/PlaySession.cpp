@@ -1,0 +1,86 @@
+#include "app/play/PlaySession.h"
+
+#include "app/play/EmbeddedServer.h"
+#include "app/play/GameScenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/services/DataFolder.h"
+#include "engine/ui/UiService.h"
+#include "game/Common/BuildSettings.h"
+#include "game/PluginsExt/Globals.h"
+#include "game/Scr_MoreGame/MoreGameChecker.h"
+#include "platform/input/InputService.h"
+
+namespace tarnel::app {
+
+namespace {
+constexpr const char* kModule = "Play";
+}
+
+std::string PlaySession::NormalizedServerUrl(std::string url) {
+  if (!url.starts_with("http://") && !url.starts_with("https://")) return {};
+  while (url.ends_with('/')) url.pop_back();
+  const size_t host = url.find("://") + 3;
+  // Scheme and host only: the game appends its own paths, and a blank or control character
+  // would end up inside every request line.
+  if (url.size() == host || url.find('/', host) != std::string::npos) return {};
+  for (unsigned char c : url)
+    if (c <= ' ' || c == 0x7F) return {};
+  return url;
+}
+
+PlaySession::PlaySession(const PlayOptions& options)
+    : m_options(options),
+      m_dataFolder(options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder) {
+  Globals::Init();
+  const std::string configured = ToUtf8(Globals::Base64ToString(Globals::CONSTANTS));
+  if (!options.serverUrl.empty()) {
+    UseServer(NormalizedServerUrl(options.serverUrl));
+    return;
+  }
+  m_server = EmbeddedServer::Start({.dataFolder = m_dataFolder,
+                                    .assetsFolder = DefaultAssetsFolder(),
+                                    .configuredAddress = configured,
+                                    .postSalt = BuildSettings::Current().postSalt});
+  if (m_server) {
+    UseServer(m_server->address());
+  } else {
+    Log::Warning(kModule, "playing offline: the game keeps the server address {}", configured);
+    m_serverAddress = configured;
+  }
+}
+
+PlaySession::~PlaySession() = default;
+
+void PlaySession::UseServer(const std::string& address) {
+  const std::u16string configured = Globals::Base64ToString(Globals::CONSTANTS);
+  const std::u16string replacement = ToUtf16(address);
+  Globals::OverrideServer(replacement);
+  // The catalogue is served by the same server; its addresses follow it.
+  MoreGameChecker::Init();
+  for (std::u16string* url : {&MoreGameChecker::appleUrl, &MoreGameChecker::appleMd5Url})
+    if (!configured.empty() && url->starts_with(configured))
+      *url = replacement + url->substr(configured.size());
+  m_serverAddress = address;
+  Log::Info(kModule, "server: {}", address);
+}
+
+EngineOptions PlaySession::engineOptions() const {
+  EngineOptions options;
+  options.dataFolder = m_dataFolder;
+  options.screenWidth = m_options.width;
+  options.screenHeight = m_options.height;
+  return options;
+}
+
+int PlaySession::Begin(Engine& engine) {
+  // Drawn and fed from the first frame: the hosts present and capture the framebuffer and
+  // route the pointer and keys into these.
+  engine.Service<UiService>();
+  engine.Service<InputService>();
+  const int count = RegisterGameScenes(engine);
+  if (count > 0) engine.LoadScene(0);
+  return count;
+}
+
+}  // namespace tarnel::app

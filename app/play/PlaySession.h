@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace tarnel::app {
+
+class EmbeddedServer;
+
+// What `tarnel play` was asked for.
+struct PlayOptions {
+  bool headless = false;
+  std::string scriptFile;     // headless: the script to play
+  std::string captureFolder;  // headless: where captures go (default <data>/captures)
+  int64_t frames = 0;         // headless: frames to run (0: the script's length, or 10 s)
+  double fps = 60;            // headless: frames per second of the virtual clock
+  std::string serverUrl;      // another server instead of the embedded one
+  int width = 720;
+  int height = 1280;
+  std::filesystem::path dataFolder;  // empty: the default data folder
+};
+
+// What both hosts share: the server the game talks to and the scenes it runs.
+//
+// Made before the engine: it starts the embedded server (unless a server address was given)
+// and points the game's server addresses at the server in use, before the game reads them.
+// A server that cannot start leaves the build settings' address in place: the game then runs
+// offline and shows its failure texts. Destroy the engine before the session, so that the
+// engine's connections close before the server stops.
+class PlaySession {
+ public:
+  explicit PlaySession(const PlayOptions& options);
+  ~PlaySession();
+  PlaySession(const PlaySession&) = delete;
+  PlaySession& operator=(const PlaySession&) = delete;
+
+  EngineOptions engineOptions() const;
+  const std::filesystem::path& dataFolder() const { return m_dataFolder; }
+  // The base address the game uses ("http://127.0.0.1:PORT").
+  const std::string& serverAddress() const { return m_serverAddress; }
+  EmbeddedServer* embeddedServer() { return m_server.get(); }
+
+  // Registers the scenes (the build list of the assets, else the host's own scene) and loads
+  // the first. Returns how many scenes there are.
+  int Begin(Engine& engine);
+
+  // The address as the game writes it: scheme and host, no trailing slash. Empty when `url` is
+  // not an http or https address.
+  static std::string NormalizedServerUrl(std::string url);
+
+ private:
+  void UseServer(const std::string& address);
+
+  PlayOptions m_options;
+  std::filesystem::path m_dataFolder;
+  std::unique_ptr<EmbeddedServer> m_server;
+  std::string m_serverAddress;
+};
+
+}  // namespace tarnel::app

@@ -1,0 +1,205 @@
+#include "app/play/ScriptRunner.h"
+
+#include <cmath>
+#include <system_error>
+
+#include "app/play/KeyNames.h"
+#include "app/play/ScenePath.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Text.h"
+#include "engine/services/Application.h"
+#include "engine/services/WebRequests.h"
+#include "engine/ui/RenderService.h"
+#include "engine/ui/UiService.h"
+#include "game/Common/CapScreen.h"
+#include "platform/input/InputService.h"
+
+namespace tarnel::app {
+
+namespace {
+
+constexpr const char* kModule = "Play";
+// Long enough for a loopback answer to arrive within a frame or two, short enough that a
+// transfer to a dead peer does not slow the clock much.
+constexpr int kTransferWaitMs = 20;
+
+std::string Quoted(std::u16string_view text) {
+  return "\"" + ToUtf8(text) + "\"";
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", seconds);
+  return text;
+}
+
+bool Within(const SceneObject& object, const SceneObject& ancestor) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(HeadlessHost& host, ScriptRunOptions options)
+    : m_host(host), m_engine(host.engine()), m_options(std::move(options)) {}
+
+double ScriptRunner::Now() const {
+  return m_engine.time().realTimeSinceStartUp;
+}
+
+bool ScriptRunner::Frame() {
+  if (m_quit || m_limitReached) return false;
+  if (m_options.maxFrames > 0 && m_frames >= m_options.maxFrames) {
+    m_limitReached = true;
+    return false;
+  }
+  if (WebRequests* web = m_engine.FindService<WebRequests>(); web && web->activeCount() > 0)
+    web->WaitForActivity(kTransferWaitMs);
+  m_host.Step();
+  ++m_frames;
+  if (const Application* application = m_engine.FindService<Application>();
+      application && application->quitRequested())
+    m_quit = true;
+  return !m_quit;
+}
+
+std::string ScriptRunner::Ended() const {
+  if (m_quit) return "the game quit";
+  return "the frame limit of " + std::to_string(m_options.maxFrames) + " frames was reached";
+}
+
+std::string ScriptRunner::Frames(int count) {
+  for (int i = 0; i < count; ++i)
+    if (!Frame()) return Ended();
+  return {};
+}
+
+std::optional<ScriptFailure> ScriptRunner::Run(const Script& script) {
+  for (const ScriptStep& step : script.steps) {
+    if (m_quit || m_limitReached)
+      return ScriptFailure{step.line, step.source, Ended() + " before this step"};
+    std::string error = RunStep(step);
+    // A step whose action made the game quit did what it was asked; an expectation that was
+    // still waiting did not.
+    const bool expectation = step.kind == ScriptStep::Kind::ExpectText ||
+                             step.kind == ScriptStep::Kind::ExpectActive ||
+                             step.kind == ScriptStep::Kind::ExpectScene;
+    if (!error.empty() && (!m_quit || expectation))
+      return ScriptFailure{step.line, step.source, std::move(error)};
+  }
+  return std::nullopt;
+}
+
+std::string ScriptRunner::RunStep(const ScriptStep& step) {
+  using Kind = ScriptStep::Kind;
+  InputService& input = m_engine.Service<InputService>();
+  switch (step.kind) {
+    case Kind::WaitSeconds: {
+      // The clock sums fixed steps; a hair of tolerance keeps 1 s from costing 61 frames.
+      const double end = Now() + step.seconds - m_host.fixedStep() * 1e-6;
+      while (Now() < end)
+        if (!Frame()) return Ended();
+      return {};
+    }
+    case Kind::WaitFrames:
+      return Frames(step.frames);
+    case Kind::Tap:
+      return Tap(step);
+    case Kind::Press:
+      input.InjectKeyDown(step.key);
+      return Frames(1);
+    case Kind::Release:
+      input.InjectKeyUp(step.key);
+      return Frames(1);
+    case Kind::Key: {
+      input.InjectKeyDown(step.key);
+      if (std::string error = Frames(1); !error.empty()) return error;
+      input.InjectKeyUp(step.key);
+      return Frames(1);
+    }
+    case Kind::Type:
+      for (char16_t c : step.text) {
+        const KeyCode key = KeyForCharacter(c).value_or(KeyCode::None);
+        input.InjectKeyDown(key);
+        if (std::string error = Frames(1); !error.empty()) return error;
+        input.InjectKeyUp(key);
+        if (std::string error = Frames(1); !error.empty()) return error;
+      }
+      return {};
+    case Kind::ExpectText:
+    case Kind::ExpectActive:
+    case Kind::ExpectScene:
+      return Expect(step);
+    case Kind::Capture:
+      return Capture(step);
+  }
+  return "unknown step";
+}
+
+std::string ScriptRunner::Tap(const ScriptStep& step) {
+  SceneObject* object = FindByPath(m_engine, step.path);
+  if (!object) return "no object at " + step.path;
+  if (!object->activeInHierarchy()) return step.path + " is not active";
+  const std::optional<Vector2> centre = ScreenCentre(m_engine, *object);
+  if (!centre) return step.path + " has no rectangle on a canvas to tap";
+  UiService& ui = m_engine.Service<UiService>();
+  // A tap that lands on something else would pass silently and fail later, far from the cause.
+  const SceneObject* hit = ui.Raycast(centre->x, centre->y);
+  if (!hit || !Within(*hit, *object)) {
+    char at[64];
+    std::snprintf(at, sizeof at, "(%.0f, %.0f)", centre->x, centre->y);
+    return hit ? step.path + " is covered at " + at + " by " + PathOf(*hit)
+               : "nothing that takes taps is under " + step.path + " at " + at;
+  }
+  ui.PointerDown(centre->x, centre->y);
+  if (std::string error = Frames(1); !error.empty()) return error;
+  ui.PointerUp(centre->x, centre->y);
+  return Frames(1);
+}
+
+std::string ScriptRunner::Expect(const ScriptStep& step) {
+  using Kind = ScriptStep::Kind;
+  // Why the expectation does not hold now; empty when it does.
+  auto check = [&]() -> std::string {
+    if (step.kind == Kind::ExpectScene) {
+      const std::string& name = m_engine.activeScene().name();
+      return name == step.name ? "" : "the active scene is \"" + name + "\"";
+    }
+    SceneObject* object = FindByPath(m_engine, step.path);
+    if (!object) return "no object at " + step.path;
+    if (step.kind == Kind::ExpectActive) {
+      const bool active = object->activeInHierarchy();
+      return active == step.active ? "" : step.path + (active ? " is active" : " is not active");
+    }
+    const std::optional<std::u16string> text = ObjectText(*object);
+    if (!text) return step.path + " shows no text";
+    return *text == step.text ? "" : step.path + " shows " + Quoted(*text);
+  };
+  const double end = Now() + step.timeout;
+  std::string why = check();
+  while (!why.empty() && Now() < end) {
+    if (!Frame()) return Ended() + " while waiting: " + why;
+    why = check();
+  }
+  if (why.empty()) return {};
+  return why + " after " + Seconds(step.timeout);
+}
+
+std::string ScriptRunner::Capture(const ScriptStep& step) {
+  std::error_code error;
+  std::filesystem::create_directories(m_options.captureFolder, error);
+  if (error) return "cannot create " + m_options.captureFolder.string() + ": " + error.message();
+  const std::filesystem::path file = m_options.captureFolder / (step.name + ".png");
+  const std::vector<uint8_t> png =
+      CapScreen::EncodeScreen(m_engine.Service<RenderService>().framebuffer());
+  if (png.empty() || !CapScreen::WriteFileReplacing(file, png))
+    return "cannot write " + file.string();
+  Log::Info(kModule, "captured {}", file.string());
+  m_captures.push_back(file);
+  return {};
+}
+
+}  // namespace tarnel::app

@@ -1,0 +1,292 @@
+#include "app/play/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+#include "app/play/SdlKeys.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/services/Application.h"
+#include "engine/ui/RenderService.h"
+#include "engine/ui/UiService.h"
+#include "game/Common/CapScreen.h"
+#include "platform/input/InputService.h"
+
+namespace tarnel::app {
+
+namespace {
+
+constexpr const char* kModule = "Window";
+// A frame that took longer (the window dragged, the machine busy) counts as this long, so the
+// game does not jump.
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+// The window takes at most this share of the display's usable area.
+constexpr double kDisplayShare = 0.9;
+
+struct SdlVideo {
+  SdlVideo() : ok(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+  ~SdlVideo() {
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool ok;
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using TextureHandle = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+bool HasDisplayVariable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+// The asked size scaled down (never up) to fit the display.
+SDL_Point FittedSize(int width, int height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {width, height};
+  const double scale =
+      std::min({1.0, kDisplayShare * usable.w / width, kDisplayShare * usable.h / height});
+  return {std::max(1, static_cast<int>(width * scale)),
+          std::max(1, static_cast<int>(height * scale))};
+}
+
+// One window and the engine it shows.
+class WindowLoop {
+ public:
+  WindowLoop(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
+      : m_engine(engine),
+        m_window(window),
+        m_renderer(renderer),
+        m_ui(engine.Service<UiService>()),
+        m_input(engine.Service<InputService>()),
+        m_render(engine.Service<RenderService>()) {
+    SDL_RendererInfo info{};
+    m_vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    FollowWindowSize();
+  }
+
+  // Runs until the window closes or the game quits.
+  void Run() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    while (!m_closed) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) Handle(event);
+      if (m_closed) break;
+
+      const Clock::time_point now = Clock::now();
+      const double elapsed = std::chrono::duration<double>(now - last).count();
+      if (!m_vsync && elapsed < kPacedFrameSeconds) {
+        SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - elapsed) * 1000));
+        continue;
+      }
+      last = now;
+      m_engine.Step(std::min(elapsed, kMaxFrameSeconds));
+      if (m_releaseCapture) {
+        m_input.InjectKeyUp(KeyCode::C);
+        m_releaseCapture = false;
+      }
+      Present();
+      if (const Application* app = m_engine.FindService<Application>(); app && app->quitRequested())
+        m_closed = true;
+    }
+  }
+
+  uint64_t framesPresented() const { return m_presented; }
+
+ private:
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        m_closed = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowSize();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_input.ReleaseAll();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events too; their mouse copies would press twice.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+          break;
+        Pointer(event.type == SDL_MOUSEBUTTONDOWN ? Press::Down : Press::Up,
+                event.button.x * m_pixelsPerPoint, event.button.y * m_pixelsPerPoint);
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        m_mouse = {event.motion.x * m_pixelsPerPoint, event.motion.y * m_pixelsPerPoint};
+        if (event.motion.state & SDL_BUTTON_LMASK) Pointer(Press::Move, m_mouse.x, m_mouse.y);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID)
+          m_ui.PointerScroll(m_mouse.x, m_mouse.y, static_cast<float>(event.wheel.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // One pointer: the first finger down, until it lifts.
+        if (event.type == SDL_FINGERDOWN && m_finger < 0) m_finger = event.tfinger.fingerId;
+        if (event.tfinger.fingerId != m_finger) break;
+        const float x = event.tfinger.x * static_cast<float>(m_engine.screenWidth());
+        const float y = event.tfinger.y * static_cast<float>(m_engine.screenHeight());
+        Pointer(event.type == SDL_FINGERDOWN ? Press::Down
+                : event.type == SDL_FINGERUP ? Press::Up
+                                             : Press::Move,
+                x, y);
+        if (event.type == SDL_FINGERUP) m_finger = -1;
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        Key(event.key);
+        break;
+      default:
+        break;
+    }
+  }
+
+  enum class Press { Down, Move, Up };
+  void Pointer(Press press, float x, float y) {
+    if (press == Press::Down) m_ui.PointerDown(x, y);
+    if (press == Press::Move) m_ui.PointerMove(x, y);
+    if (press == Press::Up) m_ui.PointerUp(x, y);
+  }
+
+  void Key(const SDL_KeyboardEvent& key) {
+    const bool down = key.type == SDL_KEYDOWN;
+    if (key.keysym.sym == SDLK_F12) {
+      if (down && !key.repeat) Capture();
+      return;
+    }
+    if (std::optional<KeyCode> code = KeyFromSdl(key.keysym.sym)) {
+      if (down)
+        m_input.InjectKeyDown(*code);
+      else
+        m_input.InjectKeyUp(*code);
+    }
+  }
+
+  // The scene's screen capture takes its picture when its key goes down; the key is let go
+  // after the next frame so that a following F12 is a new press.
+  void Capture() {
+    if (m_engine.FindComponent<CapScreen>()) {
+      m_input.InjectKeyDown(KeyCode::C);
+      m_releaseCapture = true;
+      return;
+    }
+    const std::filesystem::path file =
+        m_engine.dataFolder() / CapScreen::CaptureFileName(std::chrono::system_clock::now());
+    const std::vector<uint8_t> png = CapScreen::EncodeScreen(m_render.framebuffer());
+    if (!png.empty() && CapScreen::WriteFileReplacing(file, png))
+      Log::Info(kModule, "picPath:{}", file.string());
+  }
+
+  void FollowWindowSize() {
+    int pixelsWide = 0, pixelsHigh = 0, pointsWide = 0, pointsHigh = 0;
+    SDL_GetRendererOutputSize(m_renderer, &pixelsWide, &pixelsHigh);
+    SDL_GetWindowSize(m_window, &pointsWide, &pointsHigh);
+    if (pixelsWide <= 0 || pixelsHigh <= 0) return;
+    m_pixelsPerPoint = pointsWide > 0 ? static_cast<float>(pixelsWide) / pointsWide : 1.0f;
+    m_engine.SetScreenSize(pixelsWide, pixelsHigh);
+  }
+
+  void Present() {
+    const Framebuffer& frame = m_render.framebuffer();
+    if (frame.width() <= 0 || frame.height() <= 0) return;
+    if (!m_texture || frame.width() != m_textureWidth || frame.height() != m_textureHeight) {
+      m_texture.reset(SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB24,
+                                        SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                        frame.height()));
+      if (!m_texture) {
+        Log::Error(kModule, "cannot make a {}x{} texture: {}", frame.width(), frame.height(),
+                   SDL_GetError());
+        return;
+      }
+      m_textureWidth = frame.width();
+      m_textureHeight = frame.height();
+    }
+    SDL_UpdateTexture(m_texture.get(), nullptr, frame.data(), static_cast<int>(frame.stride()));
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+    ++m_presented;
+  }
+
+  Engine& m_engine;
+  SDL_Window* m_window;
+  SDL_Renderer* m_renderer;
+  UiService& m_ui;
+  InputService& m_input;
+  RenderService& m_render;
+  TextureHandle m_texture;
+  int m_textureWidth = 0;
+  int m_textureHeight = 0;
+  bool m_vsync = false;
+  bool m_closed = false;
+  bool m_releaseCapture = false;
+  float m_pixelsPerPoint = 1;
+  Vector2 m_mouse;
+  SDL_FingerID m_finger = -1;
+  uint64_t m_presented = 0;
+};
+
+}  // namespace
+
+int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+  auto noDisplay = [&](const std::string& why) {
+    err << "tarnel play: no display to open a window on (" << why
+        << "). Run the game headless with `tarnel play --headless` (add --script FILE to drive "
+           "it).\n";
+    return kNoDisplayExitCode;
+  };
+  if (!HasDisplayVariable()) return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  SdlVideo video;
+  if (!video.ok) return noDisplay(SDL_GetError());
+
+  const SDL_Point size = FittedSize(options.width, options.height);
+  WindowHandle window(SDL_CreateWindow("Tarnel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       size.x, size.y,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window) return noDisplay(SDL_GetError());
+  RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) return noDisplay(SDL_GetError());
+
+  PlaySession session(options);
+  uint64_t frames = 0;
+  {
+    EngineOptions engineOptions = session.engineOptions();
+    engineOptions.screenWidth = size.x;
+    engineOptions.screenHeight = size.y;
+    Engine engine(engineOptions);
+    session.Begin(engine);
+    WindowLoop loop(engine, window.get(), renderer.get());
+    out << "window open: " << size.x << "x" << size.y << std::endl;
+    loop.Run();
+    frames = loop.framesPresented();
+  }
+  out << "window closed after " << frames << " frames" << std::endl;
+  return 0;
+}
+
+}  // namespace tarnel::app

@@ -1,0 +1,195 @@
+#include "app/play/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Png.h"
+#include "engine/services/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiService.h"
+#include "platform/input/InputService.h"
+#include "tests/support/TempDir.h"
+
+namespace tarnel::app {
+namespace {
+
+RectTransform* Rect(SceneObject* parent, const std::string& name, Vector2 at, Vector2 size) {
+  auto* rect = parent->CreateChild(name)->AddComponent<RectTransform>();
+  rect->SetSizeDelta(size);
+  rect->SetAnchoredPosition(at);
+  return rect;
+}
+
+// Writes the keys that go down into a label, quits on Q, and says "ready" after 1 s.
+class Keys : public Component {
+ public:
+  Text* typed = nullptr;
+  Text* late = nullptr;
+
+ protected:
+  void OnFrame() override {
+    for (int c = 'a'; c <= 'z'; ++c)
+      if (Input::GetKeyDown(static_cast<KeyCode>(c))) typed->text += static_cast<char16_t>(c);
+    for (int c = '0'; c <= '9'; ++c)
+      if (Input::GetKeyDown(static_cast<KeyCode>(c))) typed->text += static_cast<char16_t>(c);
+    if (Input::GetKeyDown(KeyCode::Space)) typed->text += u' ';
+    if (Input::GetKeyDown(KeyCode::Escape)) sceneObject()->engine().Service<Application>().Quit();
+    if (sceneObject()->engine().time().time >= 1.0) late->text = u"ready";
+  }
+};
+
+// Canvas/Button (counts clicks into Canvas/Label, shows Canvas/Panel), Canvas/Hidden under
+// Canvas/Cover, Canvas/Typed, Canvas/Late.
+void BuildTestScene(Scene& scene) {
+  SceneObject* canvas = scene.CreateSceneObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  Text* label = Rect(canvas, "Label", {0, 200}, {400, 60})->sceneObject()->AddComponent<Text>();
+  label->text = u"clicked 0";
+  SceneObject* panel = Rect(canvas, "Panel", {0, -300}, {300, 100})->sceneObject();
+  panel->SetActive(false);
+  SceneObject* button = Rect(canvas, "Button", {0, 0}, {200, 100})->sceneObject();
+  button->AddComponent<Image>()->color = Color{0, 0, 1, 1};
+  Rect(button, "Caption", {0, 0}, {200, 100})->sceneObject()->AddComponent<Image>();
+  auto clicks = std::make_shared<int>(0);
+  button->AddComponent<Button>()->onClick.AddListener([=] {
+    label->text = u"clicked " + std::u16string(1, static_cast<char16_t>(u'0' + ++*clicks));
+    panel->SetActive(true);
+  });
+  SceneObject* hidden = Rect(canvas, "Hidden", {0, 400}, {200, 100})->sceneObject();
+  hidden->AddComponent<Image>();
+  hidden->AddComponent<Button>();
+  Rect(canvas, "Cover", {0, 400}, {300, 150})->sceneObject()->AddComponent<Image>();
+  auto* keys = canvas->AddComponent<Keys>();
+  keys->typed = Rect(canvas, "Typed", {0, -100}, {400, 60})->sceneObject()->AddComponent<Text>();
+  keys->late = Rect(canvas, "Late", {0, -200}, {400, 60})->sceneObject()->AddComponent<Text>();
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  ScriptRunnerTest() : m_host(EngineOptions{.dataFolder = m_folder.Path() / "data"}) {
+    Engine& engine = m_host.engine();
+    engine.Service<UiService>();
+    engine.RegisterScene("Test", BuildTestScene);
+    engine.LoadScene(0);
+  }
+
+  std::optional<ScriptFailure> Play(const std::string& text, int64_t maxFrames = 0) {
+    const Script script = ParseScript(text);
+    EXPECT_TRUE(script.errors.empty()) << script.errors[0].message;
+    m_runner.emplace(m_host, ScriptRunOptions{m_folder.Path() / "shots", maxFrames});
+    return m_runner->Run(script);
+  }
+
+  test::TempDir m_folder{"tarnel-script"};
+  HeadlessHost m_host;
+  std::optional<ScriptRunner> m_runner;
+};
+
+TEST_F(ScriptRunnerTest, TapPressesTheControlAtTheCentreOfItsRectangle) {
+  EXPECT_EQ(Play("expect active Canvas/Panel false within 0s\n"
+                 "tap Canvas/Button\n"
+                 "expect text Canvas/Label \"clicked 1\" within 0s\n"
+                 "expect active Canvas/Panel true within 0s\n"
+                 "tap Canvas/Button/Caption\n"
+                 "expect text Canvas/Label \"clicked 2\" within 0s"),
+            std::nullopt);
+  EXPECT_EQ(m_runner->frames(), 4);  // down, frame, up, frame; twice
+}
+
+TEST_F(ScriptRunnerTest, FailedExpectationNamesItsLineAndWhatWasSeen) {
+  const std::optional<ScriptFailure> failure =
+      Play("wait 2 frames\n\nexpect text Canvas/Label \"clicked 9\" within 0.5s\nwait 1s");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->line, 3);
+  EXPECT_EQ(failure->source, "expect text Canvas/Label \"clicked 9\" within 0.5s");
+  EXPECT_EQ(failure->message, "Canvas/Label shows \"clicked 0\" after 0.5 s");
+  EXPECT_EQ(m_runner->frames(),
+            2 + 30);  // the timeout on the game's clock; the last line never ran
+}
+
+TEST_F(ScriptRunnerTest, ExpectationWaitsUntilItHolds) {
+  EXPECT_EQ(Play("expect text Canvas/Late ready within 2s\nexpect scene Test within 0s"),
+            std::nullopt);
+  EXPECT_NEAR(m_host.engine().time().time, 1.0, 1.0 / 60 + 1e-9);
+}
+
+TEST_F(ScriptRunnerTest, WaitsCountFramesOrGameSeconds) {
+  EXPECT_EQ(Play("wait 1s\nwait 5 frames\nwait 0s"), std::nullopt);
+  EXPECT_EQ(m_runner->frames(), 65);
+}
+
+TEST_F(ScriptRunnerTest, TypeAndKeyReachTheInputService) {
+  EXPECT_EQ(Play("type \"ab 1\"\nkey z\npress q\nrelease q\n"
+                 "expect text Canvas/Typed \"ab 1zq\" within 0s"),
+            std::nullopt);
+}
+
+struct BadTap {
+  const char* line;
+  const char* message;
+};
+
+class ScriptRunnerBadTap : public ScriptRunnerTest, public ::testing::WithParamInterface<BadTap> {};
+
+TEST_P(ScriptRunnerBadTap, FailsAtOnceWithWhy) {
+  const std::optional<ScriptFailure> failure = Play(GetParam().line);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->line, 1);
+  EXPECT_EQ(failure->message, GetParam().message);
+  EXPECT_EQ(m_runner->frames(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, ScriptRunnerBadTap,
+                         ::testing::Values(BadTap{"tap Canvas/Nothing",
+                                                  "no object at Canvas/Nothing"},
+                                           BadTap{"tap Canvas/Panel", "Canvas/Panel is not active"},
+                                           BadTap{"tap Canvas/Hidden",
+                                                  "Canvas/Hidden is covered at (360, 240) by "
+                                                  "Canvas/Cover"}));
+
+TEST_F(ScriptRunnerTest, CaptureWritesTheScreenAsPng) {
+  ASSERT_EQ(Play("wait 1 frame\ncapture first"), std::nullopt);
+  ASSERT_EQ(m_runner->captures().size(), 1u);
+  const std::filesystem::path file = m_folder.Path() / "shots" / "first.png";
+  EXPECT_EQ(m_runner->captures()[0], file);
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::optional<DecodedImage> picture = DecodePng(bytes);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 720);
+  EXPECT_EQ(picture->height, 1280);
+}
+
+TEST_F(ScriptRunnerTest, QuittingEndsTheRunAndFailsTheStepsLeft) {
+  const std::optional<ScriptFailure> failure = Play("key back\nwait 1s\n");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->line, 2);
+  EXPECT_EQ(failure->message, "the game quit before this step");
+  EXPECT_TRUE(m_runner->quit());
+}
+
+TEST_F(ScriptRunnerTest, QuittingAtTheEndPasses) {
+  EXPECT_EQ(Play("wait 2 frames\nkey escape"), std::nullopt);
+  EXPECT_TRUE(m_runner->quit());
+}
+
+TEST_F(ScriptRunnerTest, FrameLimitStopsARunThatWouldGoOn) {
+  const std::optional<ScriptFailure> failure = Play("wait 5 frames\nwait 1s", 20);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->line, 2);
+  EXPECT_EQ(failure->message, "the frame limit of 20 frames was reached");
+  EXPECT_EQ(m_runner->frames(), 20);
+}
+
+}  // namespace
+}  // namespace tarnel::app
