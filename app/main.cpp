@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/commands/Commands.h"
+#include "tools/xtxt/XtxtCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Tarnel: the game, its reference server and its tools"};
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   tarnel::app::AddRecordCommand(app, exitCode);
   tarnel::app::AddSettingsCommand(app, exitCode);
-  tarnel::app::AddXtxtCommand(app, exitCode);
+  tarnel::xtxt::AddXtxtCommand(app, exitCode);
   tarnel::app::AddServerCommand(app, exitCode);
   tarnel::app::AddPlayCommand(app, exitCode);
   try {

@@ -1,9 +1,13 @@
-#include "game/Common/BuildSettings.h"
+#include "engine/services/BuildSettings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+
+namespace tarnel {
 
 namespace {
 
@@ -112,7 +116,32 @@ std::filesystem::path BuildSettings::DefaultPath() {
 #endif
 }
 
-const BuildSettings& BuildSettings::Current() {
-  static const BuildSettings settings = LoadFile(DefaultPath());
+namespace {
+
+// Set once at start-up, read-only afterwards.
+std::optional<BuildSettings>& Process() {
+  static std::optional<BuildSettings> settings;
   return settings;
 }
+
+}  // namespace
+
+const BuildSettings& BuildSettings::LoadAtStartUp() {
+  return Install(LoadFile(DefaultPath()));
+}
+
+const BuildSettings& BuildSettings::Install(BuildSettings settings) {
+  return Process().emplace(std::move(settings));
+}
+
+bool BuildSettings::Loaded() {
+  return Process().has_value();
+}
+
+const BuildSettings& BuildSettings::Current() {
+  const std::optional<BuildSettings>& settings = Process();
+  if (!settings) return LoadAtStartUp();
+  return *settings;
+}
+
+}  // namespace tarnel

@@ -1,49 +1,17 @@
 #include "game/PluginsExt/Globals.h"
 
-#include <openssl/evp.h>
-
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/services/Base64.h"
 #include "engine/services/Device.h"
 #include "game/Common/BuildSettings.h"
 #include "game/Common/Sys.h"
 
 namespace {
-
-bool IsBase64Letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
-}
-
-// Strict standard Base64: whole quadruples, padding only at the end. EVP_DecodeBlock alone
-// would accept a missing padding quadruple and count padding as decoded zero bytes.
-std::optional<std::string> DecodeBase64(std::u16string_view text) {
-  std::string letters;
-  letters.reserve(text.size());
-  for (char16_t c : text) {
-    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') continue;
-    if (c > 0x7F) return std::nullopt;
-    letters += static_cast<char>(c);
-  }
-  if (letters.size() % 4 != 0) return std::nullopt;
-  size_t padding = 0;
-  while (padding < 2 && padding < letters.size() && letters[letters.size() - 1 - padding] == '=')
-    ++padding;
-  for (size_t i = 0; i + padding < letters.size(); ++i)
-    if (!IsBase64Letter(letters[i])) return std::nullopt;
-  if (letters.empty()) return std::string();
-
-  std::string bytes(letters.size() / 4 * 3, '\0');
-  int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                               reinterpret_cast<const unsigned char*>(letters.data()),
-                               static_cast<int>(letters.size()));
-  if (length < 0 || static_cast<size_t>(length) < padding) return std::nullopt;
-  bytes.resize(static_cast<size_t>(length) - padding);
-  return bytes;
-}
 
 std::u16string Trimmed(std::u16string_view text) {
   size_t first = text.find_first_not_of(u' ');
@@ -78,7 +46,11 @@ const std::u16string& Globals::AD_SERVER() {
 }
 
 std::u16string Globals::Base64ToString(std::u16string_view text) {
-  std::optional<std::string> bytes = DecodeBase64(text);
+  std::optional<std::string> bytes;
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0x7F; })) {
+    std::string letters(text.begin(), text.end());
+    bytes = tarnel::DecodeBase64(letters);
+  }
   if (!bytes) {
     tarnel::Log::Warning("Globals", "not a standard Base64 text: \"{}\"", tarnel::ToUtf8(text));
     return {};
@@ -87,13 +59,7 @@ std::u16string Globals::Base64ToString(std::u16string_view text) {
 }
 
 std::u16string Globals::StringToBase64(std::u16string_view text) {
-  std::string bytes = tarnel::ToUtf8(text);
-  std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
-  int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                               reinterpret_cast<const unsigned char*>(bytes.data()),
-                               static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(length));
-  return tarnel::ToUtf16(out);
+  return tarnel::ToUtf16(tarnel::EncodeBase64(tarnel::ToUtf8(text)));
 }
 
 void Globals::InitLine(std::string_view name, std::u16string_view value, int32_t type) {

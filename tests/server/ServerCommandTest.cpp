@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/Common/BuildSettings.h"
+#include "engine/services/BuildSettings.h"
 #include "tests/server/HttpTestClient.h"
 
 extern char** environ;
@@ -116,7 +116,7 @@ TEST_P(ServerCommandTest, PrintsItsAddressServesAndStopsCleanlyOnTheSignal) {
   EXPECT_EQ(reply.body, R"({"code":0,"data":"true01"})");
   EXPECT_TRUE(std::filesystem::exists(data.Path() / "adconfig.json"));
   // Signed with the salt of the settings file the program was given.
-  std::string salt = BuildSettings::LoadFile(TARNEL_SOURCE_CONFIG).postSalt;
+  std::string salt = tarnel::BuildSettings::LoadFile(TARNEL_SOURCE_CONFIG).postSalt;
   reply = HttpGet(SignedPostUrl(base, "Tarnel", "Ann", 7, "1.0", "dev", salt));
   EXPECT_EQ(reply.body, R"({"code":0,"data":"ok"})");
 
