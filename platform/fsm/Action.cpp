@@ -1,6 +1,7 @@
 #include "platform/fsm/Action.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/ClassInfo.h"
 #include "platform/fsm/Param.h"
 #include "platform/fsm/StateMachine.h"
 
@@ -12,6 +13,11 @@ void Action::Finish() {
   if (m_machine && m_machine->activeState() == m_state) m_machine->OnActionFinished();
 }
 
+std::string_view Action::TypeName() const {
+  const reflect::ClassInfo* cls = reflect::Registry::Instance().FindClass(typeid(*this));
+  return cls && cls->registered() ? std::string_view(cls->name()) : "Action";
+}
+
 SceneObject* Action::owner() const {
   return m_machine->sceneObject();
 }
@@ -21,7 +27,7 @@ Engine& Action::engine() const {
 }
 
 void Action::SendEvent(const EventRef& event) const {
-  if (!event.empty()) m_machine->SendEvent(event.id);
+  if (!event.empty()) m_machine->SendEventId(event.id);
 }
 
 void Action::Fail(std::string_view message) {

@@ -43,8 +43,8 @@ class Action {
   void Finish();
   bool finished() const { return m_finished; }
 
-  // The type name used in log lines and scene files.
-  virtual std::string_view TypeName() const { return "Action"; }
+  // The registered class name (as scene files name it), for log lines.
+  std::string_view TypeName() const;
 
  protected:
   Action() = default;

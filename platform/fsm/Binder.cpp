@@ -6,6 +6,11 @@
 
 namespace tarnel::fsm {
 
+void Binder::Bind(ObjectParam& param, std::string_view what) {
+  param.m_named = !param.variable.empty() || param.value != nullptr;
+  if (!param.variable.empty()) param.m_bound = Lookup(param.variable, VariableType::Object, what);
+}
+
 void Binder::Bind(EventRef& event) {
   event.id = event.name.empty() ? -1 : m_machine.service().EventId(event.name);
 }

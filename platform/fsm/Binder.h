@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/fsm/Action.h"
+#include "platform/fsm/ObjectParam.h"
 #include "platform/fsm/Param.h"
 #include "platform/fsm/StateMachine.h"
 
@@ -31,6 +32,7 @@ class Binder {
     if (ref.variable.empty()) return Error(what, "no variable is named");
     Bind(ref, what);
   }
+  void Bind(ObjectParam& param, std::string_view what);
   void Bind(EventRef& event);
   // Any variable by name, of any type (for actions that adapt to the type).
   Variable* Any(std::string_view name, std::string_view what);

@@ -18,6 +18,7 @@ void StateMachine::AddGlobalTransition(std::string event, std::string target) {
 
 void StateMachine::OnCreate() {
   m_service = &sceneObject()->engine().Service<MachineService>();
+  Declare(m_variables, m_locals, "machine '" + std::string(displayName()) + "'");
   m_service->Register(this);
 }
 
@@ -81,7 +82,7 @@ int StateMachine::FindState(std::string_view name) const {
 }
 
 Variable* StateMachine::FindVariable(std::string_view name) const {
-  if (Variable* own = variables.Find(name)) return own;
+  if (Variable* own = m_locals.Find(name)) return own;
   if (m_service) return m_service->globals().Find(name);
   return nullptr;
 }
@@ -115,10 +116,10 @@ void StateMachine::SendEvent(std::string_view eventName) {
                  eventName);
     return;
   }
-  SendEvent(m_service->EventId(eventName));
+  SendEventId(m_service->EventId(eventName));
 }
 
-void StateMachine::SendEvent(int eventId) {
+void StateMachine::SendEventId(int eventId) {
   if (m_active < 0 || !isActiveAndEnabled()) return;
   const int target = TargetOf(eventId);
   if (target < 0) return;
@@ -206,7 +207,7 @@ void StateMachine::Step() {
   }
   if (m_next < 0 && m_unfinished == 0 && !m_finishedSent) {
     m_finishedSent = true;
-    SendEvent(MachineService::FINISHED);
+    SendEventId(MachineService::FINISHED);
     return;
   }
   RunTransitions();

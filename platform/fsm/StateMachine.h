@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/reflect/Reflected.h"
 #include "platform/fsm/State.h"
 #include "platform/fsm/Variable.h"
+#include "platform/fsm/VariableDecl.h"
 
 namespace tarnel::fsm {
 
@@ -28,7 +30,12 @@ class MachineService;
 // machine that goes round more than kMaxTransitionsPerStep transitions without a frame step in
 // between (a loop of states that finish at once) is stopped there for that frame, with a log
 // line.
+//
+// Scene data declares the machine's variables (`variables`, see VariableDecl); they are added
+// at OnCreate, next to any that code added before.
 class StateMachine : public Component {
+  TARNEL_REFLECTED(StateMachine);
+
  public:
   static constexpr int kMaxTransitionsPerStep = 64;
 
@@ -36,7 +43,6 @@ class StateMachine : public Component {
   std::string startState;   // empty: the first state
   std::vector<State> states;
   std::vector<Transition> globalTransitions;
-  VariableSet variables;
   bool logTransitions = false;  // log this machine's transitions (see also MachineService)
 
   State& AddState(std::string name);
@@ -44,10 +50,12 @@ class StateMachine : public Component {
 
   // Sends an event to this machine (by name: for scene data and code; by id: for actions).
   void SendEvent(std::string_view eventName);
-  void SendEvent(int eventId);
+  void SendEventId(int eventId);
   // Sends an event to every machine of the engine.
   void BroadcastEvent(std::string_view eventName);
 
+  // The machine's own variables.
+  VariableSet& variables() { return m_locals; }
   // The variable of that name: the machine's own, else a global one; nullptr if neither.
   Variable* FindVariable(std::string_view name) const;
 
@@ -83,6 +91,8 @@ class StateMachine : public Component {
   void OnActionFinished();
   void ReportLoop();
 
+  std::vector<VariableDecl> m_variables;  // as scene data declares them
+  VariableSet m_locals;
   MachineService* m_service = nullptr;
   int m_active = -1;
   int m_next = -1;    // transition chosen during an action step

@@ -38,7 +38,6 @@ class Probe : public Action {
     if (++m_updates == updatesBeforeFinish) Finish();
   }
   void OnExit() override { Note("OnExit"); }
-  std::string_view TypeName() const override { return "Probe"; }
 
  private:
   void Note(const char* step) { m_journal->push_back(label + ":" + step); }

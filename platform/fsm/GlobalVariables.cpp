@@ -1,0 +1,17 @@
+#include "platform/fsm/GlobalVariables.h"
+
+#include "engine/core/Engine.h"
+#include "engine/reflect/Reflect.h"
+#include "platform/fsm/MachineService.h"
+
+namespace tarnel::fsm {
+
+TARNEL_COMPONENT(GlobalVariables, Component);
+TARNEL_FIELDS(GlobalVariables, m_variables);
+
+void GlobalVariables::OnCreate() {
+  Declare(m_variables, sceneObject()->engine().Service<MachineService>().globals(),
+          "global variables on '" + sceneObject()->name() + "'");
+}
+
+}  // namespace tarnel::fsm

@@ -1,0 +1,36 @@
+#include "platform/fsm/VariableDecl.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
+
+namespace tarnel::fsm {
+
+TARNEL_ENUM(VariableType, Bool, Int, Float, Text, Vector, Object);
+TARNEL_CLASS(VariableDecl);
+TARNEL_FIELDS(VariableDecl, name, type, boolValue, intValue, floatValue, textValue, vectorValue,
+              objectValue, componentValue);
+
+void Declare(const std::vector<VariableDecl>& decls, VariableSet& set, std::string_view where) {
+  for (const VariableDecl& d : decls) {
+    if (set.Find(d.name)) {
+      if (set.Find(d.name)->type != d.type)
+        Log::Error("Fsm", "{}: variable '{}' exists already as {}, not {}", where, d.name,
+                   VariableTypeName(set.Find(d.name)->type), VariableTypeName(d.type));
+      continue;
+    }
+    Variable* v = set.Add(d.name, d.type);
+    v->boolValue = d.boolValue;
+    v->intValue = d.intValue;
+    v->floatValue = d.floatValue;
+    v->textValue = d.textValue;
+    v->vectorValue = d.vectorValue;
+    if (d.componentValue)
+      v->objectValue = d.componentValue.get();
+    else
+      v->objectValue = d.objectValue.get();
+  }
+}
+
+}  // namespace tarnel::fsm
