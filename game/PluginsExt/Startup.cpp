@@ -1,0 +1,39 @@
+#include "game/PluginsExt/Startup.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/PluginsExt/AdsController.h"
+
+void Startup::OnCreate() {
+  bCalled = false;
+  AdsController::onInitAd.Add([] { bInitDone = true; });
+}
+
+void Startup::OnStart() {
+  StartRoutine(LoadingText(), "LoadingText");
+}
+
+void Startup::OnFrame() {
+  if (bInitDone && !bCalled) {
+    bCalled = true;
+    DoInitWork();
+  }
+}
+
+void Startup::DoInitWork() {
+  tarnel::Log::Info("Startup", "ads ready; loading scene 1");
+  sceneObject()->engine().LoadSceneAsync(1);
+}
+
+tarnel::Routine Startup::LoadingText() {
+  size_t index = 0;
+  for (;;) {
+    // The label's object may be switched off by scene data or unloaded with its scene.
+    if (!initText || !initText->activeInHierarchy()) co_return;
+    if (initTxt) initTxt->text = kLoadingTexts[index];
+    index = (index + 1) % std::size(kLoadingTexts);
+    co_await tarnel::WaitSeconds(0.1f);
+  }
+}
