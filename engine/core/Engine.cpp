@@ -73,7 +73,8 @@ void Engine::Step(double realSeconds) {
   RunHooks(FramePhase::BeginFrame);
   if (m_pendingScene >= 0) {
     int index = std::exchange(m_pendingScene, -1);
-    ReplaceActiveScene(index);
+    SceneBuilder builder = std::exchange(m_pendingBuilder, {});
+    ReplaceActiveScene(index, builder);
   }
   RunStarts();
   RunUpdates(false);
@@ -197,6 +198,17 @@ SceneObject* Engine::Find(std::string_view name) const {
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
   m_sceneBuilders.emplace_back(std::move(name), std::move(builder));
+  m_scenePreparers.emplace_back();
+}
+
+void Engine::RegisterPreparedScene(std::string name, ScenePreparer prepare) {
+  m_sceneBuilders.emplace_back(std::move(name), SceneBuilder{});
+  m_scenePreparers.push_back(std::move(prepare));
+}
+
+SceneBuilder Engine::PrepareScene(int buildIndex) {
+  const ScenePreparer& prepare = m_scenePreparers[buildIndex];
+  return prepare ? prepare() : m_sceneBuilders[buildIndex].second;
 }
 
 int Engine::IndexOf(std::string_view name) const {
@@ -210,7 +222,9 @@ bool Engine::LoadScene(int buildIndex) {
     Log::Error("Scene", "no scene with build index {}", buildIndex);
     return false;
   }
-  ReplaceActiveScene(buildIndex);
+  SceneBuilder builder = PrepareScene(buildIndex);
+  if (!builder) return false;
+  ReplaceActiveScene(buildIndex, builder);
   return true;
 }
 
@@ -228,7 +242,10 @@ bool Engine::LoadSceneAsync(int buildIndex) {
     Log::Error("Scene", "no scene with build index {}", buildIndex);
     return false;
   }
+  SceneBuilder builder = PrepareScene(buildIndex);
+  if (!builder) return false;
   m_pendingScene = buildIndex;
+  m_pendingBuilder = std::move(builder);
   return true;
 }
 
@@ -241,11 +258,11 @@ bool Engine::LoadSceneAsync(std::string_view name) {
   return LoadSceneAsync(index);
 }
 
-void Engine::ReplaceActiveScene(int buildIndex) {
+void Engine::ReplaceActiveScene(int buildIndex, const SceneBuilder& builder) {
   while (!m_activeScene->m_roots.empty()) DestroyNow(m_activeScene->m_roots.back().get());
   m_activeScene = std::make_unique<Scene>(*this, m_sceneBuilders[buildIndex].first, buildIndex);
   Log::Info("Scene", "loaded '{}' ({})", m_activeScene->name(), buildIndex);
-  Build(m_sceneBuilders[buildIndex].second);
+  Build(builder);
 }
 
 void Engine::MakePersistent(SceneObject* object) {

@@ -68,6 +68,11 @@ class Engine {
 
   // Scenes. Registration order is the build index (0, 1, ...).
   void RegisterScene(std::string name, SceneBuilder builder);
+  // A scene whose content is made ready before the active scene goes (a scene file, read and
+  // checked): `prepare` returns the builder, or an empty one (after a log line) to refuse the
+  // load, the active scene staying. LoadSceneAsync prepares at once and builds in the next step.
+  using ScenePreparer = std::function<SceneBuilder()>;
+  void RegisterPreparedScene(std::string name, ScenePreparer prepare);
   int sceneCount() const { return static_cast<int>(m_sceneBuilders.size()); }
   // Loads a registered scene synchronously, replacing the active one (objects kept across
   // loads stay). Returns false with a log line for an unknown scene.
@@ -151,7 +156,8 @@ class Engine {
   void RunHooks(FramePhase phase);
   void FlushDestroyed();
   void DestroyNow(SceneObject* object);
-  void ReplaceActiveScene(int buildIndex);
+  void ReplaceActiveScene(int buildIndex, const SceneBuilder& builder);
+  SceneBuilder PrepareScene(int buildIndex);
   int IndexOf(std::string_view name) const;
 
   void AddService(std::type_index type, void* pointer, std::shared_ptr<void> owner);
@@ -178,7 +184,9 @@ class Engine {
   std::vector<std::pair<std::string, SceneBuilder>> m_sceneBuilders;
   std::unique_ptr<Scene> m_persistent;
   std::unique_ptr<Scene> m_activeScene;
+  std::vector<ScenePreparer> m_scenePreparers;  // per build index; empty for builder scenes
   int m_pendingScene = -1;
+  SceneBuilder m_pendingBuilder;
   int m_buildDepth = 0;
   std::vector<Ref<Component>> m_pendingAwake;
   std::vector<Component*> m_components;

@@ -1,4 +1,5 @@
 #include "engine/core/Transform.h"
+#include "engine/reflect/Reflect.h"
 
 #include <cmath>
 
@@ -73,4 +74,9 @@ void Transform::CopyFrom(const Transform& other) {
   localRotation = other.localRotation;
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Transform, Component);
+TARNEL_FIELDS(Transform, localPosition, localScale, localRotation);
 }  // namespace tarnel

@@ -51,6 +51,8 @@ struct FieldType {
   bool (*accepts)(const Component*) = nullptr;
   const ClassInfo* (*targetClass)() = nullptr;
   const char* resourceKind = nullptr;  // Resource: "sprite", "font", "material"
+  // Resource: loads the path into the engine's cache; false with `error` when it does not load.
+  bool (*loadResource)(std::string_view path, std::string& error) = nullptr;
 
   const EnumInfo* enumInfo() const;  // Enum: the registered enum, or nullptr
   const ClassInfo* classInfo() const { return targetClass ? targetClass() : nullptr; }
@@ -188,8 +190,10 @@ class ClassInfo {
   // Own only, in declaration order.
   const std::vector<std::unique_ptr<Field>>& fields() const { return m_fieldList; }
   const std::vector<std::unique_ptr<Operation>>& operations() const { return m_operationList; }
-  // Own and inherited, base first.
-  std::vector<const Field*> AllFields() const;
+  // Own and inherited, base first (made on first use, after registration is over).
+  const std::vector<const Field*>& AllFields() const;
+  // Whether this class or a base has a validation hook.
+  bool validated() const;
 
   // Plain classes: a new default-made instance (nullptr for abstract classes), and its delete.
   bool creatable() const { return m_create != nullptr || m_addTo != nullptr; }
@@ -228,6 +232,8 @@ class ClassInfo {
   NameMap<const Field*> m_fields;
   NameMap<const Operation*> m_operations;
   std::vector<void (*)(const void*, Faults&)> m_validators;
+  mutable std::vector<const Field*> m_allFields;
+  mutable bool m_allFieldsMade = false;
 };
 
 struct ClassInfo::Setup {

@@ -113,6 +113,9 @@ FieldType MakeType() {
     static_assert(ResourceType<R>, "a shared_ptr field must hold a sprite, font or material");
     FieldType type{Kind::Resource, typeid(R)};
     type.resourceKind = ResourceTraits<R>::kKind;
+    type.loadResource = [](std::string_view path, std::string& error) {
+      return ResourceTraits<R>::Load(path, error) != nullptr;
+    };
     return type;
   } else if constexpr (IsVector<M>::value) {
     using E = typename M::value_type;
@@ -393,16 +396,21 @@ class MemberField final : public Field {
   M C::*m_member;
 };
 
+template <typename G>
+struct GetterResult;
+template <typename C, typename R>
+struct GetterResult<R (C::*)() const> {
+  using type = std::remove_cvref_t<R>;
+};
+
 // A field read and written through a getter and a setter (a value kind only).
-template <typename C, typename M>
+template <typename C, typename M, typename G, typename S>
 class PropertyField final : public Field {
  public:
-  using Getter = M (C::*)() const;
-  using Setter = void (C::*)(M);
-  PropertyField(std::string name, Getter getter, Setter setter, const ClassInfo& owner)
+  PropertyField(std::string name, G getter, S setter, const ClassInfo& owner)
       : Field(std::move(name), TypeOf<M>(), owner), m_getter(getter), m_setter(setter) {}
   Value Get(const void* owner) const override {
-    return ToValue((static_cast<const C*>(owner)->*m_getter)());
+    return ToValue(M((static_cast<const C*>(owner)->*m_getter)()));
   }
   bool Set(void* owner, const Value& value, std::string& error) const override {
     M converted{};
@@ -412,8 +420,8 @@ class PropertyField final : public Field {
   }
 
  private:
-  Getter m_getter;
-  Setter m_setter;
+  G m_getter;
+  S m_setter;
 };
 
 template <typename A>
@@ -505,12 +513,12 @@ class Builder {
   void Operations(D... decls) {
     (AddOperation(decls.name, decls.function), ...);
   }
-  template <typename M, typename C>
-  void Property(const char* name, M (C::*getter)() const, void (C::*setter)(M)) {
-    using G = M (T::*)() const;
-    using S = void (T::*)(M);
+  template <typename G, typename S>
+  void Property(const char* name, G getter, S setter) {
+    using M = typename GetterResult<G>::type;
+    static_assert(IsValueKind<M>(), "a property is of a value kind");
     ClassOf<T>().AddField(
-        std::make_unique<PropertyField<T, M>>(name, G(getter), S(setter), ClassOf<T>()));
+        std::make_unique<PropertyField<T, M, G, S>>(name, getter, setter, ClassOf<T>()));
   }
 
  private:

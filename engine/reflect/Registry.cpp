@@ -137,13 +137,21 @@ const Operation* ClassInfo::FindOperation(std::string_view name) const {
   return nullptr;
 }
 
-std::vector<const Field*> ClassInfo::AllFields() const {
-  std::vector<const ClassInfo*> chain;
-  for (const ClassInfo* c = this; c; c = c->m_base) chain.push_back(c);
-  std::vector<const Field*> out;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (const auto& f : (*it)->m_fieldList) out.push_back(f.get());
-  return out;
+const std::vector<const Field*>& ClassInfo::AllFields() const {
+  if (!m_allFieldsMade) {
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* c = this; c; c = c->m_base) chain.push_back(c);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      for (const auto& f : (*it)->m_fieldList) m_allFields.push_back(f.get());
+    m_allFieldsMade = true;
+  }
+  return m_allFields;
+}
+
+bool ClassInfo::validated() const {
+  for (const ClassInfo* c = this; c; c = c->m_base)
+    if (!c->m_validators.empty()) return true;
+  return false;
 }
 
 void* ClassInfo::Upcast(const Instance& instance, const ClassInfo& target) {

@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/reflect/Reflect.h"
 
 namespace tarnel {
 
@@ -6,4 +7,9 @@ void Button::OnPointerClick() {
   if (IsInteractable()) onClick.Invoke();
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Button, Selectable);
+TARNEL_FIELDS(Button, onClick);
 }  // namespace tarnel

@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -54,4 +55,9 @@ void Canvas::FitScreen(int screenWidth, int screenHeight) {
   rt->localRotation = 0;
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Canvas, Component);
+TARNEL_FIELDS(Canvas, referenceWidthPortrait, referenceWidthLandscape, sortingOrder);
 }  // namespace tarnel

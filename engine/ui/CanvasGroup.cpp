@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -22,4 +23,10 @@ bool CanvasGroup::AllowInteraction(const SceneObject& object) {
   return true;
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(CanvasGroup, Component);
+TARNEL_FIELDS(CanvasGroup, alpha, interactable, blocksRaycasts, ignoreParentGroups);
+TARNEL_OPERATIONS(CanvasGroup, SetAlpha);
 }  // namespace tarnel

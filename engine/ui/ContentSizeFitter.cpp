@@ -1,4 +1,5 @@
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 
@@ -31,4 +32,11 @@ void ContentSizeFitter::SetLayoutNow() {
   fit(verticalFit, RectTransform::Axis::Vertical);
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_ENUM(ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize);
+TARNEL_COMPONENT(ContentSizeFitter, Component);
+TARNEL_FIELDS(ContentSizeFitter, horizontalFit, verticalFit);
+TARNEL_OPERATIONS(ContentSizeFitter, SetLayoutNow);
 }  // namespace tarnel

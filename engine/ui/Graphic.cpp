@@ -1,4 +1,5 @@
 #include "engine/ui/Graphic.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -32,4 +33,10 @@ Color Graphic::DrawColor(const UiPaint& paint) const {
   return c;
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Graphic, Component);
+TARNEL_FIELDS(Graphic, color, raycastTarget);
+TARNEL_OPERATIONS(Graphic, SetAlpha);
 }  // namespace tarnel

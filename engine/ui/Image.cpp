@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 
@@ -35,4 +36,9 @@ bool Image::PaintsOpaqueRect() const {
          sprite->texture->format() == TextureFormat::RGB24;
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Image, Graphic);
+TARNEL_FIELDS(Image, sprite, preserveAspect);
 }  // namespace tarnel

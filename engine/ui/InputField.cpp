@@ -1,4 +1,5 @@
 #include "engine/ui/InputField.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -41,4 +42,11 @@ void InputField::Show() const {
   if (Graphic* p = placeholder.get()) p->SetEnabled(m_text.empty());
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(InputField, Selectable);
+TARNEL_FIELDS(InputField, textComponent, placeholder, characterLimit);
+TARNEL_PROPERTY(InputField, text, text, SetText);
+TARNEL_OPERATIONS(InputField, SetText, SetTextWithoutNotify, DeactivateInputField);
 }  // namespace tarnel

@@ -1,4 +1,5 @@
 #include "engine/ui/Outline.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/ui/Graphic.h"
 
@@ -19,4 +20,9 @@ void Outline::PaintBehind(const Graphic& graphic, const UiPaint& paint) const {
   }
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Outline, Component);
+TARNEL_FIELDS(Outline, effectColor, effectDistance, useGraphicAlpha);
 }  // namespace tarnel

@@ -1,4 +1,5 @@
 #include "engine/ui/RawImage.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
@@ -26,4 +27,8 @@ float RawImage::preferredHeight() const {
   return texture ? static_cast<float>(texture->height()) * uvRect.height : 0.0f;
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(RawImage, Graphic);
 }  // namespace tarnel

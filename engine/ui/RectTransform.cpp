@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 #include <vector>
@@ -165,4 +166,13 @@ void RectTransform::CopyFrom(const Transform& other) {
   }
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(RectTransform, Transform);
+TARNEL_PROPERTY(RectTransform, anchorMin, anchorMin, SetAnchorMin);
+TARNEL_PROPERTY(RectTransform, anchorMax, anchorMax, SetAnchorMax);
+TARNEL_PROPERTY(RectTransform, pivot, pivot, SetPivot);
+TARNEL_PROPERTY(RectTransform, sizeDelta, sizeDelta, SetSizeDelta);
+TARNEL_PROPERTY(RectTransform, anchoredPosition, anchoredPosition, SetAnchoredPosition);
 }  // namespace tarnel

@@ -1,4 +1,5 @@
 #include "engine/ui/ScrollRect.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,4 +115,11 @@ void ScrollRect::OnDisable() {
   m_velocity = {};
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(ScrollRect, Component);
+TARNEL_FIELDS(ScrollRect, content, viewport, horizontal, vertical, inertia, decelerationRate,
+              scrollSensitivity);
+TARNEL_OPERATIONS(ScrollRect, SetVelocity, StopMovement);
 }  // namespace tarnel

@@ -1,4 +1,5 @@
 #include "engine/ui/Selectable.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,4 +55,9 @@ void Selectable::ApplyTint(Color tint) const {
   if (Graphic* g = targetGraphic.get()) g->m_stateTint = tint;
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Selectable, Component);
+TARNEL_FIELDS(Selectable, interactable, targetGraphic, normalColor, pressedColor, disabledColor);
 }  // namespace tarnel

@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,4 +73,14 @@ float Text::preferredHeight() const {
   return MeasureUnwrapped().height;
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_ENUM(FontStyle, Regular, Bold);
+TARNEL_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+            LowerLeft, LowerCenter, LowerRight);
+TARNEL_ENUM(Text::HorizontalWrapMode, Wrap, Overflow);
+TARNEL_COMPONENT(Text, Graphic);
+TARNEL_FIELDS(Text, text, fontSize, fontStyle, font, alignment, horizontalOverflow, lineSpacing);
+TARNEL_OPERATIONS(Text, SetText);
 }  // namespace tarnel

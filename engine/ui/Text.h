@@ -16,8 +16,10 @@ namespace tarnel {
 // draw. The font is `font` when set, else the engine's DejaVu Sans of `fontStyle` (with its CJK
 // fallback). Drawn at the canvas's scale times the transform's scale, so a scaled-up label
 // grows; rotation is not applied to text.
-// The preferred width is the widest line of the unwrapped text, measured at the size the
-// canvas draws it and expressed in canvas units; the preferred height is the lines' height.
+// Text is shaped and ordered as Font describes (joined right-to-left Arabic, mixed directions,
+// marks on their letters). The preferred width is the widest line of the unwrapped, shaped
+// text, measured at the size the canvas draws it and expressed in canvas units; the preferred
+// height is the lines' height.
 class Text : public Graphic {
  public:
   enum class HorizontalWrapMode { Wrap, Overflow };
@@ -31,6 +33,9 @@ class Text : public Graphic {
   float lineSpacing = 1;
 
   Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
+
+  // For scene data bindings, which call operations rather than set fields.
+  void SetText(std::u16string value) { text = std::move(value); }
 
   void Paint(const UiPaint& paint) const override;
   float preferredWidth() const override;

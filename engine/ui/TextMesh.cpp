@@ -1,4 +1,5 @@
 #include "engine/ui/TextMesh.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,4 +49,9 @@ void TextMesh::Paint(const UiPaint& paint) const {
   font.Draw(paint.target, text, Rect{at.x, at.y, 0, 0}, style);
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(TextMesh, Component);
+TARNEL_FIELDS(TextMesh, text, color, fontSize, characterSize, anchor, lineSpacing);
 }  // namespace tarnel

@@ -1,4 +1,5 @@
 #include "engine/ui/Toggle.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/ui/Graphic.h"
 
@@ -29,4 +30,11 @@ void Toggle::ShowCheckMark() const {
   if (Graphic* mark = graphic.get()) mark->SetEnabled(m_isOn);
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Toggle, Selectable);
+TARNEL_FIELDS(Toggle, graphic, onValueChanged);
+TARNEL_PROPERTY(Toggle, isOn, isOn, SetIsOn);
+TARNEL_OPERATIONS(Toggle, SetIsOn, SetIsOnWithoutNotify);
 }  // namespace tarnel

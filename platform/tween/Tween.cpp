@@ -1,4 +1,5 @@
 #include "platform/tween/Tween.h"
+#include "engine/reflect/Reflect.h"
 
 #include <cmath>
 
@@ -184,4 +185,13 @@ void Tween::OnDisable() {
   StopTween();
 }
 
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_ENUM(EaseType, Linear, EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseInCubic, EaseOutCubic,
+            EaseInOutCubic, EaseInSine, EaseOutSine, EaseInOutSine, EaseInExpo, EaseOutExpo,
+            EaseInOutExpo);
+TARNEL_ENUM(LoopType, None, Loop, PingPong);
+TARNEL_COMPONENT(Tween, Component);
+TARNEL_OPERATIONS(Tween, StopTween);
 }  // namespace tarnel
