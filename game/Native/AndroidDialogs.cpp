@@ -2,9 +2,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Native/DialogManager.h"
+
+TARNEL_COMPONENT(AndroidDialogBase, tarnel::Component);
+TARNEL_FIELDS(AndroidDialogBase, title, message, titleText, messageText);
+TARNEL_COMPONENT(AndroidMessage, AndroidDialogBase);
+TARNEL_FIELDS(AndroidMessage, ok, okText, okButton);
+TARNEL_COMPONENT(AndroidDialog, AndroidDialogBase);
+TARNEL_FIELDS(AndroidDialog, yes, no, yesText, noText, yesButton, noButton);
+TARNEL_COMPONENT(AndroidRateUsPopUp, AndroidDialogBase);
+TARNEL_FIELDS(AndroidRateUsPopUp, url, yes, later, no, yesText, laterText, noText, yesButton,
+              laterButton, noButton);
 
 namespace {
 

@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
+
+TARNEL_COMPONENT(DontDestory, tarnel::Component);
 
 void DontDestory::OnCreate() {
   tarnel::SceneObject* root = sceneObject();

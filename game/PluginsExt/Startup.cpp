@@ -3,8 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "game/PluginsExt/AdsController.h"
+
+TARNEL_COMPONENT(Startup, tarnel::Component);
+TARNEL_FIELDS(Startup, initText, initTxt);
+TARNEL_OPERATIONS(Startup, DoInitWork);
 
 void Startup::OnCreate() {
   bCalled = false;

@@ -2,8 +2,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "game/PluginsExt/AdsController.h"
 #include "game/add/GlobalSettings.h"
+
+TARNEL_COMPONENT(GameManager, tarnel::Component);
+TARNEL_FIELDS(GameManager, inputRig, playMenu, lastCheckTime);
+TARNEL_OPERATIONS(GameManager, OnPauseGame, OnUnPauseGame, ReturnToMenu);
 
 CumulativeCounter& GameManager::sCounter() {
   static CumulativeCounter counter(0, 2);

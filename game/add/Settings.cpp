@@ -1,9 +1,14 @@
 #include "game/add/Settings.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/services/StoredSettings.h"
 #include "engine/ui/Toggle.h"
 #include "game/add/GlobalSettings.h"
+
+TARNEL_COMPONENT(Settings, tarnel::Component);
+TARNEL_FIELDS(Settings, inputToggle, touch, tilt);
+TARNEL_OPERATIONS(Settings, OnToggleInput, RefreshState);
 
 void Settings::OnStart() {
   if (!inputToggle) return;
