@@ -19,8 +19,8 @@ constexpr const char* kModule = "Play";
 
 std::string PlaySession::NormalizedServerUrl(std::string url) {
   if (!url.starts_with("http://") && !url.starts_with("https://")) return {};
-  while (url.ends_with('/')) url.pop_back();
   const size_t host = url.find("://") + 3;
+  while (url.size() > host && url.ends_with('/')) url.pop_back();
   // Scheme and host only: the game appends its own paths, and a blank or control character
   // would end up inside every request line.
   if (url.size() == host || url.find('/', host) != std::string::npos) return {};

@@ -6,8 +6,9 @@
 
 namespace tarnel::app {
 
-// Exit status of `tarnel play` when there is no display to open a window on.
-inline constexpr int kNoDisplayExitCode = 3;
+// Exit status of `tarnel play` when there is no display to open a window on (the sysexits
+// code for an unavailable service), so that a caller can fall back to the headless mode.
+inline constexpr int kNoDisplayExitCode = 69;  // EX_UNAVAILABLE
 
 // `tarnel play` in a window (SDL2): the game on the monotonic clock, one frame per display
 // refresh (vsync; paced to 60 per second where the display cannot sync). The window opens at

@@ -1,0 +1,93 @@
+#include "app/play/EmbeddedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/play/PlaySession.h"
+#include "game/Common/BuildSettings.h"
+#include "server/ReferenceServer.h"
+#include "tests/support/TempDir.h"
+
+namespace tarnel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(EmbeddedServer, ServesBesideThePlayersDataWithTheCatalogueAddressedToItself) {
+  test::TempDir folder{"tarnel-embedded"};
+  const fs::path assets = folder.Path() / "assets";
+  fs::create_directories(assets / "moregame" / "icons");
+  std::ofstream(assets / "moregame" / "games.json")
+      << R"([{"icon":"http://game.invalid:81/moregame/icons/a.png"}])";
+  std::ofstream(assets / "moregame" / "icons" / "a.png") << "http://game.invalid:81 stays";
+
+  std::unique_ptr<EmbeddedServer> server =
+      EmbeddedServer::Start({.dataFolder = folder.Path() / "data",
+                             .assetsFolder = assets,
+                             .configuredAddress = "http://game.invalid:81",
+                             .postSalt = BuildSettings::Current().postSalt});
+  ASSERT_TRUE(server);
+  EXPECT_TRUE(server->address().starts_with("http://127.0.0.1:"));
+  const fs::path served = folder.Path() / "data" / "server" / "static" / "moregame";
+  EXPECT_EQ(ReadFile(served / "games.json"),
+            R"([{"icon":")" + server->address() + R"(/moregame/icons/a.png"}])");
+  // Pictures are copied byte for byte.
+  EXPECT_EQ(ReadFile(served / "icons" / "a.png"), "http://game.invalid:81 stays");
+  EXPECT_TRUE(fs::is_regular_file(folder.Path() / "data" / "server" / "adconfig.json"));
+}
+
+TEST(EmbeddedServer, TakesAnyFreePortWhenTheConfiguredOneIsTaken) {
+  test::TempDir folder{"tarnel-embedded"};
+  server::ServerOptions first;
+  first.dataDir = folder.Path() / "first";
+  first.postSalt = BuildSettings::Current().postSalt;
+  server::ReferenceServer::Created holder = server::ReferenceServer::Create(first);
+  ASSERT_TRUE(holder.server) << holder.error;
+  const std::string taken = holder.server->Address();
+
+  std::unique_ptr<EmbeddedServer> server =
+      EmbeddedServer::Start({.dataFolder = folder.Path() / "data",
+                             .assetsFolder = folder.Path() / "none",
+                             .configuredAddress = taken,
+                             .postSalt = first.postSalt});
+  ASSERT_TRUE(server);
+  EXPECT_NE(server->address(), taken);
+}
+
+TEST(EmbeddedServer, LoopbackPortOfAnAddress) {
+  const std::pair<const char*, int> cases[] = {
+      {"http://127.0.0.1:8787", 8787}, {"http://localhost:9000", 9000},
+      {"http://127.0.0.1", 0},         {"http://127.0.0.1:0", 0},
+      {"http://127.0.0.1:70000", 0},   {"https://127.0.0.1:443", 0},
+      {"http://10.0.0.1:8787", 0},     {"http://127.0.0.1:87x", 0},
+  };
+  for (const auto& [address, port] : cases)
+    EXPECT_EQ(EmbeddedServer::LoopbackPort(address), port) << address;
+}
+
+TEST(PlaySession, ServerAddressesAreSchemeAndHostOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://127.0.0.1:9000", "http://127.0.0.1:9000"},
+      {"https://scores.example.org/", "https://scores.example.org"},
+      {"http://h//", "http://h"},
+      {"ftp://h", ""},
+      {"http://", ""},
+      {"http://h/score", ""},
+      {"http://a b", ""},
+      {"http://h\r\nX: y", ""},
+      {"127.0.0.1:8787", ""},
+  };
+  for (const auto& [url, normalized] : cases)
+    EXPECT_EQ(PlaySession::NormalizedServerUrl(url), normalized) << url;
+}
+
+}  // namespace
+}  // namespace tarnel::app

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/play/WindowHost.h"
+#include "tests/app/RunTarnel.h"
+#include "tests/app/play/PlayProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace tarnel::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// `tarnel play` as a person runs it, on the host's own scene: the assets folder of each test
+// is empty, so the game's scenes (whatever they hold) do not change what these tests see.
+class PlayCommandTest : public ::testing::Test {
+ protected:
+  PlayCommandTest() {
+    fs::create_directories(m_assets);
+    fs::create_directories(m_home);
+  }
+
+  std::unique_ptr<PlayProcess> Play(std::vector<std::string> args,
+                                    std::vector<std::string> set = {},
+                                    std::vector<std::string> unset = {}) {
+    args.insert(args.begin(), {TARNEL_EXE, "play"});
+    set.push_back("TARNEL_HOME=" + m_home.string());
+    set.push_back("TARNEL_ASSETS=" + m_assets.string());
+    return std::make_unique<PlayProcess>(std::move(args), m_folder.Path(), std::move(set),
+                                         std::move(unset));
+  }
+  std::string Script(const std::string& name, const std::string& text) {
+    const fs::path file = m_folder.Path() / name;
+    std::ofstream(file) << text;
+    return file.string();
+  }
+  std::string Record() { return RunTarnel(m_home, {"record"}).out; }
+
+  TempDir m_folder{"tarnel-play"};
+  const fs::path m_home = m_folder.Path() / "home";
+  const fs::path m_assets = m_folder.Path() / "assets";
+};
+
+TEST_F(PlayCommandTest, HeadlessScriptPlaysTheSceneAndTheRecordKeepsIt) {
+  const std::string script = Script("taps.play",
+                                    "wait 0.2s\n"
+                                    "tap HostCanvas/TapButton\n"
+                                    "tap HostCanvas/TapButton\n"
+                                    "expect text HostCanvas/Best \"Best: 2\" within 1s\n"
+                                    "capture two\n"
+                                    "tap HostCanvas/QuitButton\n");
+  auto play =
+      Play({"--headless", "--script", script, "--capture", (m_folder.Path() / "shots").string()});
+  ASSERT_EQ(RunToEnd(*play, 60s), 0) << play->Err();
+  EXPECT_NE(play->Out().find("the game quit"), std::string::npos) << play->Out();
+  EXPECT_NE(play->Out().find("1 screenshots in " + (m_folder.Path() / "shots").string()),
+            std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(m_folder.Path() / "shots" / "two.png"));
+  EXPECT_NE(Record().find("bestScore: 2\n"), std::string::npos);
+  // The embedded server keeps its data beside the player's.
+  EXPECT_TRUE(fs::is_regular_file(m_home / "server" / "adconfig.json"));
+  EXPECT_TRUE(fs::is_regular_file(m_home / "server" / "scores.db"));
+}
+
+TEST_F(PlayCommandTest, FailedStepIsReportedWithItsFileAndLine) {
+  const std::string script =
+      Script("fails.play", "wait 1 frame\nexpect text HostCanvas/Best \"Best: 9\" within 0.2s\n");
+  auto play = Play({"--headless", "--script", script});
+  ASSERT_EQ(RunToEnd(*play, 60s), 1);
+  EXPECT_NE(play->Err().find(script + ":2: expect text HostCanvas/Best \"Best: 9\" within 0.2s: "
+                                      "HostCanvas/Best shows \"Best: 0\" after 0.2 s"),
+            std::string::npos)
+      << play->Err();
+}
+
+TEST_F(PlayCommandTest, ScriptWithBadLinesIsNotPlayed) {
+  const std::string script = Script("bad.play", "tap\n# fine\nwait 3\n");
+  auto play = Play({"--headless", "--script", script});
+  ASSERT_EQ(RunToEnd(*play, 60s), 1);
+  EXPECT_NE(play->Err().find(script + ":1: tap needs a scene path"), std::string::npos);
+  EXPECT_NE(play->Err().find(script + ":3: the duration needs a unit"), std::string::npos);
+  EXPECT_FALSE(fs::exists(m_home / "server"));
+}
+
+TEST_F(PlayCommandTest, HeadlessWithoutScriptRunsItsFrames) {
+  auto play = Play({"--headless", "--frames", "90", "--fps", "30"});
+  ASSERT_EQ(RunToEnd(*play, 60s), 0) << play->Err();
+  EXPECT_NE(play->Out().find("played 90 frames (3 s of game time)"), std::string::npos)
+      << play->Out();
+}
+
+TEST_F(PlayCommandTest, WithoutDisplayTheMessageNamesTheHeadlessMode) {
+  auto play = Play({}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  ASSERT_EQ(RunToEnd(*play, 60s), app::kNoDisplayExitCode);
+  EXPECT_NE(play->Err().find("tarnel play --headless"), std::string::npos) << play->Err();
+}
+
+TEST_F(PlayCommandTest, BadOptionsAreRefusedBeforeAnythingStarts) {
+  const std::string script = Script("ok.play", "wait 1 frame\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--headless", "--size", "10x10"},
+      {"--headless", "--size", "720by1280"},
+      {"--headless", "--server", "ftp://h"},
+      {"--headless", "--server", "http://h/path"},
+      {"--headless", "--server", "http://a b"},
+      {"--script", script},
+      {"--headless", "--fps", "0"},
+      {"--headless", "--frames", "-1"},
+  };
+  for (const auto& args : cases) {
+    auto play = Play(args);
+    const std::optional<int> status = RunToEnd(*play, 60s);
+    ASSERT_TRUE(status);
+    EXPECT_NE(*status, 0) << args[1] << " " << (args.size() > 2 ? args[2] : "");
+  }
+  EXPECT_FALSE(fs::exists(m_home / "server"));
+}
+
+TEST_F(PlayCommandTest, KilledMidRunKeepsItsRecordAndStartsAgain) {
+  const std::string script = Script("long.play",
+                                    "tap HostCanvas/TapButton\n"
+                                    "tap HostCanvas/TapButton\n"
+                                    "tap HostCanvas/TapButton\n"
+                                    "wait 3600s\n");
+  auto play = Play({"--headless", "--script", script});
+  ASSERT_TRUE(play->started());
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (RunTarnel(m_home, {"settings", "get", "Gold"}).out != "3\n") {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << play->Err();
+    ASSERT_FALSE(play->Wait(50ms)) << "the game ended early: " << play->Err();
+  }
+  play->Kill(SIGKILL);
+  ASSERT_EQ(play->Wait(10s), 128 + SIGKILL);
+
+  EXPECT_NE(Record().find("bestScore: 3\n"), std::string::npos) << Record();
+  auto again = Play({"--headless", "--frames", "30"});
+  ASSERT_EQ(RunToEnd(*again, 60s), 0) << again->Err();
+  EXPECT_NE(Record().find("bestScore: 3\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarnel::test

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Png.h"
+#include "tests/app/RunTarnel.h"
+#include "tests/app/play/PlayProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace tarnel::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+
+template <typename F>
+bool Until(F done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// An X server of its own on the first display number that no other server holds.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(const fs::path& folder) {
+    for (int n = 90 + getpid() % 200, tries = 0; tries < 40 && !m_server; ++n, ++tries) {
+      const std::string name = ":" + std::to_string(n);
+      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      auto server = std::make_unique<PlayProcess>(
+          std::vector<std::string>{kXvfb, name, "-screen", "0", "1024x1500x24", "-nolisten", "tcp"},
+          folder);
+      // Another test may have taken the number in between: then the server exits.
+      if (Until([&] { return fs::exists(socket) || server->Wait(0ms); }, 10s) &&
+          !server->Wait(0ms)) {
+        m_server = std::move(server);
+        m_name = name;
+      }
+    }
+  }
+  ~VirtualDisplay() {
+    if (m_server) {
+      m_server->Kill(SIGTERM);
+      if (!m_server->Wait(5s)) m_server->Kill(SIGKILL);
+    }
+  }
+  bool ok() const { return m_server != nullptr; }
+  const std::string& name() const { return m_name; }
+
+ private:
+  std::unique_ptr<PlayProcess> m_server;
+  std::string m_name;
+};
+
+std::optional<DecodedImage> ReadPicture(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return DecodePng(bytes);
+}
+
+bool Near(const DecodedImage& image, int x, int y, int r, int g, int b) {
+  const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * image.channels];
+  return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
+}
+
+// The real window on a virtual X display: a click of the X pointer on the host scene's button
+// counts, F12 saves a screenshot through the scene's capture, and a click on Quit ends the
+// program with status 0.
+TEST(WindowXvfb, ClickScreenshotAndQuitThroughTheRealWindow) {
+  if (!fs::exists(kXvfb) || !fs::exists(kXdotool))
+    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs both)";
+  TempDir folder{"tarnel-window"};
+  const fs::path home = folder.Path() / "home";
+  const fs::path assets = folder.Path() / "assets";
+  fs::create_directories(home);
+  fs::create_directories(assets);
+  VirtualDisplay display(folder.Path());
+  ASSERT_TRUE(display.ok()) << "no X display number was free";
+  const std::string displayVariable = "DISPLAY=" + display.name();
+
+  PlayProcess game(
+      {TARNEL_EXE, "play", "--size", "720x1280"}, folder.Path(),
+      {displayVariable, "TARNEL_HOME=" + home.string(), "TARNEL_ASSETS=" + assets.string()},
+      {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  ASSERT_TRUE(Until(
+      [&] {
+        return game.Out().find("window open: 720x1280") != std::string::npos || game.Wait(0ms);
+      },
+      30s))
+      << game.Err();
+  ASSERT_FALSE(game.Wait(0ms)) << game.Err();
+
+  auto xdotool = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), kXdotool);
+    PlayProcess tool(std::move(args), folder.Path(), {displayVariable});
+    EXPECT_EQ(RunToEnd(tool, 20s), 0) << tool.Err();
+    return tool.Out();
+  };
+  std::string window = xdotool({"search", "--name", "^Tarnel$"});
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty());
+
+  // The Tap button is at the centre of the screen.
+  xdotool({"mousemove", "--window", window, "360", "640", "click", "1"});
+  ASSERT_TRUE(Until(
+      [&] {
+        return RunTarnel(home, {"settings", "get", "Gold"}).out == "1\n";
+      },
+      20s))
+      << game.Err();
+
+  auto screenshot = [&]() -> std::optional<fs::path> {
+    for (const auto& entry : fs::directory_iterator(home))
+      if (entry.path().filename().string().starts_with("screencapture_") &&
+          entry.path().extension() == ".png")
+        return entry.path();
+    return std::nullopt;
+  };
+  xdotool({"key", "--window", window, "F12"});
+  ASSERT_TRUE(Until([&] { return screenshot().has_value(); }, 20s)) << game.Err();
+  std::optional<DecodedImage> picture;
+  ASSERT_TRUE(Until([&] { return (picture = ReadPicture(*screenshot())).has_value(); }, 5s));
+  ASSERT_EQ(picture->width, 720);
+  ASSERT_EQ(picture->height, 1280);
+  EXPECT_TRUE(Near(*picture, 170, 600, 64, 140, 242));  // the Tap button
+  EXPECT_TRUE(Near(*picture, 20, 20, 20, 28, 61));      // the background
+
+  // Quit sits 180 units below the centre.
+  xdotool({"mousemove", "--window", window, "360", "820", "click", "1"});
+  ASSERT_EQ(game.Wait(20s), 0) << game.Err();
+  EXPECT_NE(game.Out().find("window closed"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarnel::test
