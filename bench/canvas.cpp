@@ -1,7 +1,10 @@
 // Canvas drawing speed at a phone's 1080 x 1920: a menu-like canvas of 40 images (a full-screen
-// background, 8 panels in a faded canvas group, 12 buttons, 12 icons, 7 badges) and 30 texts,
-// drawn by RenderService::Render (clear, tree walk, every graphic), against one
-// full-framebuffer fill; limits: the frame takes <= 4 ms and <= 8x the fill.
+// background, 8 panels in a faded canvas group, 12 buttons, 12 icons, 7 badges) and 40 texts
+// (10 of them score-board rows with shaped names: 5 right-to-left Arabic, 5 CJK), drawn by
+// RenderService::Render (clear, tree walk, every graphic), against one full-framebuffer fill;
+// limits: the frame takes <= 4 ms and <= 8x the fill. For information: the cost of laying out
+// a row's name the first time (bidi, font runs, shaping), which a label pays when its text
+// changes and not again while it stays.
 // Each iteration times the subject and the reference back to back, taking turns at going first;
 // the figures are medians, so a clock or load change during the run moves both sides alike.
 // Exits 1 when a limit is missed.
@@ -19,6 +22,7 @@
 #include "bench/support/PairedRatio.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -26,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderService.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiService.h"
 
 namespace {
 
@@ -35,6 +40,12 @@ constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 constexpr double kFrameLimitMs = 4.0;
 constexpr double kFrameToFillLimit = 8.0;
+
+// Names of the score-board rows: Arabic with and without Latin digits, and CJK.
+const std::u16string kArabicNames[] = {u"أحمد 2024", u"محمد علي", u"فاطمة الزهراء", u"سلام 42",
+                                       u"عمر بن خالد"};
+const std::u16string kCjkNames[] = {u"王小明", u"さくら 花子", u"김민수", u"李华 第一名",
+                                    u"山田太郎"};
 
 std::shared_ptr<Sprite> RoundedSpriteOf(int width, int height, Color32 colour) {
   return Sprite::Create(std::make_shared<Texture2D>(bench::RoundedSprite(width, height, colour)));
@@ -97,7 +108,16 @@ class MenuCanvas {
       Label(score->sceneObject(), u"Best " + std::u16string(1, u'1' + i) + u"0420", 24,
             TextAnchor::UpperLeft, {0.9f, 0.9f, 1, 1}, FontStyle::Regular);
     }
+    for (int i = 0; i < 10; ++i) {  // 10 score-board rows: Arabic on the right, CJK on the left
+      const bool arabic = i < 5;
+      RectTransform* row =
+          Place(root, "row", {arabic ? 160.0f : -160.0f, -560.0f - 18 * (i % 5)}, {300, 18});
+      Label(row->sceneObject(), arabic ? kArabicNames[i] : kCjkNames[i - 5], 18,
+            arabic ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft, {1, 1, 1, 1},
+            FontStyle::Regular);
+    }
     m_render = &engine.Service<RenderService>();
+    m_font = &engine.Service<UiService>().fonts().Get();
     m_host.Step();  // Start, tints and the first draw (which resamples the sprites)
   }
 
@@ -105,6 +125,14 @@ class MenuCanvas {
   void Frame() { m_host.Step(); }
   void Fill() {
     m_render->framebuffer().FillRect({0, 0, kWidth, kHeight}, Color{0.2f, 0.3f, 0.5f, 1});
+  }
+  // Lays out a name never seen before (a running number makes each one new), as a label does
+  // once after its text changed.
+  void LayOutNew(const std::u16string& name) {
+    TextStyle style;
+    style.pixelSize = 27;
+    const std::u16string text = name + u" " + ToUtf16(std::to_string(++m_serial));
+    benchmark::DoNotOptimize(m_font->Measure(text, style));
   }
 
  private:
@@ -129,6 +157,8 @@ class MenuCanvas {
 
   HeadlessHost m_host;
   RenderService* m_render = nullptr;
+  Font* m_font = nullptr;
+  uint64_t m_serial = 0;
 };
 
 MenuCanvas& Scene() {
@@ -155,6 +185,24 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
+// For information: laying out one new row name, in microseconds.
+void LayOutNewNames(benchmark::State& state, const std::u16string (&names)[5]) {
+  MenuCanvas& scene = Scene();
+  std::vector<double> times;
+  size_t i = 0;
+  for (auto _ : state)
+    times.push_back(bench::TimePerRun<std::micro>([&] { scene.LayOutNew(names[i++ % 5]); }));
+  state.counters["layout_us"] = bench::Median(std::move(times));
+}
+void BM_NewArabicRowName(benchmark::State& state) {
+  LayOutNewNames(state, kArabicNames);
+}
+void BM_NewCjkRowName(benchmark::State& state) {
+  LayOutNewNames(state, kCjkNames);
+}
+BENCHMARK(BM_NewArabicRowName)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewCjkRowName)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +215,9 @@ int main(int argc, char** argv) {
     std::printf("canvas frame %.3f ms, full fill %.3f ms, engine frame step %.3f ms\n", *frame,
                 figures.Counter("BM_CanvasFrameVsFullFill", "fill_ms").value_or(0),
                 figures.Counter("BM_EngineFrame", "frame_ms").value_or(0));
+    std::printf("laying out a new row name: Arabic %.1f us, CJK %.1f us\n",
+                figures.Counter("BM_NewArabicRowName", "layout_us").value_or(0),
+                figures.Counter("BM_NewCjkRowName", "layout_us").value_or(0));
     limits.Check("canvas frame time", frame, kFrameLimitMs, " ms");
     limits.Check("canvas frame / full-framebuffer fill",
                  figures.Counter("BM_CanvasFrameVsFullFill", "ratio"), kFrameToFillLimit, "x");

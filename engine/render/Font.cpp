@@ -2,140 +2,106 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "engine/render/Framebuffer.h"
 
 namespace tarnel {
 
-namespace {
-
-// Code points of a UTF-16 text; a lone surrogate becomes U+FFFD.
-class CodePoints {
+// Lay-outs of recent texts. Two generations: when the newer one is full the older one is
+// dropped, so texts in use every frame stay while one-off texts age out.
+class Font::LayoutCache {
  public:
-  explicit CodePoints(std::u16string_view text) : m_text(text) {}
-  bool Next(char32_t& out) {
-    if (m_index >= m_text.size()) return false;
-    char32_t unit = m_text[m_index++];
-    if (unit >= 0xD800 && unit <= 0xDBFF && m_index < m_text.size() && m_text[m_index] >= 0xDC00 &&
-        m_text[m_index] <= 0xDFFF) {
-      out = 0x10000 + ((unit - 0xD800) << 10) + (m_text[m_index++] - 0xDC00);
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      out = 0xFFFD;
-    } else {
-      out = unit;
+  struct Key {
+    std::u16string text;
+    int pixelSize = 0;
+    float wrapWidth = 0;
+    float lineSpacing = 0;
+  };
+  struct KeyView {
+    std::u16string_view text;
+    int pixelSize = 0;
+    float wrapWidth = 0;
+    float lineSpacing = 0;
+  };
+
+  std::shared_ptr<const Layout> Find(const KeyView& key) {
+    if (auto found = m_current.find(key); found != m_current.end()) return found->second;
+    auto found = m_previous.find(key);
+    if (found == m_previous.end()) return nullptr;
+    auto layout = found->second;
+    Insert(key, layout);
+    return layout;
+  }
+
+  void Insert(const KeyView& key, std::shared_ptr<const Layout> layout) {
+    if (m_current.size() >= kGeneration) {
+      m_previous = std::move(m_current);
+      m_current.clear();
     }
-    return true;
+    m_current.insert_or_assign(
+        Key{std::u16string(key.text), key.pixelSize, key.wrapWidth, key.lineSpacing},
+        std::move(layout));
   }
 
  private:
-  std::u16string_view m_text;
-  size_t m_index = 0;
+  static constexpr size_t kGeneration = 512;
+
+  static KeyView View(const Key& key) {
+    return {key.text, key.pixelSize, key.wrapWidth, key.lineSpacing};
+  }
+  static KeyView View(const KeyView& key) { return key; }
+  struct Hash {
+    using is_transparent = void;
+    template <typename K>
+    size_t operator()(const K& key) const {
+      const KeyView v = View(key);
+      size_t h = std::hash<std::u16string_view>{}(v.text);
+      h ^= std::hash<int>{}(v.pixelSize) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+      h ^= std::hash<float>{}(v.wrapWidth) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+      h ^= std::hash<float>{}(v.lineSpacing) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+      return h;
+    }
+  };
+  struct Equal {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      const KeyView x = View(a), y = View(b);
+      return x.text == y.text && x.pixelSize == y.pixelSize && x.wrapWidth == y.wrapWidth &&
+             x.lineSpacing == y.lineSpacing;
+    }
+  };
+  using Map = std::unordered_map<Key, std::shared_ptr<const Layout>, Hash, Equal>;
+  Map m_current;
+  Map m_previous;
 };
 
-constexpr int kMaxLineAdvance = 1 << 24;
-
-bool IsBlank(char32_t c) {
-  return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0;
-}
-
-// Scripts written without spaces between words: a line may break before or after any of them.
-bool BreaksAnywhere(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-         (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-}  // namespace
-
-Font::Font(std::vector<std::shared_ptr<FontFace>> faces) : m_faces(std::move(faces)) {
+Font::Font(std::vector<std::shared_ptr<FontFace>> faces)
+    : m_faces(std::move(faces)), m_cache(std::make_unique<LayoutCache>()) {
   std::erase(m_faces, nullptr);
 }
+
+Font::~Font() = default;
 
 bool Font::available() const {
   return !m_faces.empty() && m_faces.front()->Available();
 }
 
-std::shared_ptr<const Glyph> Font::Resolve(char32_t codePoint, int pixelSize) const {
-  for (const auto& face : m_faces)
-    if (auto glyph = face->GetGlyph(codePoint, pixelSize)) return glyph;
-  return m_faces.front()->GetMissingGlyph(pixelSize);
-}
-
-Font::Layout Font::LayOut(std::u16string_view text, const TextStyle& style, float wrapWidth) const {
-  Layout layout;
-  if (!available()) return layout;
+std::shared_ptr<const Font::Layout> Font::LayOut(std::u16string_view text, const TextStyle& style,
+                                                 float wrapWidth) const {
+  static const auto empty = std::make_shared<const Layout>();
+  if (!available()) return empty;
   const int size = std::clamp(style.pixelSize, 1, FontFace::kMaxPixelSize);
-  layout.metrics = m_faces.front()->Metrics(size);
-  const float spacing = std::isfinite(style.lineSpacing) ? std::max(0.0f, style.lineSpacing) : 1;
-  layout.lineStep = static_cast<float>(layout.metrics.lineHeight) * spacing;
-  const bool wrap = style.wrapping == TextWrapping::Wrap && wrapWidth > 0;
-  const double limit = wrap ? static_cast<double>(wrapWidth) : 0.0;
-
-  const std::shared_ptr<const Glyph> space = Resolve(U' ', size);
-  Line line;
-  int pen = 0;       // advance of everything placed on the line
-  int inkEnd = 0;    // advance up to the last non-blank glyph
-  int breakAt = -1;  // first glyph of the next line if the line breaks at the last opportunity
-  int breakPen = 0;  // pen at that glyph
-  int breakInk = 0;  // width of the line if it breaks there
-  const auto finish = [&] {
-    line.width = inkEnd;
-    layout.lines.push_back(std::move(line));
-    line = Line{};
-    pen = inkEnd = breakPen = breakInk = 0;
-    breakAt = -1;
-  };
-
-  CodePoints points(text);
-  char32_t c = 0;
-  while (points.Next(c)) {
-    if (c == U'\n') {
-      finish();
-      continue;
-    }
-    const bool tab = c == U'\t';
-    if (tab) c = U' ';
-    if (c < 0x20 || c == 0x7F) continue;
-    std::shared_ptr<const Glyph> glyph = c == U' ' ? space : Resolve(c, size);
-    if (!glyph) continue;
-    const bool blank = IsBlank(c);
-    const bool anywhere = BreaksAnywhere(c);
-    const int advance = tab ? 4 * glyph->advance : glyph->advance;
-    // Far beyond any screen: stop placing glyphs (the count of lines still holds).
-    if (pen > kMaxLineAdvance) continue;
-    if (anywhere && !line.glyphs.empty()) {
-      breakAt = static_cast<int>(line.glyphs.size());
-      breakPen = pen;
-      breakInk = inkEnd;
-    }
-    if (wrap && !blank && !line.glyphs.empty() && pen + advance > limit) {
-      if (breakAt > 0 && breakInk > 0) {
-        // Carry the glyphs after the last opportunity over to a new line.
-        std::vector<PlacedGlyph> tail(line.glyphs.begin() + breakAt, line.glyphs.end());
-        line.glyphs.resize(static_cast<size_t>(breakAt));
-        const int tailPen = pen - breakPen;
-        const int tailInk = std::max(0, inkEnd - breakPen);
-        inkEnd = breakInk;
-        const int shift = breakPen;
-        finish();
-        for (PlacedGlyph& placed : tail) placed.x -= shift;
-        line.glyphs = std::move(tail);
-        pen = tailPen;
-        inkEnd = tailInk;
-      }
-      // A word wider than the box breaks where it overflows.
-      if (!line.glyphs.empty() && pen + advance > limit) finish();
-    }
-    line.glyphs.push_back(PlacedGlyph{std::move(glyph), pen});
-    pen += advance;
-    if (!blank) inkEnd = pen;
-    if (blank || anywhere) {
-      breakAt = static_cast<int>(line.glyphs.size());
-      breakPen = pen;
-      breakInk = inkEnd;
-    }
-  }
-  finish();
+  // Widths that cannot wrap anything share one entry.
+  const bool wrap =
+      style.wrapping == TextWrapping::Wrap && wrapWidth > 0 && std::isfinite(wrapWidth);
+  const LayoutCache::KeyView key{
+      text, size, wrap ? wrapWidth : std::numeric_limits<float>::infinity(), style.lineSpacing};
+  if (auto found = m_cache->Find(key)) return found;
+  auto layout = std::make_shared<const Layout>(Build(text, size, style.lineSpacing, key.wrapWidth));
+  m_cache->Insert(key, layout);
   return layout;
 }
 
@@ -152,7 +118,18 @@ TextMetrics Font::MetricsOf(const Layout& layout) {
 }
 
 TextMetrics Font::Measure(std::u16string_view text, const TextStyle& style, float wrapWidth) const {
-  return MetricsOf(LayOut(text, style, wrapWidth));
+  return MetricsOf(*LayOut(text, style, wrapWidth));
+}
+
+std::vector<GlyphPlacement> Font::Place(std::u16string_view text, const TextStyle& style,
+                                        float wrapWidth) const {
+  std::vector<GlyphPlacement> placements;
+  const auto layout = LayOut(text, style, wrapWidth);
+  for (size_t i = 0; i < layout->lines.size(); ++i)
+    for (const PlacedGlyph& g : layout->lines[i].glyphs)
+      placements.push_back(
+          GlyphPlacement{static_cast<int>(i), g.x, g.y, g.textOffset, g.face, g.glyphIndex});
+  return placements;
 }
 
 void Font::Draw(Framebuffer& target, std::u16string_view text, Rect box,
@@ -160,7 +137,8 @@ void Font::Draw(Framebuffer& target, std::u16string_view text, Rect box,
   if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
       !std::isfinite(box.height) || !(style.color.a > 0))
     return;
-  const Layout layout = LayOut(text, style, box.width);
+  const auto shared = LayOut(text, style, box.width);
+  const Layout& layout = *shared;
   if (layout.lines.empty()) return;
   const float blockHeight = layout.lineStep * static_cast<float>(layout.lines.size());
   float top = box.y;
@@ -188,7 +166,7 @@ void Font::DrawLine(Framebuffer& target, const Line& line, int x, int baseline, 
   for (const PlacedGlyph& placed : line.glyphs) {
     const Glyph& g = *placed.glyph;
     if (g.coverage.empty()) continue;
-    const int gx = x + placed.x + g.left, gy = baseline - g.top;
+    const int gx = x + placed.x + g.left, gy = baseline - placed.y - g.top;
     box = PixelRect{std::min(box.x0, gx), std::min(box.y0, gy), std::max(box.x1, gx + g.width),
                     std::max(box.y1, gy + g.height)};
   }
@@ -201,7 +179,7 @@ void Font::DrawLine(Framebuffer& target, const Line& line, int x, int baseline, 
   for (const PlacedGlyph& placed : line.glyphs) {
     const Glyph& g = *placed.glyph;
     if (g.coverage.empty()) continue;
-    const int gx = x + placed.x + g.left, gy = baseline - g.top;
+    const int gx = x + placed.x + g.left, gy = baseline - placed.y - g.top;
     const int x0 = std::max(gx, box.x0), x1 = std::min(gx + g.width, box.x1);
     const int y0 = std::max(gy, box.y0), y1 = std::min(gy + g.height, box.y1);
     if (x0 >= x1) continue;

@@ -38,17 +38,35 @@ struct TextMetrics {
   int lineCount = 0;
 };
 
-// Text in one style of type: a chain of faces, the first that has a code point draws it (DejaVu
-// Sans, then a CJK face for Chinese, Japanese and Korean). Code points no face has are drawn as
-// the first face's missing-glyph box. Texts are UTF-16 (surrogate pairs joined, lone ones shown
-// as U+FFFD); '\n' starts a line, '\r' and other control characters are skipped, a tab is four
-// spaces. Glyphs go left to right in logical order: no shaping, no kerning, no bidirectional
-// reordering (Arabic and Hebrew come out unjoined and left to right).
-// When the first face cannot be opened, Measure gives zeros and Draw draws nothing.
-// Main thread only.
+// Where one glyph of a laid-out text lands, in whole pixels.
+struct GlyphPlacement {
+  int line = 0;             // which line, from the top
+  int x = 0;                // glyph origin right of the line's left end
+  int y = 0;                // glyph origin above the baseline (marks sit above their letters)
+  size_t textOffset = 0;    // first UTF-16 unit of the characters it draws
+  int face = 0;             // which face of the font's chain drew it
+  uint32_t glyphIndex = 0;  // its number in that face
+};
+
+// Text in one style of type: a chain of faces (DejaVu Sans, then a CJK face for Chinese,
+// Japanese and Korean). Each character is drawn by the first face that has it; a combining
+// mark stays with its letter's face when that face has it. Code points no face has are drawn
+// as the first face's missing-glyph box. Texts are UTF-16 (surrogate pairs joined, lone ones
+// shown as U+FFFD); '\n' starts a paragraph, '\r' and other control characters are skipped, a
+// tab is four spaces.
+// Each paragraph is ordered by the Unicode bidirectional algorithm (its direction set by its
+// first strong character), split into runs of one level, face and script, and each run is
+// shaped with its face: Arabic letters join and run right to left, marks are placed on their
+// letters, ligatures and kerning apply. Alignment is as the style says in either direction.
+// Lay-outs are cached per (text, size, wrap width, spacing), so an unchanged label costs no
+// shaping per frame. When the first face cannot be opened, Measure gives zeros and Draw draws
+// nothing. Main thread only.
 class Font {
  public:
   explicit Font(std::vector<std::shared_ptr<FontFace>> faces);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
 
   bool available() const;
 
@@ -62,10 +80,19 @@ class Font {
   void Draw(Framebuffer& target, std::u16string_view text, Vector2 topLeft,
             const TextStyle& style) const;
 
+  // The glyphs Draw would place, line by line in visual order (left to right), relative to
+  // each line's left end and baseline.
+  std::vector<GlyphPlacement> Place(std::u16string_view text, const TextStyle& style,
+                                    float wrapWidth = std::numeric_limits<float>::infinity()) const;
+
  private:
   struct PlacedGlyph {
     std::shared_ptr<const Glyph> glyph;
-    int x = 0;  // pen position from the line's start
+    int x = 0;  // origin from the line's start
+    int y = 0;  // origin above the baseline
+    uint32_t textOffset = 0;
+    uint32_t glyphIndex = 0;
+    uint16_t face = 0;
   };
   struct Line {
     std::vector<PlacedGlyph> glyphs;
@@ -76,13 +103,24 @@ class Font {
     FaceMetrics metrics;
     float lineStep = 0;
   };
+  struct Paragraph;
+  struct Run;
+  class LayoutCache;
 
-  Layout LayOut(std::u16string_view text, const TextStyle& style, float wrapWidth) const;
-  std::shared_ptr<const Glyph> Resolve(char32_t codePoint, int pixelSize) const;
+  std::shared_ptr<const Layout> LayOut(std::u16string_view text, const TextStyle& style,
+                                       float wrapWidth) const;
+  Layout Build(std::u16string_view text, int pixelSize, float lineSpacing, float wrapWidth) const;
+  void LayOutParagraph(Paragraph paragraph, int pixelSize, double limit,
+                       std::vector<Line>& lines) const;
+  std::vector<Run> ShapeRange(const Paragraph& paragraph, size_t begin, size_t end,
+                              int pixelSize) const;
+  Line PlaceLine(const Paragraph& paragraph, const std::vector<Run>& runs, size_t begin, size_t end,
+                 int pixelSize) const;
   static TextMetrics MetricsOf(const Layout& layout);
   void DrawLine(Framebuffer& target, const Line& line, int x, int baseline, Color color) const;
 
   std::vector<std::shared_ptr<FontFace>> m_faces;
+  std::unique_ptr<LayoutCache> m_cache;
   // Scratch for a line's coverage, kept between draws to avoid an allocation per line.
   mutable std::vector<uint8_t> m_mask;
 };

@@ -6,17 +6,28 @@
 #include "engine/core/Log.h"
 #include "engine/render/FreeType.h"
 
+#include <hb-ft.h>
+#include <hb.h>
+
 namespace tarnel {
 
 namespace {
 
 // Enough for every glyph of a few screens of CJK text at menu sizes.
 constexpr size_t kCacheBytes = size_t{24} << 20;
-constexpr char32_t kMissingKey = 0xFFFFFFFF;
+// Hinting as the glyphs are rendered, so shaped advances match the bitmaps.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
 
-uint64_t Key(char32_t codePoint, int pixelSize) {
-  return (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
+uint64_t Key(uint32_t glyphIndex, int pixelSize) {
+  return (static_cast<uint64_t>(pixelSize) << 32) | glyphIndex;
 }
+
+struct HbFontDeleter {
+  void operator()(hb_font_t* font) const { hb_font_destroy(font); }
+};
+struct HbBufferDeleter {
+  void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
 
 // Copies FreeType's bitmap into top-down rows of 8-bit coverage.
 void CopyBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
@@ -48,6 +59,10 @@ struct FontFace::Impl {
   bool tried = false;
   FreeTypeFace face;
   int currentSize = 0;
+  // One shaping font per pixel size: each keeps its own advance cache for its size. They hold
+  // a reference on `face`, and are declared after it so they go first.
+  std::unordered_map<int, std::unique_ptr<hb_font_t, HbFontDeleter>> shapers;
+  std::unique_ptr<hb_buffer_t, HbBufferDeleter> buffer;
   std::unordered_map<uint64_t, std::shared_ptr<const Glyph>> glyphs;
   std::unordered_map<int, FaceMetrics> metrics;
   size_t cacheBytes = 0;
@@ -63,8 +78,7 @@ struct FontFace::Impl {
     if (auto found = glyphs.find(key); found != glyphs.end()) return found->second;
     auto glyph = std::make_shared<Glyph>();
     FT_Face f = face.get();
-    if (SetSize(pixelSize) &&
-        FT_Load_Glyph(f, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0 &&
+    if (SetSize(pixelSize) && FT_Load_Glyph(f, index, kLoadFlags) == 0 &&
         FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) == 0) {
       CopyBitmap(f->glyph->bitmap, *glyph);
       glyph->spread.resize(glyph->coverage.size() * 3);
@@ -85,6 +99,16 @@ struct FontFace::Impl {
     cacheBytes += glyph->coverage.size() * 4 + sizeof(Glyph) + 32;
     glyphs.emplace(key, glyph);
     return glyph;
+  }
+
+  // The shaping font at the face's current size (SetSize first).
+  hb_font_t* Shaper(int pixelSize) {
+    auto& shaper = shapers[pixelSize];
+    if (!shaper) {
+      shaper.reset(hb_ft_font_create_referenced(face.get()));
+      hb_ft_font_set_load_flags(shaper.get(), kLoadFlags);
+    }
+    return shaper.get();
   }
 };
 
@@ -113,17 +137,46 @@ bool FontFace::HasGlyph(char32_t codePoint) {
 std::shared_ptr<const Glyph> FontFace::GetGlyph(char32_t codePoint, int pixelSize) {
   if (!Available()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  const uint64_t key = Key(codePoint, pixelSize);
-  if (auto found = m_impl->glyphs.find(key); found != m_impl->glyphs.end()) return found->second;
   const FT_UInt index = FT_Get_Char_Index(m_impl->face.get(), codePoint);
   if (index == 0) return nullptr;
-  return m_impl->Render(index, key, pixelSize);
+  return m_impl->Render(index, Key(index, pixelSize), pixelSize);
 }
 
 std::shared_ptr<const Glyph> FontFace::GetMissingGlyph(int pixelSize) {
+  return GetGlyphByIndex(0, pixelSize);
+}
+
+std::shared_ptr<const Glyph> FontFace::GetGlyphByIndex(uint32_t glyphIndex, int pixelSize) {
   if (!Available()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  return m_impl->Render(0, Key(kMissingKey, pixelSize), pixelSize);
+  return m_impl->Render(glyphIndex, Key(glyphIndex, pixelSize), pixelSize);
+}
+
+void FontFace::Shape(std::u32string_view text, size_t start, size_t length, bool rightToLeft,
+                     uint32_t script, int pixelSize, std::vector<ShapedGlyph>& out) {
+  if (!Available() || length == 0 || start + length > text.size()) return;
+  // The shaper counts in int; texts this long are cut far beyond any screen anyway.
+  if (text.size() > (1u << 28)) return;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  if (!m_impl->SetSize(pixelSize)) return;
+  hb_font_t* font = m_impl->Shaper(pixelSize);
+  if (!m_impl->buffer) m_impl->buffer.reset(hb_buffer_create());
+  hb_buffer_t* buffer = m_impl->buffer.get();
+  hb_buffer_clear_contents(buffer);
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()),
+                      static_cast<int>(text.size()), static_cast<unsigned>(start),
+                      static_cast<int>(length));
+  hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  if (script != 0) hb_buffer_set_script(buffer, static_cast<hb_script_t>(script));
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(font, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+  out.reserve(out.size() + count);
+  for (unsigned i = 0; i < count; ++i)
+    out.push_back(ShapedGlyph{infos[i].codepoint, infos[i].cluster, positions[i].x_advance,
+                              positions[i].x_offset, positions[i].y_offset});
 }
 
 FaceMetrics FontFace::Metrics(int pixelSize) {

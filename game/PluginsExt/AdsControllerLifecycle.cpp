@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "game/PluginsExt/AdsController.h"
 #include "platform/ads/AdLog.h"
 #include "platform/ads/AdsMediation.h"
@@ -11,6 +12,9 @@
 namespace {
 constexpr const char* kModule = "AdsController";
 }
+
+TARNEL_COMPONENT(AdsController, tarnel::Component);
+TARNEL_OPERATIONS(AdsController, RequireOnlineConfig, CustomizeInit);
 
 AdsController* AdsController::Live() {
   AdsController* live = AdInstance.get();

@@ -1,6 +1,14 @@
 #include "game/PluginsExt/MyAdsController.h"
 
+#include "engine/reflect/Reflect.h"
 #include "game/PluginsExt/AdsController.h"
+
+TARNEL_ENUM(FullAdsType, Admob, Chartboost);
+TARNEL_COMPONENT(MyAdsController, tarnel::Component);
+TARNEL_FIELDS(MyAdsController, banner, IsInterstisialsAdReady, fullAdsType, timeb4ShowFullAds,
+              counterShowAds);
+TARNEL_OPERATIONS(MyAdsController, ShowAds, HideAds, ShowInterstitialAd, LoadInterstitialAd,
+                  OnInterstisialsLoaded, OnInterstisialsOpen, OnInterstisialsClose);
 
 void MyAdsController::ShowAds() {
   AdsController::AdsBannerShow(true, tarnel::AdPosition::Bottom);

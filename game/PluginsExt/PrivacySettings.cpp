@@ -1,12 +1,17 @@
 #include "game/PluginsExt/PrivacySettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
 #include "game/PluginsExt/AdsController.h"
 
 namespace {
 constexpr const char* kModule = "PrivacySettings";
 }
+
+TARNEL_COMPONENT(PrivacySettings, tarnel::Component);
+TARNEL_FIELDS(PrivacySettings, _privacyButton, bRefresh);
+TARNEL_OPERATIONS(PrivacySettings, OnBtnPrivacy);
 
 bool PrivacySettings::privacyButton_interactable() {
   return AdsController::privacyButton_interactable();

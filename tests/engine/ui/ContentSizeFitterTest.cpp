@@ -78,5 +78,23 @@ TEST_F(Fitter, PreferredWidthIsTheWidestLineInCanvasUnitsAtAnyScreenSize) {
   EXPECT_NEAR(label->preferredWidth(), atScale1, atScale1 * 0.05f);
 }
 
+TEST_F(Fitter, TheWidthIsThatOfTheShapedText) {
+  // Joined Arabic is narrower than its letters alone, and a mark adds nothing.
+  const std::u16string word = u"سلام";
+  float letters = 0;
+  for (char16_t letter : word) {
+    label->text = std::u16string(1, letter);
+    letters += label->preferredWidth();
+  }
+  label->text = word;
+  host.Step();
+  const float width = label->rectTransform()->rect().width;
+  EXPECT_FLOAT_EQ(width, label->preferredWidth());
+  EXPECT_LT(width, 0.85f * letters);
+  label->text = u"سَلام";
+  host.Step();
+  EXPECT_FLOAT_EQ(label->rectTransform()->rect().width, width);
+}
+
 }  // namespace
 }  // namespace tarnel

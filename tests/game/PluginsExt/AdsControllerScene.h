@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UiService.h"
+#include "game/PluginsExt/AdsController.h"
+#include "platform/ads/AdLog.h"
+#include "platform/ads/AdRandom.h"
+#include "platform/ads/AdsMediation.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "tests/game/OnlineScene.h"
+#include "tests/support/TempDir.h"
+
+// A headless engine (360 x 640) with a simulated ad network and a live ad controller; the
+// controller's class-wide fields are put back after each test.
+class AdsControllerScene : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 360;
+  static constexpr int kHeight = 640;
+
+  AdsControllerScene() {
+    AdsController::s_showAdBar = 101;
+    AdsController::s_showInterstitial = 101;
+    AdsController::s_showVideo = 10;
+    AdsController::s_showNativeAd = false;
+    AdsController::s_bRequireFinsihed = false;
+    AdsController::requireConfig = false;
+    AdsController::bRefreshBanner = false;
+    AdsController::sDestroyBanner = false;
+    AdsController::onInitAd.Clear();
+  }
+  ~AdsControllerScene() override {
+    host.reset();
+    AdsController::AdInstance = nullptr;
+    AdsController::onInitAd.Clear();
+  }
+
+  // The engine and its network; with `configured` the online configuration counts as
+  // finished (and is not requested), so the gate rolls at once.
+  void StartEngine(tarnel::SimulatedAdSettings settings = {}, bool configured = true) {
+    host = std::make_unique<tarnel::HeadlessHost>(tarnel::EngineOptions{
+        .dataFolder = dir.Path(), .screenWidth = kWidth, .screenHeight = kHeight});
+    network = std::make_shared<tarnel::SimulatedAdNetwork>(engine(), settings);
+    ASSERT_TRUE(engine().Provide<tarnel::AdNetwork>(network));
+    engine().Service<tarnel::AdRandom>().Seed(5);
+    if (configured) {
+      AdsController::requireConfig = true;
+      AdsController::s_bRequireFinsihed = true;
+    }
+  }
+  // Also a live controller, stepped until the package has initialised and loaded.
+  void Start(tarnel::SimulatedAdSettings settings = {}, bool configured = true) {
+    StartEngine(settings, configured);
+    controller = engine().CreateSceneObject("Ads")->AddComponent<AdsController>();
+    host->RunFor(4);
+    ASSERT_TRUE(tarnel::AdsMediation::Find(engine()));
+    ASSERT_TRUE(package().initialised());
+  }
+
+  tarnel::Engine& engine() { return host->engine(); }
+  tarnel::AdsMediation& package() { return engine().Service<tarnel::AdsMediation>(); }
+  tarnel::AdLog& adLog() { return engine().Service<tarnel::AdLog>(); }
+  float Now() { return static_cast<float>(engine().time().realTimeSinceStartUp); }
+  void ClickAt(tarnel::Rect r) {
+    engine().Service<tarnel::UiService>().PointerClick(r.x + r.width / 2, r.y + r.height / 2);
+  }
+  void CloseWhenAllowed() {
+    ASSERT_TRUE(host->RunUntil([&] { return network->closeEnabled(); }, 60));
+    ClickAt(network->layout().closeButton);
+  }
+
+  online_test::Saved<int32_t> m_bar{AdsController::s_showAdBar};
+  online_test::Saved<int32_t> m_interstitial{AdsController::s_showInterstitial};
+  online_test::Saved<int32_t> m_video{AdsController::s_showVideo};
+  online_test::Saved<bool> m_native{AdsController::s_showNativeAd};
+  online_test::Saved<bool> m_finished{AdsController::s_bRequireFinsihed};
+  online_test::Saved<bool> m_required{AdsController::requireConfig};
+  online_test::Saved<bool> m_refresh{AdsController::bRefreshBanner};
+  online_test::Saved<bool> m_destroy{AdsController::sDestroyBanner};
+
+  tarnel::test::TempDir dir{"tarnel-ads-controller"};
+  std::unique_ptr<tarnel::HeadlessHost> host;
+  std::shared_ptr<tarnel::SimulatedAdNetwork> network;
+  AdsController* controller = nullptr;
+};
