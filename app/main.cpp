@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   tarnel::xtxt::AddXtxtCommand(app, exitCode);
   tarnel::app::AddServerCommand(app, exitCode);
   tarnel::app::AddPlayCommand(app, exitCode);
+  tarnel::app::AddSceneCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

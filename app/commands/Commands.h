@@ -10,5 +10,6 @@ void AddRecordCommand(CLI::App& app, int& exitCode);
 void AddSettingsCommand(CLI::App& app, int& exitCode);
 void AddServerCommand(CLI::App& app, int& exitCode);
 void AddPlayCommand(CLI::App& app, int& exitCode);
+void AddSceneCommand(CLI::App& app, int& exitCode);
 
 }  // namespace tarnel::app

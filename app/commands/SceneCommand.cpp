@@ -1,0 +1,113 @@
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include "app/commands/Commands.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneDocument.h"
+#include "engine/scene/SceneFiles.h"
+
+namespace tarnel::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scenes folder a file belongs to: the nearest folder above it named "scenes" (prefab
+// names resolve there), else the file's own folder.
+fs::path ScenesFolder(const fs::path& file) {
+  fs::path absolute = fs::absolute(file).lexically_normal();
+  for (fs::path dir = absolute.parent_path(); !dir.empty() && dir != dir.root_path();
+       dir = dir.parent_path())
+    if (dir.filename() == "scenes") return dir;
+  return absolute.parent_path();
+}
+
+// The scene's name inside its scenes folder, without ".json".
+std::string SceneName(const fs::path& file, const fs::path& folder) {
+  fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(folder);
+  relative.replace_extension();
+  return relative.generic_string();
+}
+
+// A private data folder for the engine a check runs (nothing of the user's is touched).
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tarnel-scene-XXXXXX").string();
+    if (mkdtemp(pattern.data())) m_path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!m_path.empty()) fs::remove_all(m_path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+// Reads one file; prints each fault to stderr. nullptr when it has any.
+std::unique_ptr<SceneDocument> ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << file.string() << ": cannot read the file\n";
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const fs::path folder = ScenesFolder(file);
+  // Resources named by the file are looked up in the assets folder above the scenes folder.
+  ScratchFolder data;
+  Engine engine(EngineOptions{.dataFolder = data.path(), .assetsFolder = folder.parent_path()});
+  std::vector<SceneFault> faults;
+  auto document = SceneDocument::Read(SceneName(file, folder), text.str(),
+                                      SceneFiles::FolderReader(folder), faults);
+  for (const SceneFault& fault : faults) std::cerr << fault.ToString() << "\n";
+  return document;
+}
+
+}  // namespace
+
+void AddSceneCommand(CLI::App& app, int& exitCode) {
+  auto* scene = app.add_subcommand("scene", "Check scene files or print their object tree");
+  scene->require_subcommand(1);
+
+  struct Args {
+    std::vector<std::string> checkFiles;
+    std::string treeFile;
+  };
+  auto args = std::make_shared<Args>();
+  auto* check = scene->add_subcommand("check", "Check scene files; one line per fault");
+  check->add_option("files", args->checkFiles, "scene files (.json)")->required();
+  check->callback([&exitCode, args] {
+    Log::SetConsoleLevel(LogLevel::Error);
+    int bad = 0;
+    for (const std::string& file : args->checkFiles)
+      if (!ReadFile(file)) ++bad;
+    if (bad) std::cerr << bad << " of " << args->checkFiles.size() << " scene files have faults\n";
+    exitCode = bad ? 1 : 0;
+  });
+
+  auto* tree = scene->add_subcommand("tree", "Print the object tree of a scene file");
+  tree->add_option("file", args->treeFile, "scene file (.json)")->required();
+  tree->callback([&exitCode, args] {
+    Log::SetConsoleLevel(LogLevel::Error);
+    auto document = ReadFile(args->treeFile);
+    if (!document) {
+      exitCode = 1;
+      return;
+    }
+    document->PrintTree(std::cout);
+    exitCode = 0;
+  });
+}
+
+}  // namespace tarnel::app
