@@ -105,8 +105,7 @@ void SimulatedAdNetwork::DrawBanner(Framebuffer& target, AdFormat format) const 
     const float pad = (r.height - markerHeight) / 2;
     const float used = Marker(target, {r.x + pad, r.y + pad}, markerHeight);
     const Rect text{r.x + 2 * pad + used, r.y, r.width - 3 * pad - used, r.height};
-    Label(target, u"Test banner \u00b7 simulated ad network", text,
-          std::min(17 * s, r.height * 0.34f), kWhite, TextAlign::Left);
+    Label(target, u"Test banner", text, r.height * 0.42f, kWhite, TextAlign::Left, FontStyle::Bold);
     return;
   }
   Marker(target, {r.x + 12 * s, r.y + 12 * s}, 26 * s);
