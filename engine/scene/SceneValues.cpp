@@ -223,12 +223,20 @@ void ValueWriter::WriteField(const reflect::Field& field, const Json& json, void
   switch (type.kind) {
     case Kind::Record: {
       const reflect::ClassInfo* cls = type.classInfo();
-      if (!json.is_object()) {
-        Fault(where, "expected an object (" + type.Describe() + "), got " + JsonKind(json));
-        return;
-      }
       if (!cls || !cls->registered()) {
         Fault(where, "the record type of this field is not registered");
+        return;
+      }
+      // A record with a "value" field may be written as that value alone (a parameter given
+      // as a constant).
+      if (const reflect::Field* value = cls->FindField("value"); value && !json.is_object()) {
+        void* record = owner ? field.Address(owner) : nullptr;
+        void* part = record ? reflect::ClassInfo::Upcast({record, cls}, value->owner()) : nullptr;
+        WriteField(*value, json, part, {where.scope, where.node, where.field}, depth + 1);
+        return;
+      }
+      if (!json.is_object()) {
+        Fault(where, "expected an object (" + type.Describe() + "), got " + JsonKind(json));
         return;
       }
       for (const auto& [key, value] : json.items())
