@@ -42,9 +42,10 @@ class AdsControllerTest : public online_test::OnlineScene {
 
   void UseServer(std::u16string_view base) { Globals::__AD_SERVER = std::u16string(base); }
 
-  // Starts the request on a new controller and waits until it is over.
+  // Starts the request on the live controller (made on first use) and waits until it is over.
   bool RequestConfig() {
-    auto* controller = engine().CreateSceneObject("Ads")->AddComponent<AdsController>();
+    AdsController* controller = AdsController::AdInstance.get();
+    if (!controller) controller = engine().CreateSceneObject("Ads")->AddComponent<AdsController>();
     controller->RequireOnlineConfig();
     return RunUntil([] { return AdsController::s_bRequireFinsihed; });
   }
