@@ -3,16 +3,20 @@
 #include "app/play/HostScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneFiles.h"
+#include "engine/services/Resources.h"
 
 namespace tarnel::app {
 
 int RegisterGameScenes(Engine& engine) {
   const int before = engine.sceneCount();
-  if (engine.sceneCount() == before) {
+  if (!engine.Service<Resources>().Find("scenes/build")) {
     Log::Info("Play", "no scene build list in {}: showing the host scene",
               engine.assetsFolder().string());
-    RegisterHostScene(engine);
+  } else if (!SceneFiles(engine).RegisterBuildList() || engine.sceneCount() == before) {
+    Log::Error("Play", "the scene build list gave no scenes: showing the host scene");
   }
+  if (engine.sceneCount() == before) RegisterHostScene(engine);
   return engine.sceneCount();
 }
 

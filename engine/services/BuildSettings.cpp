@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/services/DataFolder.h"
+
 namespace tarnel {
 
 namespace {
@@ -106,6 +108,8 @@ BuildSettings BuildSettings::LoadFile(const std::filesystem::path& path) {
 
 std::filesystem::path BuildSettings::DefaultPath() {
   if (const char* env = std::getenv("TARNEL_CONFIG"); env && *env) return env;
+  if (std::optional<std::filesystem::path> installed = ProgramDataFolder())
+    return *installed / "tarnel.json";
 #ifdef TARNEL_SOURCE_CONFIG
   if (std::filesystem::exists(TARNEL_SOURCE_CONFIG)) return TARNEL_SOURCE_CONFIG;
 #endif

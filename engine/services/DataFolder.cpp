@@ -21,6 +21,8 @@ std::filesystem::path DefaultDataFolder() {
 
 std::filesystem::path DefaultAssetsFolder() {
   if (const char* assets = Env("TARNEL_ASSETS")) return assets;
+  if (std::optional<std::filesystem::path> installed = ProgramDataFolder())
+    return *installed / "assets";
 #ifdef TARNEL_SOURCE_DIR
   if (std::filesystem::exists(TARNEL_SOURCE_DIR "/assets")) return TARNEL_SOURCE_DIR "/assets";
 #endif
@@ -29,6 +31,15 @@ std::filesystem::path DefaultAssetsFolder() {
 #else
   return "assets";
 #endif
+}
+
+std::optional<std::filesystem::path> ProgramDataFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  std::filesystem::path data = program.parent_path().parent_path() / "share" / "tarnel";
+  if (!std::filesystem::is_directory(data / "assets", error)) return std::nullopt;
+  return data;
 }
 
 }  // namespace tarnel
