@@ -4,10 +4,10 @@
 
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "server/BoundedFile.h"
 
 namespace tarnel::server {
 
@@ -71,12 +71,12 @@ bool AdConfigFile::WriteDefaultIfMissing() const {
   return true;
 }
 
-AdConfigMsg AdConfigFile::Read() const {
-  std::ifstream in(m_file, std::ios::binary);
-  if (!in) throw AdConfigError(m_file.string() + ": cannot open the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+AdConfigMsg AdConfigFile::Read(size_t maxBytes) const {
+  std::string text;
+  std::string error;
+  if (!ReadBoundedFile(m_file, maxBytes, text, error))
+    throw AdConfigError(m_file.string() + ": " + error);
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) throw AdConfigError(m_file.string() + ": not JSON");
   if (!json.is_object()) throw AdConfigError(m_file.string() + ": not a JSON object");
   try {

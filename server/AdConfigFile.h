@@ -35,8 +35,11 @@ class AdConfigFile {
   bool WriteDefaultIfMissing() const;
 
   // Every member must be present with its type (integers in 32 bits, texts); other members are
-  // ignored, so the operator may keep notes. Throws AdConfigError naming the problem.
-  AdConfigMsg Read() const;
+  // ignored, so the operator may keep notes. Only a regular file of at most `maxBytes` is read.
+  // Throws AdConfigError naming the problem.
+  AdConfigMsg Read(size_t maxBytes = kDefaultMaxBytes) const;
+
+  static constexpr size_t kDefaultMaxBytes = 64 * 1024;
 
   const std::filesystem::path& Path() const { return m_file; }
 

@@ -1,32 +1,30 @@
 #include "server/ReferenceServer.h"
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "engine/core/Log.h"
+#include "server/AccessLog.h"
 #include "server/AdConfigFile.h"
+#include "server/BoundedFile.h"
 #include "server/RankingText.h"
 #include "server/ScoreRequest.h"
 #include "server/StaticFiles.h"
+#include "server/http/ByteRange.h"
+#include "server/http/HttpServer.h"
 
 namespace tarnel::server {
 
 namespace {
 
-constexpr const char* kJson = "application/json";
+using http::HttpRequest;
+using http::HttpResponder;
+using http::HttpResponse;
 
-// httplib runs the pre-routing handler, the route and the logger of one request on one worker
-// thread, so the start time can wait there for the logger without being passed around.
-thread_local std::optional<std::chrono::steady_clock::time_point> t_requestStart;
+constexpr const char* kJson = "application/json";
 
 int64_t SystemMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -34,32 +32,31 @@ int64_t SystemMicros() {
       .count();
 }
 
-void Answer(httplib::Response& res, AnswerCode code, std::string_view data) {
-  nlohmann::json answer = {{"code", static_cast<int>(code)}, {"data", data}};
-  res.set_content(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
+HttpResponse Json(std::string body) {
+  HttpResponse response;
+  response.contentType = kJson;
+  response.body = std::move(body);
+  return response;
 }
 
-// Request paths come from outside: keep them to one printable, bounded log line.
-std::string Printable(std::string_view text) {
-  constexpr size_t kMax = 200;
-  std::string out;
-  for (unsigned char c : text.substr(0, kMax)) out += (c < 0x20 || c == 0x7F) ? '?' : char(c);
-  if (text.size() > kMax) out += "...";
-  return out;
+HttpResponse Answer(AnswerCode code, std::string_view data) {
+  nlohmann::json answer = {{"code", static_cast<int>(code)}, {"data", data}};
+  return Json(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace
 
 struct ReferenceServer::Impl {
   ServerOptions options;
+  std::unique_ptr<AccessLog> accessLog;
+  // The HTTP server goes after the store: a post still queued at shutdown answers into the
+  // server's loops, which must exist until the store's writer has finished.
+  std::unique_ptr<http::HttpServer> http;
   std::unique_ptr<ScoreStore> scores;
   AdConfigFile adConfig{std::filesystem::path()};
   std::unique_ptr<StaticFiles> files;
-  httplib::Server http;
-  int port = 0;
-  std::thread listener;
-  std::atomic<bool> listenerEnded{false};
   std::atomic<int64_t> lastStamp{0};
+  bool started = false;
 
   int64_t Now() const { return options.clock ? options.clock() : SystemMicros(); }
 
@@ -74,157 +71,133 @@ struct ReferenceServer::Impl {
     return next;
   }
 
-  void Configure();
-  void PostScore(const httplib::Request& req, httplib::Response& res);
-  void ShowRanking(const httplib::Request& req, httplib::Response& res);
-  void ShowAdConfig(const httplib::Request& req, httplib::Response& res);
-  void ServeStatic(const httplib::Request& req, httplib::Response& res);
+  void Route(HttpRequest& request, HttpResponder respond);
+  void PostScore(const HttpRequest& request, HttpResponder respond);
+  HttpResponse ShowRanking(const HttpRequest& request);
+  HttpResponse ShowAdConfig(const HttpRequest& request);
+  HttpResponse Health();
+  HttpResponse ServeStatic(const HttpRequest& request);
 };
 
-void ReferenceServer::Impl::Configure() {
-  size_t threads = std::max<size_t>(1, options.threads);
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  http.set_payload_max_length(options.maxPayloadLength);
-  http.set_keep_alive_max_count(100);
-  http.set_keep_alive_timeout(options.keepAliveSeconds);
-  // httplib's default also sets SO_REUSEPORT, which would let a second server on the same port
-  // silently take half of the requests; SO_REUSEADDR alone still allows a quick restart.
-  http.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-  });
-  // Headers and body leave in separate writes; without this a keep-alive client waits for the
-  // delayed ACK (about 40 ms) on every request.
-  http.set_tcp_nodelay(true);
-  http.set_read_timeout(5, 0);
-  http.set_write_timeout(5, 0);
-
-  http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    t_requestStart = std::chrono::steady_clock::now();
-    if (req.target.size() > options.maxUrlLength) {
-      res.status = 414;
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    // The query is left out: it holds players' names and device identifiers.
-    std::string method = req.method.empty() ? "-" : Printable(req.method);
-    std::string path = req.path.empty() ? "-" : Printable(req.path);
-    if (t_requestStart) {
-      std::chrono::duration<double, std::milli> elapsed =
-          std::chrono::steady_clock::now() - *t_requestStart;
-      Log::Info("Server", "{} {} {} {:.1f}ms", method, path, res.status, elapsed.count());
-    } else {
-      Log::Info("Server", "{} {} {} -", method, path, res.status);
-    }
-    t_requestStart.reset();
-  });
-  http.set_exception_handler(
-      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
-        std::string what = "unknown exception";
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          what = e.what();
-        } catch (...) {
-        }
-        Log::Error("Server", "{} {} failed: {}", Printable(req.method), Printable(req.path), what);
-        res.status = 500;
-        res.set_content("internal error\n", "text/plain; charset=utf-8");
-      });
-
-  http.Get(R"(/score/adduserstats\.php)",
-           [this](const httplib::Request& req, httplib::Response& res) { PostScore(req, res); });
-  http.Get(R"(/score/showuserstats\.php)",
-           [this](const httplib::Request& req, httplib::Response& res) { ShowRanking(req, res); });
-  http.Get(R"(/ad/show\.php)",
-           [this](const httplib::Request& req, httplib::Response& res) { ShowAdConfig(req, res); });
-  http.Get(R"(/.*)",
-           [this](const httplib::Request& req, httplib::Response& res) { ServeStatic(req, res); });
+void ReferenceServer::Impl::Route(HttpRequest& request, HttpResponder respond) {
+  if (request.method != "GET" && request.method != "HEAD") {
+    HttpResponse refused = HttpResponse::Status(405);
+    refused.headers.emplace_back("Allow", "GET, HEAD");
+    respond(std::move(refused));
+    return;
+  }
+  const std::string& path = request.path;
+  if (path == "/score/adduserstats.php") {
+    PostScore(request, std::move(respond));
+  } else if (path == "/score/showuserstats.php") {
+    respond(ShowRanking(request));
+  } else if (path == "/ad/show.php") {
+    respond(ShowAdConfig(request));
+  } else if (path == "/healthz") {
+    respond(Health());
+  } else {
+    respond(ServeStatic(request));
+  }
 }
 
-void ReferenceServer::Impl::PostScore(const httplib::Request& req, httplib::Response& res) {
-  Checked<ScorePost> checked = CheckScorePost(req.params, options.postSalt);
+void ReferenceServer::Impl::PostScore(const HttpRequest& request, HttpResponder respond) {
+  Checked<ScorePost> checked = CheckScorePost(request.query, options.postSalt);
   if (!checked.value) {
     Log::Warning("Server", "score post refused: {}", checked.reason);
-    Answer(res, checked.code, checked.reason);
+    respond(Answer(checked.code, checked.reason));
     return;
   }
-  const ScorePost& post = *checked.value;
-  try {
-    scores->Post(post.game, post.device, post.name, post.score, NextStamp());
-    Answer(res, AnswerCode::Ok, "ok");
-  } catch (const SqliteError& e) {
-    Log::Error("Server", "cannot store a score: {}", e.what());
-    Answer(res, AnswerCode::ServerFailure, "storage failure");
-  }
+  ScorePost& post = *checked.value;
+  // The answer waits for the batch holding this post to be durable; the loop serves others
+  // meanwhile. std::function wants a copyable callable, hence the shared responder.
+  auto shared = std::make_shared<HttpResponder>(std::move(respond));
+  scores->Submit(ScorePostRecord{std::move(post.game), std::move(post.device), std::move(post.name),
+                                 post.score, NextStamp()},
+                 [shared](bool stored) {
+                   (*shared)(stored ? Answer(AnswerCode::Ok, "ok")
+                                    : Answer(AnswerCode::ServerFailure, "storage failure"));
+                 });
 }
 
-void ReferenceServer::Impl::ShowRanking(const httplib::Request& req, httplib::Response& res) {
-  Checked<RankingQuery> checked = CheckRankingQuery(req.params);
-  if (!checked.value) {
-    Answer(res, checked.code, checked.reason);
-    return;
-  }
+HttpResponse ReferenceServer::Impl::ShowRanking(const HttpRequest& request) {
+  Checked<RankingQuery> checked = CheckRankingQuery(request.query);
+  if (!checked.value) return Answer(checked.code, checked.reason);
   try {
     std::vector<ScoreEntry> top =
         scores->Top(checked.value->game, PeriodStart(checked.value->period, Now()), kRankingLines);
-    Answer(res, AnswerCode::Ok, RankingData(top));
-  } catch (const SqliteError& e) {
+    return Answer(AnswerCode::Ok, RankingData(top));
+  } catch (const StoreError& e) {
     Log::Error("Server", "cannot read the ranking: {}", e.what());
-    Answer(res, AnswerCode::ServerFailure, "storage failure");
+    return Answer(AnswerCode::ServerFailure, "storage failure");
   }
 }
 
-void ReferenceServer::Impl::ShowAdConfig(const httplib::Request& req, httplib::Response& res) {
-  Checked<std::string> checked = CheckAdQuery(req.params);
-  if (!checked.value) {
-    Answer(res, checked.code, checked.reason);
-    return;
-  }
+HttpResponse ReferenceServer::Impl::ShowAdConfig(const HttpRequest& request) {
+  Checked<std::string> checked = CheckAdQuery(request.query);
+  if (!checked.value) return Answer(checked.code, checked.reason);
   try {
-    res.set_content(AdConfigFile::AnswerJson(adConfig.Read()), kJson);
+    return Json(AdConfigFile::AnswerJson(adConfig.Read(options.maxAdConfigBytes)));
   } catch (const AdConfigError& e) {
     Log::Error("Server", "broken ad configuration: {}", e.what());
     // No "data" at all: the game then keeps what it has instead of mapping a stand-in.
     nlohmann::json answer = {{"code", static_cast<int>(AnswerCode::ServerFailure)}};
-    res.set_content(answer.dump(), kJson);
+    return Json(answer.dump());
   }
 }
 
-void ReferenceServer::Impl::ServeStatic(const httplib::Request& req, httplib::Response& res) {
-  if (!files) {
-    res.status = 404;
-    return;
+HttpResponse ReferenceServer::Impl::Health() {
+  HttpResponse response;
+  response.contentType = "text/plain; charset=utf-8";
+  try {
+    scores->Check();
+    response.body = "ok\n";
+  } catch (const StoreError& e) {
+    Log::Error("Server", "health check: the storage cannot be read: {}", e.what());
+    response.status = 503;
+    response.body = "storage unavailable\n";
   }
-  StaticFiles::Resolved resolved = files->Resolve(req.path);
+  return response;
+}
+
+HttpResponse ReferenceServer::Impl::ServeStatic(const HttpRequest& request) {
+  if (!files) return HttpResponse::Status(404);
+  StaticFiles::Resolved resolved = files->Resolve(request.path);
   if (resolved.lookup == StaticFiles::Lookup::Refused) {
-    Log::Warning("Server", "refused the static path {}", Printable(req.path));
-    res.status = 403;
-    return;
+    Log::Warning("Server", "refused the static path {}", EscapeForLog(request.path));
+    return HttpResponse::Status(403);
   }
-  if (resolved.lookup == StaticFiles::Lookup::NotFound) {
-    res.status = 404;
-    return;
+  if (resolved.lookup == StaticFiles::Lookup::NotFound) return HttpResponse::Status(404);
+  std::string bytes;
+  std::string error;
+  if (!ReadBoundedFile(resolved.file, options.maxStaticFileBytes, bytes, error)) {
+    Log::Error("Server", "cannot serve {}: {}", EscapeForLog(resolved.file.string()), error);
+    return HttpResponse::Status(500);
   }
-  std::error_code error;
-  uintmax_t size = std::filesystem::file_size(resolved.file, error);
-  if (error || size > options.maxStaticFileBytes) {
-    Log::Error("Server", "cannot serve {}: {}", resolved.file.string(),
-               error ? error.message() : "larger than the static file limit");
-    res.status = 500;
-    return;
+  files->CountHit(request.path);
+
+  HttpResponse response;
+  response.contentType = std::string(resolved.contentType);
+  response.headers.emplace_back("Accept-Ranges", "bytes");
+  http::ByteRange range;
+  if (request.range) range = http::ParseByteRange(*request.range, bytes.size());
+  switch (range.kind) {
+    case http::ByteRange::Kind::Whole:
+      response.body = std::move(bytes);
+      break;
+    case http::ByteRange::Kind::Unsatisfiable:
+      response.status = 416;
+      response.contentType.clear();
+      response.headers.emplace_back("Content-Range", "bytes */" + std::to_string(bytes.size()));
+      break;
+    case http::ByteRange::Kind::Part:
+      response.status = 206;
+      response.headers.emplace_back("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                                         std::to_string(range.last) + "/" +
+                                                         std::to_string(bytes.size()));
+      response.body = bytes.substr(range.first, range.last - range.first + 1);
+      break;
   }
-  std::ifstream in(resolved.file, std::ios::binary);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-    Log::Error("Server", "cannot read {}", resolved.file.string());
-    res.status = 500;
-    return;
-  }
-  res.set_content(std::move(bytes), std::string(resolved.contentType));
-  files->CountHit(req.path);
+  return response;
 }
 
 ReferenceServer::Created ReferenceServer::Create(ServerOptions options) {
@@ -250,9 +223,11 @@ ReferenceServer::Created ReferenceServer::Create(ServerOptions options) {
   }
 
   auto impl = std::make_unique<Impl>();
+  impl->accessLog = AccessLog::Open(options.accessLog, options.accessLogFile, created.error);
+  if (!impl->accessLog) return created;
   try {
-    impl->scores = ScoreStore::Open(options.dataDir / "scores.db");
-  } catch (const SqliteError& e) {
+    impl->scores = ScoreStore::Open(options.database, options.dataDir / "scores.db");
+  } catch (const StoreError& e) {
     created.error = e.what();
     return created;
   }
@@ -267,18 +242,35 @@ ReferenceServer::Created ReferenceServer::Create(ServerOptions options) {
   }
 
   impl->options = std::move(options);
-  impl->Configure();
   const ServerOptions& o = impl->options;
-  if (o.port == 0) {
-    impl->port = impl->http.bind_to_any_port(o.host);
-  } else {
-    impl->port = impl->http.bind_to_port(o.host, o.port) ? o.port : -1;
-  }
-  if (impl->port <= 0) {
-    created.error = "cannot listen on " + o.host + ":" + std::to_string(o.port) +
-                    " (address in use or not available)";
-    return created;
-  }
+  http::HttpServerOptions httpOptions;
+  httpOptions.host = o.host;
+  httpOptions.port = o.port;
+  httpOptions.threads = o.threads;
+  httpOptions.limits.maxTargetBytes = o.maxUrlLength;
+  httpOptions.limits.maxHeaderBytes = std::max(o.maxHeaderBytes, o.maxUrlLength + 1024);
+  httpOptions.limits.maxHeaderCount = o.maxHeaderCount;
+  httpOptions.limits.maxBodyBytes = o.maxPayloadLength;
+  httpOptions.idleTimeout = std::chrono::seconds(std::max(1, o.keepAliveSeconds));
+  httpOptions.requestTimeout = std::chrono::seconds(std::max(1, o.requestTimeoutSeconds));
+  httpOptions.writeTimeout = std::chrono::seconds(std::max(1, o.writeTimeoutSeconds));
+  httpOptions.shutdownGrace = std::chrono::milliseconds(std::max(0, o.shutdownGraceMillis));
+  httpOptions.maxConnections = o.maxConnections;
+  Impl* self = impl.get();
+  impl->http = http::HttpServer::Create(
+      std::move(httpOptions),
+      [self](HttpRequest& request, HttpResponder respond) {
+        self->Route(request, std::move(respond));
+      },
+      [self](const HttpRequest& request, int status, double millis) {
+        // The query is left out: it holds players' names and device identifiers.
+        std::string_view path = request.path;
+        if (path.empty())
+          path = std::string_view(request.target).substr(0, request.target.find('?'));
+        self->accessLog->Write(request.method, path, status, millis);
+      },
+      created.error);
+  if (!impl->http) return created;
   created.server.reset(new ReferenceServer(std::move(impl)));
   return created;
 }
@@ -287,41 +279,45 @@ ReferenceServer::ReferenceServer(std::unique_ptr<Impl> impl) : m_impl(std::move(
 
 ReferenceServer::~ReferenceServer() {
   Stop();
+  // Queued posts are committed (or failed) and answered into the stopped loops first.
+  m_impl->scores.reset();
+  m_impl->http.reset();
 }
 
 int ReferenceServer::Port() const {
-  return m_impl->port;
+  return m_impl->http->Port();
 }
 
 std::string ReferenceServer::Address() const {
   const std::string& host = m_impl->options.host;
   bool ipv6 = host.find(':') != std::string::npos;
-  return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(m_impl->port);
+  return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(Port());
 }
 
 void ReferenceServer::Start() {
-  if (m_impl->listener.joinable() || m_impl->listenerEnded) return;
-  Impl* impl = m_impl.get();
-  impl->listener = std::thread([impl] {
-    if (!impl->http.listen_after_bind()) Log::Error("Server", "the accept loop failed");
-    impl->listenerEnded = true;
-  });
-  // httplib's stop() only reaches a loop that already runs, so Stop() right after Start() must
-  // not find it still starting.
-  while (!impl->http.is_running() && !impl->listenerEnded)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (m_impl->started) return;
+  m_impl->started = true;
+  m_impl->http->Start();
   Log::Info("Server", "listening on {}", Address());
 }
 
 void ReferenceServer::Stop() {
-  if (!m_impl->listener.joinable()) return;
-  m_impl->http.stop();
-  m_impl->listener.join();
-  Log::Info("Server", "stopped");
+  if (m_impl->http) m_impl->http->Stop();
+}
+
+bool ReferenceServer::ReopenAccessLog() {
+  std::string error;
+  if (m_impl->accessLog->Reopen(error)) return true;
+  Log::Error("Server", "{}", error);
+  return false;
 }
 
 size_t ReferenceServer::StaticHits(std::string_view path) const {
   return m_impl->files ? m_impl->files->Hits(path) : 0;
+}
+
+size_t ReferenceServer::OpenConnections() const {
+  return m_impl->http->OpenConnections();
 }
 
 ScoreStore& ReferenceServer::Scores() {

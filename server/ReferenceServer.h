@@ -11,13 +11,14 @@
 namespace tarnel::server {
 
 // The reference server the game talks to: the score board ("/score/adduserstats.php",
-// "/score/showuserstats.php"), the ad configuration ("/ad/show.php") and the operator's static
-// files (the more-games catalogue and icons) under "/".
+// "/score/showuserstats.php"), the ad configuration ("/ad/show.php"), a health check for load
+// balancers ("/healthz") and the operator's static files (the more-games catalogue and icons)
+// under "/".
 //
 // Create() opens the storage, writes the default ad configuration when there is none and binds
-// the port, so Port() is known before Start(). Start() serves on a background thread; Stop()
-// (also run by the destructor) stops accepting, lets the requests in progress finish and
-// returns once every worker has ended. Every request writes one "[Server]" access-log line.
+// the port, so Port() is known before Start(). Start() serves on background threads; Stop()
+// (also run by the destructor) stops accepting at once, lets the answers in progress finish
+// within the shutdown grace and returns. Every answer writes one access-log line.
 class ReferenceServer {
  public:
   struct Created {
@@ -39,8 +40,15 @@ class ReferenceServer {
   // Idempotent; a stopped server cannot be started again.
   void Stop();
 
+  // Opens the access log file again (after the operator rotated it). False, with the old file
+  // kept and the reason logged, when the file cannot be opened.
+  bool ReopenAccessLog();
+
   // Requests of a static path (decoded, e.g. "/moregame/games.json") answered with its file.
   size_t StaticHits(std::string_view path) const;
+
+  // Open client connections, for tests of the connection limits.
+  size_t OpenConnections() const;
 
   // The score board's storage, for tests and tools that look behind the HTTP answers.
   ScoreStore& Scores();

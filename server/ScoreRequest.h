@@ -7,11 +7,9 @@
 #include <string_view>
 
 #include "server/RankPeriod.h"
+#include "server/http/HttpMessage.h"
 
 namespace tarnel::server {
-
-// Query parameters after URL decoding, as the HTTP layer hands them over ('+' already a blank).
-using QueryParams = std::multimap<std::string, std::string>;
 
 // The "code" of every JSON answer of the score board and the ad configuration.
 enum class AnswerCode : int {

@@ -1,150 +1,110 @@
 #include "server/ScoreStore.h"
 
-#include <limits>
+#include <future>
+
+#include "engine/core/Log.h"
+#include "server/SqliteScoreStore.h"
+#include "server/postgres/PostgresScoreStore.h"
 
 namespace tarnel::server {
 
 namespace {
 
-SqliteDatabase OpenWithSchema(const std::filesystem::path& file) {
-  SqliteDatabase db = SqliteDatabase::Open(file);
-  // Several server threads and perhaps an operator's sqlite3 shell share the file.
-  db.Exec("PRAGMA busy_timeout = 5000");
-  db.Exec("PRAGMA journal_mode = WAL");
-  // In WAL mode NORMAL keeps the file consistent after a crash; only the last commits before a
-  // power loss may be lost, which a score board can afford.
-  db.Exec("PRAGMA synchronous = NORMAL");
-  db.Exec(
-      "CREATE TABLE IF NOT EXISTS scores ("
-      " game TEXT NOT NULL,"
-      " device TEXT NOT NULL,"
-      " name TEXT NOT NULL,"
-      " score INTEGER NOT NULL,"
-      " set_at INTEGER NOT NULL,"
-      " PRIMARY KEY (game, device))");
-  db.Exec("CREATE INDEX IF NOT EXISTS scores_rank ON scores (game, score DESC, set_at ASC)");
-  return db;
-}
+constexpr int64_t kMicrosPerDay = int64_t{86'400} * 1'000'000;
+// A larger batch would only make the posts at its front wait longer for their answer.
+constexpr size_t kMaxBatch = 1024;
 
-// Readers beyond this many are closed when handed back rather than kept open.
-constexpr size_t kMaxIdleReaders = 16;
-
-constexpr const char* kFindSql =
-    "SELECT device, name, score, set_at FROM scores WHERE game = ?1 AND device = ?2";
-constexpr const char* kTopSql =
-    "SELECT device, name, score, set_at FROM scores WHERE game = ?1 AND set_at >= ?2"
-    " ORDER BY score DESC, set_at ASC, rowid ASC LIMIT ?3";
-
-SqliteDatabase OpenReader(const std::filesystem::path& file) {
-  SqliteDatabase db = SqliteDatabase::Open(file);
-  db.Exec("PRAGMA busy_timeout = 5000");
-  db.Exec("PRAGMA query_only = 1");
-  return db;
-}
-
-ScoreEntry ReadEntry(SqliteStatement& statement) {
-  ScoreEntry entry;
-  entry.device = statement.ColumnText(0);
-  entry.name = statement.ColumnText(1);
-  entry.score = statement.ColumnInt64(2);
-  entry.setAtMicros = statement.ColumnInt64(3);
-  return entry;
+bool IsPostgresUri(const std::string& database) {
+  return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
 }
 
 }  // namespace
 
-// A reading connection with its statements; one caller uses it at a time.
-struct ScoreStore::Reader {
-  explicit Reader(const std::filesystem::path& file)
-      : db(OpenReader(file)), find(db, kFindSql), top(db, kTopSql) {}
-  SqliteDatabase db;
-  SqliteStatement find;
-  SqliteStatement top;
-};
-
-std::unique_ptr<ScoreStore> ScoreStore::Open(const std::filesystem::path& file) {
-  SqliteDatabase db = OpenWithSchema(file);
-  return std::unique_ptr<ScoreStore>(new ScoreStore(file, std::move(db)));
+int64_t DayOfMicros(int64_t micros) {
+  int64_t day = micros / kMicrosPerDay;
+  if (micros % kMicrosPerDay < 0) --day;
+  return day;
 }
 
-ScoreStore::~ScoreStore() = default;
-
-ScoreStore::ScoreStore(std::filesystem::path file, SqliteDatabase db)
-    : m_file(std::move(file)),
-      m_db(std::move(db)),
-      // The right-hand sides all see the row as it was before the update.
-      m_upsert(m_db,
-               "INSERT INTO scores (game, device, name, score, set_at) VALUES (?1, ?2, ?3, ?4, ?5)"
-               " ON CONFLICT (game, device) DO UPDATE SET"
-               " name = excluded.name,"
-               " set_at = CASE WHEN excluded.score > score THEN excluded.set_at ELSE set_at END,"
-               " score = MAX(score, excluded.score)"
-               " RETURNING device, name, score, set_at") {
-  // One reader up front, so that a file that cannot be read fails here and not later.
-  ReturnReader(TakeReader());
+std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& database,
+                                             const std::filesystem::path& sqliteFile) {
+  if (database.empty()) return SqliteScoreStore::Open(sqliteFile);
+  if (IsPostgresUri(database)) return PostgresScoreStore::Open(database);
+  throw StoreError("unknown database \"" + database +
+                   "\": give a postgresql:// URI, or none for SQLite in the data folder");
 }
 
-std::unique_ptr<ScoreStore::Reader> ScoreStore::TakeReader() {
+ScoreStore::~ScoreStore() {
+  StopWriter();
+}
+
+void ScoreStore::StartWriter() {
+  std::lock_guard lock(m_queueMutex);
+  if (m_writerRunning) return;
+  m_writerRunning = true;
+  m_writer = std::thread([this] { WriterLoop(); });
+}
+
+void ScoreStore::StopWriter() {
   {
-    std::lock_guard lock(m_readersMutex);
-    if (!m_idleReaders.empty()) {
-      std::unique_ptr<Reader> reader = std::move(m_idleReaders.back());
-      m_idleReaders.pop_back();
-      return reader;
+    std::lock_guard lock(m_queueMutex);
+    m_stopping = true;
+  }
+  m_queueReady.notify_all();
+  if (m_writer.joinable()) m_writer.join();
+}
+
+void ScoreStore::Submit(ScorePostRecord post, Stored done) {
+  {
+    std::lock_guard lock(m_queueMutex);
+    if (!m_stopping) {
+      m_queue.push_back(Queued{std::move(post), std::move(done)});
+      m_queueReady.notify_one();
+      return;
     }
   }
-  return std::make_unique<Reader>(m_file);
+  done(false);
 }
 
-void ScoreStore::ReturnReader(std::unique_ptr<Reader> reader) {
-  std::lock_guard lock(m_readersMutex);
-  if (m_idleReaders.size() < kMaxIdleReaders) m_idleReaders.push_back(std::move(reader));
+void ScoreStore::WriterLoop() {
+  std::vector<Queued> batch;
+  std::vector<ScorePostRecord> posts;
+  while (true) {
+    {
+      std::unique_lock lock(m_queueMutex);
+      m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+      if (m_queue.empty()) return;  // stopping, and everything queued is committed
+      // Whatever piled up while the last batch was being made durable goes in this one.
+      while (!m_queue.empty() && batch.size() < kMaxBatch) {
+        batch.push_back(std::move(m_queue.front()));
+        m_queue.pop_front();
+      }
+    }
+    posts.clear();
+    for (Queued& queued : batch) posts.push_back(std::move(queued.post));
+    bool stored = true;
+    try {
+      CommitBatch(posts);
+    } catch (const std::exception& e) {
+      Log::Error("Server", "cannot store {} score posts: {}", posts.size(), e.what());
+      stored = false;
+    }
+    for (Queued& queued : batch) queued.done(stored);
+    batch.clear();
+  }
 }
 
 ScoreEntry ScoreStore::Post(std::string_view game, std::string_view device, std::string_view name,
                             int64_t score, int64_t nowMicros) {
-  std::lock_guard lock(m_writeMutex);
-  StatementUse use(m_upsert);
-  use->BindText(1, game);
-  use->BindText(2, device);
-  use->BindText(3, name);
-  use->BindInt64(4, score);
-  use->BindInt64(5, nowMicros);
-  if (!use->Step()) throw SqliteError("the score post returned no row");
-  ScoreEntry entry = ReadEntry(m_upsert);
-  // RETURNING rows are produced before the change is final; stepping to the end commits it.
-  while (use->Step()) {
-  }
-  return entry;
-}
-
-std::vector<ScoreEntry> ScoreStore::Top(std::string_view game, int64_t sinceMicros, size_t limit) {
-  // A reader that failed is dropped with its exception rather than handed back.
-  std::unique_ptr<Reader> reader = TakeReader();
-  std::vector<ScoreEntry> entries;
-  {
-    StatementUse use(reader->top);
-    use->BindText(1, game);
-    use->BindInt64(2, sinceMicros);
-    use->BindInt64(
-        3, static_cast<int64_t>(std::min<size_t>(limit, std::numeric_limits<int64_t>::max())));
-    while (use->Step()) entries.push_back(ReadEntry(reader->top));
-  }
-  ReturnReader(std::move(reader));
-  return entries;
-}
-
-std::optional<ScoreEntry> ScoreStore::Find(std::string_view game, std::string_view device) {
-  std::unique_ptr<Reader> reader = TakeReader();
-  std::optional<ScoreEntry> entry;
-  {
-    StatementUse use(reader->find);
-    use->BindText(1, game);
-    use->BindText(2, device);
-    if (use->Step()) entry = ReadEntry(reader->find);
-  }
-  ReturnReader(std::move(reader));
-  return entry;
+  std::promise<bool> result;
+  std::future<bool> stored = result.get_future();
+  Submit(
+      ScorePostRecord{std::string(game), std::string(device), std::string(name), score, nowMicros},
+      [&result](bool ok) { result.set_value(ok); });
+  if (!stored.get()) throw StoreError("the score post was not stored");
+  std::optional<ScoreEntry> entry = Find(game, device);
+  if (!entry) throw StoreError("the stored score post cannot be read back");
+  return *entry;
 }
 
 }  // namespace tarnel::server

@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "server/StoreError.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tarnel::server {
 
 // Any failure of SQLite: the message carries SQLite's own text and what we were doing.
-class SqliteError : public std::runtime_error {
+class SqliteError : public StoreError {
  public:
-  using std::runtime_error::runtime_error;
+  using StoreError::StoreError;
 };
 
 // Owns one open sqlite3 connection. Move-only; closing happens in the destructor.

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <iostream>
 #include <memory>
@@ -6,7 +7,7 @@
 
 #include "app/commands/Commands.h"
 #include "engine/core/Log.h"
-#include "game/Common/BuildSettings.h"
+#include "engine/services/BuildSettings.h"
 #include "server/ReferenceServer.h"
 
 namespace tarnel::app {
@@ -19,8 +20,20 @@ struct ServerArgs {
   std::string dataDir;
   std::string staticDir;
   std::string configFile;
-  size_t threads = 8;
+  std::string database;
+  std::string accessLogFile;
+  size_t threads = 4;
+  size_t maxConnections = 10000;
 };
+
+// Room for many connections: the soft descriptor limit (often 1,024) is raised to the hard one.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
 
 int RunServer(const ServerArgs& args) {
   BuildSettings settings;
@@ -38,7 +51,10 @@ int RunServer(const ServerArgs& args) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
+  // SIGHUP reopens the access log, for rotation.
+  sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  RaiseDescriptorLimit();
 
   server::ServerOptions options;
   options.host = args.host;
@@ -47,6 +63,14 @@ int RunServer(const ServerArgs& args) {
   options.staticDir = args.staticDir;
   options.postSalt = settings.postSalt;
   options.threads = args.threads;
+  options.database = args.database;
+  options.maxConnections = args.maxConnections;
+  if (args.accessLogFile.empty()) {
+    options.accessLog = server::AccessLogTarget::StandardError;
+  } else {
+    options.accessLog = server::AccessLogTarget::File;
+    options.accessLogFile = args.accessLogFile;
+  }
   server::ReferenceServer::Created created = server::ReferenceServer::Create(std::move(options));
   if (!created.server) {
     std::cerr << "tarnel server: " << created.error << "\n";
@@ -57,7 +81,7 @@ int RunServer(const ServerArgs& args) {
   std::cout << "listening on " << created.server->Address() << std::endl;
 
   int signal = 0;
-  sigwait(&stopSignals, &signal);
+  while (sigwait(&stopSignals, &signal) == 0 && signal == SIGHUP) created.server->ReopenAccessLog();
   Log::Info("Server", "stopping on signal {}", signal);
   created.server->Stop();
   return 0;
@@ -82,8 +106,22 @@ void AddServerCommand(CLI::App& app, int& exitCode) {
       ->add_option("--config", args->configFile,
                    "build settings file (default: $TARNEL_CONFIG or the built-in one)")
       ->check(CLI::ExistingFile);
-  command->add_option("--threads", args->threads, "worker threads")
+  command->add_option("--threads", args->threads, "event loop threads")
       ->check(CLI::Range(1, 256))
+      ->capture_default_str();
+  command
+      ->add_option("--db", args->database,
+                   "score board database: a postgresql:// URI (default: SQLite in --data)")
+      ->check([](const std::string& uri) {
+        return uri.rfind("postgresql://", 0) == 0 || uri.rfind("postgres://", 0) == 0
+                   ? std::string()
+                   : std::string("--db takes a postgresql:// URI");
+      });
+  command->add_option(
+      "--access-log", args->accessLogFile,
+      "append the access log to FILE (reopened on SIGHUP; default: standard error)");
+  command->add_option("--max-connections", args->maxConnections, "open connections at most")
+      ->check(CLI::Range(16, 1'000'000))
       ->capture_default_str();
   command->callback([args, &exitCode] { exitCode = RunServer(*args); });
 }

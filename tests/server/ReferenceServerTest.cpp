@@ -12,9 +12,10 @@
 namespace tarnel::server::test {
 namespace {
 
-using ScoreBoardTest = ServerFixture;
+class ScoreBoardTest : public BackendFixture {};
+TARNEL_ON_EVERY_BACKEND(ScoreBoardTest);
 
-TEST_F(ScoreBoardTest, SignedPostWithAmpersandBlanksAndLettersIsInEveryPeriod) {
+TEST_P(ScoreBoardTest, SignedPostWithAmpersandBlanksAndLettersIsInEveryPeriod) {
   const std::string name = "Zoë & Jürgen 星";
   ASSERT_EQ(Post(name, 1234, "device-1"), 0);
   for (const char* period : {"today", "last30days", "alltime"}) {
@@ -25,7 +26,7 @@ TEST_F(ScoreBoardTest, SignedPostWithAmpersandBlanksAndLettersIsInEveryPeriod) {
   EXPECT_EQ(stored->name, name);
 }
 
-TEST_F(ScoreBoardTest, PostAnswerIsJsonWithCodeZero) {
+TEST_P(ScoreBoardTest, PostAnswerIsJsonWithCodeZero) {
   HttpReply reply = HttpGet(SignedPostUrl(Base(), "Tarnel", "Ann", 5, "1.0", "d"));
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.contentType, "application/json");
@@ -34,7 +35,7 @@ TEST_F(ScoreBoardTest, PostAnswerIsJsonWithCodeZero) {
   EXPECT_TRUE(answer["data"].is_string());
 }
 
-TEST_F(ScoreBoardTest, BadSignatureStoresNothing) {
+TEST_P(ScoreBoardTest, BadSignatureStoresNothing) {
   std::string good = SignedPostUrl(Base(), "Tarnel", "Ann", 50, "1.0", "dev");
   const std::string cases[] = {
       // Signed with another salt.
@@ -62,7 +63,7 @@ TEST_F(ScoreBoardTest, BadSignatureStoresNothing) {
   EXPECT_TRUE(Ranking("alltime").empty());
 }
 
-TEST_F(ScoreBoardTest, MissingOrMalformedParametersStoreNothing) {
+TEST_P(ScoreBoardTest, MissingOrMalformedParametersStoreNothing) {
   std::string good = SignedPostUrl(Base(), "Tarnel", "Ann", 50, "1.0", "dev");
   std::string query = good.substr(good.find('?') + 1);
   auto without = [&](const std::string& key) {
@@ -92,7 +93,7 @@ TEST_F(ScoreBoardTest, MissingOrMalformedParametersStoreNothing) {
   EXPECT_TRUE(Ranking("alltime").empty());
 }
 
-TEST_F(ScoreBoardTest, HighestScoreKeptWithLatestName) {
+TEST_P(ScoreBoardTest, HighestScoreKeptWithLatestName) {
   ASSERT_EQ(Post("First", 500, "dev"), 0);
   ASSERT_EQ(Post("Second", 300, "dev"), 0);
   EXPECT_EQ(Ranking("alltime"), std::vector<std::string>{"Second#500"});
@@ -105,7 +106,7 @@ TEST_F(ScoreBoardTest, HighestScoreKeptWithLatestName) {
   EXPECT_EQ(Ranking("alltime", "OtherGame"), std::vector<std::string>{"Elsewhere#900"});
 }
 
-TEST_F(ScoreBoardTest, ScoresSurviveARestart) {
+TEST_P(ScoreBoardTest, ScoresSurviveARestart) {
   ASSERT_EQ(Post("Kept", 42, "dev"), 0);
   StartServer();
   EXPECT_EQ(Ranking("alltime"), std::vector<std::string>{"Kept#42"});
@@ -113,7 +114,7 @@ TEST_F(ScoreBoardTest, ScoresSurviveARestart) {
   EXPECT_EQ(Ranking("alltime"), std::vector<std::string>{"Kept#42"});
 }
 
-TEST_F(ScoreBoardTest, RankingHoldsTheBestHundredBestFirstEqualScoresEarlierFirst) {
+TEST_P(ScoreBoardTest, RankingHoldsTheBestHundredBestFirstEqualScoresEarlierFirst) {
   // 105 devices; scores 0..104 posted in a shuffled order, plus two late ties.
   for (int i = 0; i < 105; ++i) {
     int score = (i * 37) % 105;
@@ -131,7 +132,7 @@ TEST_F(ScoreBoardTest, RankingHoldsTheBestHundredBestFirstEqualScoresEarlierFirs
   EXPECT_EQ(lines[99], "p6#6");
 }
 
-TEST_F(ScoreBoardTest, NamesNeverSplitOrAddLines) {
+TEST_P(ScoreBoardTest, NamesNeverSplitOrAddLines) {
   ASSERT_EQ(Post("a#b", 3, "d1"), 0);
   ASSERT_EQ(Post("back\\nslash", 2, "d2"), 0);
   ASSERT_EQ(Post("line\nfeed\rx", 1, "d3"), 0);
@@ -139,20 +140,20 @@ TEST_F(ScoreBoardTest, NamesNeverSplitOrAddLines) {
             (std::vector<std::string>{"a\uFF03b#3", "back\uFF3Cnslash#2", "line feed x#1"}));
 }
 
-TEST_F(ScoreBoardTest, EmptyBoardIsTheBarePrefix) {
+TEST_P(ScoreBoardTest, EmptyBoardIsTheBarePrefix) {
   nlohmann::json answer = GetJson(RankingUrl(Base(), "Tarnel", "today"));
   EXPECT_EQ(answer["code"], 0);
   EXPECT_EQ(answer["data"], "true01");
 }
 
-TEST_F(ScoreBoardTest, SeparatorIsBackslashNInsideTheJsonText) {
+TEST_P(ScoreBoardTest, SeparatorIsBackslashNInsideTheJsonText) {
   ASSERT_EQ(Post("A", 2, "d1"), 0);
   ASSERT_EQ(Post("B", 1, "d2"), 0);
   HttpReply reply = HttpGet(RankingUrl(Base(), "Tarnel", "alltime"));
   EXPECT_NE(reply.body.find(R"("true01A#2\\nB#1")"), std::string::npos) << reply.body;
 }
 
-TEST_F(ScoreBoardTest, PeriodsFollowTheTimeOfTheBestScore) {
+TEST_P(ScoreBoardTest, PeriodsFollowTheTimeOfTheBestScore) {
   m_now = kNoon + 11 * 3600 * kSecond;  // 23:00 UTC
   ASSERT_EQ(Post("Late", 10, "late"), 0);
   m_now += 30 * 60 * kSecond;  // 23:30, same day
@@ -173,7 +174,7 @@ TEST_F(ScoreBoardTest, PeriodsFollowTheTimeOfTheBestScore) {
   EXPECT_EQ(Ranking("today"), std::vector<std::string>{"Renamed#11"});
 }
 
-TEST_F(ScoreBoardTest, RankingQueryErrors) {
+TEST_P(ScoreBoardTest, RankingQueryErrors) {
   const std::pair<const char*, AnswerCode> cases[] = {
       {"/score/showuserstats.php?game=Tarnel&period=month", AnswerCode::BadParameter},
       {"/score/showuserstats.php?game=Tarnel&period=", AnswerCode::BadParameter},
@@ -189,7 +190,7 @@ TEST_F(ScoreBoardTest, RankingQueryErrors) {
   }
 }
 
-TEST_F(ScoreBoardTest, EveryRequestWritesOneAccessLineWithoutQueryOrSalt) {
+TEST_P(ScoreBoardTest, EveryRequestWritesOneAccessLineWithoutQueryOrSalt) {
   LogCapture capture;
   ASSERT_EQ(Post("Ann", 5, "dev"), 0);
   Ranking("alltime");
@@ -210,14 +211,14 @@ TEST_F(ScoreBoardTest, EveryRequestWritesOneAccessLineWithoutQueryOrSalt) {
   }
 }
 
-TEST_F(ScoreBoardTest, OversizedRequestsAreRefusedAndTheServerGoesOn) {
+TEST_P(ScoreBoardTest, OversizedRequestsAreRefusedAndTheServerGoesOn) {
   std::string longUrl = RankingUrl(Base(), "Tarnel", "alltime") + "&pad=" + std::string(9000, 'x');
   EXPECT_EQ(HttpGet(longUrl).status, 414);
   EXPECT_EQ(HttpPost(Base() + "/score/adduserstats.php", std::string(100 * 1024, 'x')).status, 413);
   EXPECT_EQ(Post("After", 1, "dev"), 0);
 }
 
-TEST_F(ScoreBoardTest, StopAndDestroyAreIdempotent) {
+TEST_P(ScoreBoardTest, StopAndDestroyAreIdempotent) {
   m_server->Stop();
   m_server->Stop();
   EXPECT_NE(HttpGet(RankingUrl(Base(), "Tarnel", "alltime")).status, 200);

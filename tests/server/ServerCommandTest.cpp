@@ -8,15 +8,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/services/BuildSettings.h"
+#include "server/ScoreStore.h"
 #include "tests/server/HttpTestClient.h"
+#include "tests/server/RawClient.h"
 
 extern char** environ;
 
@@ -27,7 +33,8 @@ const std::filesystem::path kProgram = std::filesystem::path(TARNEL_BINARY_DIR) 
 
 class ServerProcess {
  public:
-  explicit ServerProcess(const std::filesystem::path& dataDir) {
+  explicit ServerProcess(const std::filesystem::path& dataDir,
+                         const std::vector<std::string>& extra = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -38,6 +45,7 @@ class ServerProcess {
     std::vector<std::string> args = {
         kProgram.string(), "server",         "--port",   "0",
         "--data",          dataDir.string(), "--config", TARNEL_SOURCE_CONFIG};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -128,6 +136,123 @@ INSTANTIATE_TEST_SUITE_P(Signals, ServerCommandTest, ::testing::Values(SIGTERM, 
                          [](const ::testing::TestParamInfo<int>& info) {
                            return info.param == SIGTERM ? "SIGTERM" : "SIGINT";
                          });
+
+// The base address from the "listening on" line, or empty.
+std::string ListeningBase(ServerProcess& process) {
+  std::string line = process.ReadLine(std::chrono::seconds(10));
+  std::smatch match;
+  if (!std::regex_match(line, match, std::regex(R"(listening on (http://127\.0\.0\.1:(\d+)))")))
+    return {};
+  return match[1];
+}
+
+int PortOf(const std::string& base) {
+  return std::stoi(base.substr(base.rfind(':') + 1));
+}
+
+TEST(ServerCommand, StopsWithinSecondsWhileAClientDripsItsRequest) {
+  if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << kProgram << " is not built";
+  TempDir data;
+  ServerProcess process(data.Path());
+  ASSERT_TRUE(process.Started());
+  std::string base = ListeningBase(process);
+  ASSERT_FALSE(base.empty());
+  RawClient dripping(PortOf(base));
+  ASSERT_TRUE(dripping.Send("GET /healthz HTTP/1.1\r\nHo"));
+  // A second client keeps a connection idle, a third is half-way through a request line.
+  RawClient idle(PortOf(base));
+  RawClient partial(PortOf(base));
+  ASSERT_TRUE(partial.Send("GET /score/showuserstats.php?game=Tarnel"));
+  std::atomic<bool> stop{false};
+  std::thread drip([&] {
+    for (int i = 0; i < 100 && !stop; ++i) {
+      dripping.Send("s");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+  EXPECT_EQ(process.WaitExit(std::chrono::seconds(5)), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  stop = true;
+  drip.join();
+}
+
+TEST(ServerCommand, AccessLogGoesToItsFileAndIsReopenedOnSighup) {
+  if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << kProgram << " is not built";
+  TempDir data;
+  std::filesystem::path log = data.Path() / "access.log";
+  ServerProcess process(data.Path() / "data", {"--access-log", log.string()});
+  ASSERT_TRUE(process.Started());
+  std::string base = ListeningBase(process);
+  ASSERT_FALSE(base.empty());
+  auto read = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  auto waitFor = [&](const std::filesystem::path& file, const std::string& text) {
+    for (int i = 0; i < 200 && read(file).find(text) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return read(file).find(text) != std::string::npos;
+  };
+  EXPECT_EQ(HttpGet(base + "/first%0A%FF").status, 404);
+  EXPECT_TRUE(waitFor(log, "[Server] GET /first\\x0A\\xFF 404 ")) << read(log);
+  std::filesystem::rename(log, data.Path() / "access.log.1");
+  ASSERT_EQ(kill(process.Pid(), SIGHUP), 0);
+  for (int i = 0; i < 200 && !std::filesystem::exists(log); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(HttpGet(base + "/healthz").status, 200);
+  EXPECT_TRUE(waitFor(log, "[Server] GET /healthz 200 ")) << read(log);
+  EXPECT_EQ(read(data.Path() / "access.log.1").find("/healthz"), std::string::npos);
+  ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+  EXPECT_EQ(process.WaitExit(std::chrono::seconds(5)), 0);
+}
+
+TEST(ServerCommand, NothingAcknowledgedIsLostWhenKilled) {
+  if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << kProgram << " is not built";
+  TempDir data;
+  std::string salt = tarnel::BuildSettings::LoadFile(TARNEL_SOURCE_CONFIG).postSalt;
+  std::map<std::string, int> acknowledged;  // device: best acknowledged score
+  std::mutex mutex;
+  {
+    ServerProcess process(data.Path());
+    ASSERT_TRUE(process.Started());
+    std::string base = ListeningBase(process);
+    ASSERT_FALSE(base.empty());
+    std::atomic<bool> killed{false};
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 4; ++t) {
+      clients.emplace_back([&, t] {
+        for (int i = 0; i < 400 && !killed; ++i) {
+          std::string device = "kill-" + std::to_string(t) + "-" + std::to_string(i % 10);
+          HttpReply reply = HttpGet(SignedPostUrl(base, "Tarnel", "K", i, "1.0", device, salt));
+          if (reply.body == R"({"code":0,"data":"ok"})") {
+            std::lock_guard lock(mutex);
+            acknowledged[device] = std::max(acknowledged[device], i);
+          }
+        }
+      });
+    }
+    for (int i = 0; i < 300; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::lock_guard lock(mutex);
+      if (acknowledged.size() >= 20) break;
+    }
+    ASSERT_EQ(kill(process.Pid(), SIGKILL), 0);
+    killed = true;
+    for (std::thread& client : clients) client.join();
+    process.WaitExit(std::chrono::seconds(5));
+  }
+  ASSERT_FALSE(acknowledged.empty());
+  // The file as the killed server left it, opened as the next server would open it.
+  std::unique_ptr<ScoreStore> store = ScoreStore::Open("", data.Path() / "scores.db");
+  for (const auto& [device, best] : acknowledged) {
+    std::optional<ScoreEntry> entry = store->Find("Tarnel", device);
+    ASSERT_TRUE(entry) << device;
+    EXPECT_GE(entry->score, best) << device;
+  }
+}
 
 }  // namespace
 }  // namespace tarnel::server::test

@@ -12,6 +12,7 @@
 
 #include "server/ReferenceServer.h"
 #include "tests/server/HttpTestClient.h"
+#include "tests/server/PostgresCluster.h"
 
 namespace tarnel::server::test {
 
@@ -35,6 +36,7 @@ class ServerFixture : public ::testing::Test {
     options.postSalt = std::string(kTestSalt);
     options.threads = 4;
     options.clock = [this] { return m_now.load(); };
+    options.database = m_database;
     if (adjust) adjust(options);
     ReferenceServer::Created created = ReferenceServer::Create(std::move(options));
     ASSERT_TRUE(created.server) << created.error;
@@ -91,9 +93,37 @@ class ServerFixture : public ::testing::Test {
   }
 
   TempDir m_data;
+  std::string m_database;  // empty: SQLite in the data folder
   TempDir m_static;
   std::atomic<int64_t> m_now{kNoon};
   std::unique_ptr<ReferenceServer> m_server;
 };
+
+enum class Backend { Sqlite, Postgres };
+
+// The same tests on each storage backend. Where PostgreSQL cannot start, its cases say why and
+// are skipped; the SQLite ones run in any case.
+class BackendFixture : public ServerFixture, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Backend::Postgres) {
+      std::string whyNot;
+      PostgresCluster* cluster = PostgresCluster::Get(whyNot);
+      if (cluster == nullptr) GTEST_SKIP() << "PostgreSQL unavailable: " << whyNot;
+      m_database = cluster->NewDatabase();
+      ASSERT_FALSE(m_database.empty()) << "cannot make a test database";
+    }
+    StartServer();
+  }
+
+ public:
+  static std::string Name(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+  }
+};
+
+#define TARNEL_ON_EVERY_BACKEND(Fixture)      \
+  INSTANTIATE_TEST_SUITE_P(Backends, Fixture, \
+                           ::testing::Values(Backend::Sqlite, Backend::Postgres), Fixture::Name)
 
 }  // namespace tarnel::server::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace tarnel::server {
+
+// Where the one line per request goes.
+enum class AccessLogTarget {
+  EngineLog,      // the engine's log (in-process servers: tests capture it, the game shows it)
+  StandardError,  // the `tarnel server` default
+  File            // appended to a file that Reopen() opens anew after rotation
+};
+
+// The access log: "[Server] GET /score/showuserstats.php 200 0.4ms", one line per request,
+// written once the answer has gone out. Standard error and files get a UTC time in front.
+// Outside bytes are escaped, so every line is valid UTF-8 and a single line. Thread-safe.
+class AccessLog {
+ public:
+  // Null (and `error` set) when the file cannot be opened for appending.
+  static std::unique_ptr<AccessLog> Open(AccessLogTarget target, const std::filesystem::path& file,
+                                         std::string& error);
+  ~AccessLog();
+  AccessLog(const AccessLog&) = delete;
+  AccessLog& operator=(const AccessLog&) = delete;
+
+  void Write(std::string_view method, std::string_view path, int status, double milliseconds);
+
+  // For a File target: opens the path again and writes there from now on, so that an operator
+  // can move the old file aside and signal the server. Keeps the old file and returns false
+  // (with `error`) when the path cannot be opened. Other targets: nothing to do, true.
+  bool Reopen(std::string& error);
+
+ private:
+  AccessLog(AccessLogTarget target, std::filesystem::path file, int fd);
+  void WriteLine(std::string_view line);
+
+  AccessLogTarget m_target;
+  std::filesystem::path m_file;
+  std::mutex m_mutex;
+  int m_fd = -1;
+};
+
+// `bytes` as one line of valid UTF-8: printable characters kept, a backslash doubled, control
+// characters (C0, DEL, C1, U+2028, U+2029) and bytes that are not UTF-8 written as \xHH.
+// At most `maxBytes` of input are shown, then "...".
+std::string EscapeForLog(std::string_view bytes, size_t maxBytes = 200);
+
+}  // namespace tarnel::server

@@ -1,0 +1,62 @@
+#include "server/AccessLog.h"
+
+#include <gtest/gtest.h>
+
+#include <utf8.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/TempDir.h"
+
+namespace tarnel::server {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(EscapeForLog, KeepsTextAndEscapesEverythingElse) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/moregame/games.json", "/moregame/games.json"},
+      {"/Zoë/星", "/Zoë/星"},
+      {"/a\nb\r\t", "/a\\x0Ab\\x0D\\x09"},
+      {"/back\\slash", "/back\\\\slash"},
+      {"/bad\xFF\xC3", "/bad\\xFF\\xC3"},
+      {"/c1\xC2\x85", "/c1\\xC2\\x85"},
+      {"/ls\xE2\x80\xA8", "/ls\\xE2\\x80\\xA8"},
+      {"/over\xC0\xAF", "/over\\xC0\\xAF"},
+      {"/surrogate\xED\xA0\x80", "/surrogate\\xED\\xA0\\x80"},
+  };
+  for (const auto& [in, out] : cases) {
+    std::string escaped = EscapeForLog(in);
+    EXPECT_EQ(escaped, out) << in;
+    EXPECT_TRUE(utf8::is_valid(escaped.begin(), escaped.end())) << in;
+  }
+  EXPECT_EQ(EscapeForLog(std::string(300, 'a')), std::string(200, 'a') + "...");
+}
+
+TEST(AccessLog, AppendsToItsFileAndReopensItAfterRotation) {
+  test::TempDir dir;
+  std::filesystem::path file = dir.Path() / "access.log";
+  std::string error;
+  std::unique_ptr<AccessLog> log = AccessLog::Open(AccessLogTarget::File, file, error);
+  ASSERT_TRUE(log) << error;
+  log->Write("GET", "/a\n", 200, 0.4);
+  std::filesystem::rename(file, dir.Path() / "access.log.1");
+  log->Write("GET", "/still-old", 404, 1);
+  ASSERT_TRUE(log->Reopen(error)) << error;
+  log->Write("HEAD", "/new", 200, 1);
+
+  std::string old = ReadAll(dir.Path() / "access.log.1");
+  EXPECT_NE(old.find("Z [Server] GET /a\\x0A 200 0.4ms\n"), std::string::npos) << old;
+  EXPECT_NE(old.find("[Server] GET /still-old 404 1.0ms\n"), std::string::npos) << old;
+  EXPECT_EQ(ReadAll(file).find("[Server] HEAD /new 200 1.0ms\n") != std::string::npos, true);
+
+  EXPECT_FALSE(AccessLog::Open(AccessLogTarget::File, dir.Path() / "no" / "such", error));
+  EXPECT_NE(error.find("no/such"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarnel::server

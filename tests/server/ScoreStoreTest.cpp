@@ -1,0 +1,111 @@
+// The score board's storage on each backend: rankings from the day index against the same
+// ranking worked out by hand, and batches of concurrent posts.
+#include "server/ScoreStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <thread>
+
+#include "server/RankOrder.h"
+#include "server/Sqlite.h"
+#include "tests/server/ServerFixture.h"
+
+namespace tarnel::server::test {
+namespace {
+
+class ScoreStoreTest : public BackendFixture {};
+TARNEL_ON_EVERY_BACKEND(ScoreStoreTest);
+
+TEST_P(ScoreStoreTest, EveryPeriodAnswersAsAFullScanWould) {
+  ScoreStore& store = m_server->Scores();
+  // 300 posts from 120 devices over 45 days, some lower later (renames), some equal scores.
+  std::map<std::string, ScoreEntry> expected;
+  int64_t start = kNoon - 44 * kDay;
+  for (int i = 0; i < 300; ++i) {
+    std::string device = "d" + std::to_string((i * 7) % 120);
+    int64_t at = start + static_cast<int64_t>(i) * (45 * kDay / 300) + i;
+    int64_t score = (i * 37) % 50;
+    std::string name = "n" + std::to_string(i);
+    store.Post("Tarnel", device, name, score, at);
+    ScoreEntry& entry = expected[device];
+    if (entry.device.empty() || score > entry.score) {
+      entry.score = score;
+      entry.setAtMicros = at;
+    }
+    entry.device = device;
+    entry.name = name;
+  }
+  store.Post("Other", "d1", "elsewhere", 999, kNoon);
+  const int64_t since[] = {std::numeric_limits<int64_t>::min(), kNoon - 30 * kDay,
+                           kNoon - 30 * kDay + kDay / 3, kNoon - kDay / 2, kNoon + kDay};
+  for (int64_t from : since) {
+    std::vector<ScoreEntry> all;
+    for (const auto& [device, entry] : expected)
+      if (entry.setAtMicros >= from) all.push_back(entry);
+    std::sort(all.begin(), all.end(), RanksBefore);
+    if (all.size() > 40) all.resize(40);
+    std::vector<ScoreEntry> top = store.Top("Tarnel", from, 40);
+    ASSERT_EQ(top.size(), all.size()) << from;
+    for (size_t i = 0; i < top.size(); ++i) {
+      EXPECT_EQ(top[i].device, all[i].device) << from << " rank " << i;
+      EXPECT_EQ(top[i].name, all[i].name) << from << " rank " << i;
+      EXPECT_EQ(top[i].score, all[i].score) << from << " rank " << i;
+    }
+  }
+}
+
+TEST_P(ScoreStoreTest, ConcurrentPostsAreAllStoredOnceAcknowledged) {
+  constexpr int kThreads = 8;
+  constexpr int kPosts = 40;
+  std::vector<std::thread> threads;
+  std::atomic<int> failed{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPosts; ++i) {
+        std::string device = "c" + std::to_string(t) + "-" + std::to_string(i % 5);
+        if (Post("P" + std::to_string(i), i, device) != 0) ++failed;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failed, 0);
+  for (int t = 0; t < kThreads; ++t) {
+    for (int d = 0; d < 5; ++d) {
+      std::optional<ScoreEntry> entry =
+          m_server->Scores().Find("Tarnel", "c" + std::to_string(t) + "-" + std::to_string(d));
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(entry->score, kPosts - 5 + d);
+      EXPECT_EQ(entry->name, "P" + std::to_string(kPosts - 5 + d));
+    }
+  }
+}
+
+TEST(SqliteScoreStore, ABoardOfTheFirstSchemaIsMigrated) {
+  TempDir dir;
+  std::filesystem::path file = dir.Path() / "scores.db";
+  {
+    SqliteDatabase db = SqliteDatabase::Open(file);
+    db.Exec(
+        "CREATE TABLE scores (game TEXT NOT NULL, device TEXT NOT NULL, name TEXT NOT NULL,"
+        " score INTEGER NOT NULL, set_at INTEGER NOT NULL, PRIMARY KEY (game, device))");
+    db.Exec("INSERT INTO scores VALUES ('Tarnel', 'old', 'Old', 50, 1715342400000000)");
+    db.Exec("INSERT INTO scores VALUES ('Tarnel', 'older', 'Older', 60, 1715000000000000)");
+  }
+  std::unique_ptr<ScoreStore> store = ScoreStore::Open("", file);
+  int64_t noon = int64_t{1'715'342'400} * 1'000'000;
+  std::vector<ScoreEntry> today = store->Top("Tarnel", noon - 3600'000'000LL, 10);
+  ASSERT_EQ(today.size(), 1u);
+  EXPECT_EQ(today[0].name, "Old");
+  EXPECT_EQ(store->Top("Tarnel", std::numeric_limits<int64_t>::min(), 10).size(), 2u);
+}
+
+TEST(ScoreStore, AnUnknownDatabaseIsRefused) {
+  TempDir dir;
+  EXPECT_THROW(ScoreStore::Open("mysql://x", dir.Path() / "s.db"), StoreError);
+}
+
+}  // namespace
+}  // namespace tarnel::server::test
