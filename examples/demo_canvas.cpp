@@ -20,6 +20,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture2D.h"
+#include "engine/services/BuildSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -225,6 +226,12 @@ void BuildBubble(tarnel::Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    tarnel::BuildSettings::LoadAtStartUp();
+  } catch (const tarnel::BuildSettingsError& e) {
+    std::fprintf(stderr, "demo_canvas: cannot start: %s\n", e.what());
+    return 3;
+  }
   tarnel::HeadlessHost host(tarnel::EngineOptions{.screenWidth = kWidth, .screenHeight = kHeight},
                             1.0 / 60.0);
   tarnel::Engine& engine = host.engine();

@@ -144,7 +144,13 @@ bool BuildSettings::Loaded() {
 
 const BuildSettings& BuildSettings::Current() {
   const std::optional<BuildSettings>& settings = Process();
-  if (!settings) return LoadAtStartUp();
+  if (!settings) {
+    std::fputs(
+        "tarnel: the build settings were read before the program loaded them "
+        "(BuildSettings::LoadAtStartUp belongs in main)\n",
+        stderr);
+    std::abort();
+  }
   return *settings;
 }
 

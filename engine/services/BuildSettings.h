@@ -50,8 +50,8 @@ struct BuildSettings {
   static const BuildSettings& Install(BuildSettings settings);
   static bool Loaded();
 
-  // The process's build settings, loaded from DefaultPath() on first use when the program did
-  // not load them.
+  // The process's build settings. Reading them before a program loaded them is a programming
+  // error: it names itself on standard error and aborts.
   static const BuildSettings& Current();
 };
 

@@ -36,8 +36,7 @@ class VelGlobals : public tarnel::Component {
 
   // Fills the fields that depend on the build settings (the score board addresses) the first
   // time it runs; later calls do nothing. Creation runs it; code that reads those fields
-  // before any VelGlobals exists calls it first. A broken build settings file throws
-  // BuildSettingsError.
+  // before any VelGlobals exists calls it first.
   static void Init();
 
   // Null for an empty array; else MD5Encode(MD5Sum(bytes)).

@@ -5,9 +5,8 @@
 #include "game/PluginsExt/EncryptBytes.h"
 
 // The ad identifiers of the build, kept scrambled until asked for (RawValue). One instance,
-// made on first access from the build settings' adIds; a broken settings file throws
-// BuildSettingsError from that first access. Nothing in the game reads them: the ads
-// mediation layer takes its identifiers from its own settings.
+// made on first access from the build settings' adIds (loaded at start-up). Nothing in the game
+// reads them: the ads mediation layer takes its identifiers from its own settings.
 class AdConf {
  public:
   static AdConf& Instance();

@@ -9,8 +9,7 @@
 // A compiled-in text kept as scrambled bytes, decoded on first use. Each byte XOR the build's
 // one-byte key (BuildSettings adDecodeKey) is one 16-bit code unit of the text.
 //
-// Decoding reads the build settings; a broken settings file throws BuildSettingsError from
-// the first RawValue() or Decode() of a non-empty array (see BuildSettings::Current()).
+// Decoding reads the build settings the program loaded at start-up (BuildSettings::Current()).
 class EncryptBytes {
  public:
   EncryptBytes() = default;

@@ -10,11 +10,9 @@
 // identifiers, the store page and the score and ad server's base address, plus the folder for
 // the game's own files and a few screen-shape questions.
 //
-// The fields that come from the build settings are filled by Init() the first time any
-// operation of this class runs (not at program start, so that a broken settings file is an
-// error the caller can report). Code that reads those fields directly calls Init() first; it is
-// cheap and does nothing after the first time. A broken build settings file makes Init() throw
-// BuildSettingsError.
+// The fields that come from the build settings (loaded at program start) are filled by Init()
+// the first time any operation of this class runs. Code that reads those fields directly calls
+// Init() first; it is cheap and does nothing after the first time.
 class Globals {
  public:
   static inline std::u16string version = u"1.0";

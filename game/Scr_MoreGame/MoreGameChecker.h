@@ -29,7 +29,7 @@ class MoreGameChecker : public tarnel::Component {
   static inline bool HasGames = false;
 
   // Fills appleUrl and appleMd5Url from the build settings the first time it runs; later calls
-  // do nothing. Creation runs it. A broken settings file throws BuildSettingsError.
+  // do nothing. Creation runs it.
   static void Init();
 
   // LocalPath; when it is unset, logs "You need use 'MoreGameChecker' to check first!".

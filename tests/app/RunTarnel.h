@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,15 +23,30 @@ namespace tarnel::test {
 struct Outcome {
   int exitCode = -1;
   std::string out;
+  std::string err;  // with RunOptions::keepErrors only
+};
+
+struct RunOptions {
+  std::vector<std::string> env;  // NAME=value, replacing the variable of this process
+  bool keepErrors = false;       // keep standard error in err
 };
 
 // Runs the built tarnel program (no shell) with TARNEL_HOME set to `home` and returns its exit
-// status and standard output; its log lines on standard error are dropped.
-inline Outcome RunTarnel(const std::filesystem::path& home, std::vector<std::string> args) {
+// status and standard output; its log lines on standard error are dropped unless kept.
+inline Outcome RunTarnel(const std::filesystem::path& home, std::vector<std::string> args,
+                         RunOptions options = {}) {
+  options.env.push_back("TARNEL_HOME=" + home.string());
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (!std::string_view(*e).starts_with("TARNEL_HOME=")) env.emplace_back(*e);
-  env.push_back("TARNEL_HOME=" + home.string());
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const std::string& own : options.env)
+      replaced = replaced || entry.starts_with(own.substr(0, own.find('=') + 1));
+    if (!replaced) env.emplace_back(entry);
+  }
+  env.insert(env.end(), options.env.begin(), options.env.end());
+  const TempDir errorFolder("tarnel-stderr");
+  const std::string errors = (errorFolder.Path() / "stderr").string();
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -46,7 +63,9 @@ inline Outcome RunTarnel(const std::filesystem::path& home, std::vector<std::str
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
+                                   options.keepErrors ? errors.c_str() : "/dev/null",
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -62,6 +81,11 @@ inline Outcome RunTarnel(const std::filesystem::path& home, std::vector<std::str
   int status = 0;
   waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (options.keepErrors) {
+    std::ifstream in(errors, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errors);
+  }
   return run;
 }
 
