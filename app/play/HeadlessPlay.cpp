@@ -51,7 +51,7 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
       }
     }
     out << "played " << runner.frames() << " frames (" << runner.frames() / options.fps
-        << " s of game time)" << (runner.quit() ? ", the game quit" : "") << "\n";
+        << " s on the virtual clock)" << (runner.quit() ? ", the game quit" : "") << "\n";
     if (!runner.captures().empty())
       out << runner.captures().size() << " screenshots in " << captures.string() << "\n";
   }

@@ -8,6 +8,8 @@
 
 #include "app/play/PlaySession.h"
 #include "game/Common/BuildSettings.h"
+#include "game/PluginsExt/Globals.h"
+#include "game/Scr_MoreGame/MoreGameChecker.h"
 #include "server/ReferenceServer.h"
 #include "tests/support/TempDir.h"
 
@@ -87,6 +89,36 @@ TEST(PlaySession, ServerAddressesAreSchemeAndHostOnly) {
   };
   for (const auto& [url, normalized] : cases)
     EXPECT_EQ(PlaySession::NormalizedServerUrl(url), normalized) << url;
+}
+
+// Another server given on the command line replaces the configured address everywhere the
+// game puts it: the score and ad requests and the catalogue's addresses.
+TEST(PlaySession, GivenServerReplacesTheConfiguredAddress) {
+  Globals::Init();
+  MoreGameChecker::Init();
+  const auto savedServer = Globals::__AD_SERVER;
+  const auto savedCatalogue = MoreGameChecker::appleUrl;
+  const auto savedVersion = MoreGameChecker::appleMd5Url;
+  const std::u16string configured = Globals::Base64ToString(Globals::CONSTANTS);
+  MoreGameChecker::appleUrl = configured + u"/moregame/games.json";
+  MoreGameChecker::appleMd5Url = u"https://elsewhere.example/games.ver";
+
+  test::TempDir folder{"tarnel-session"};
+  {
+    PlayOptions options;
+    options.serverUrl = "http://192.0.2.7:9000/";
+    options.dataFolder = folder.Path();
+    PlaySession session(options);
+    EXPECT_EQ(session.serverAddress(), "http://192.0.2.7:9000");
+    EXPECT_EQ(session.embeddedServer(), nullptr);
+    EXPECT_EQ(Globals::AD_SERVER(), u"http://192.0.2.7:9000");
+    EXPECT_EQ(MoreGameChecker::appleUrl, u"http://192.0.2.7:9000/moregame/games.json");
+    EXPECT_EQ(MoreGameChecker::appleMd5Url, u"https://elsewhere.example/games.ver");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "server"));
+  }
+  Globals::__AD_SERVER = savedServer;
+  MoreGameChecker::appleUrl = savedCatalogue;
+  MoreGameChecker::appleMd5Url = savedVersion;
 }
 
 }  // namespace

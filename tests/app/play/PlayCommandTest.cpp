@@ -32,7 +32,7 @@ class PlayCommandTest : public ::testing::Test {
                                     std::vector<std::string> unset = {}) {
     args.insert(args.begin(), {TARNEL_EXE, "play"});
     set.push_back("TARNEL_HOME=" + m_home.string());
-    set.push_back("TARNEL_ASSETS=" + m_assets.string());
+    set.push_back("TARNEL_ASSETS=" + m_playAssets.string());
     return std::make_unique<PlayProcess>(std::move(args), m_folder.Path(), std::move(set),
                                          std::move(unset));
   }
@@ -46,6 +46,7 @@ class PlayCommandTest : public ::testing::Test {
   TempDir m_folder{"tarnel-play"};
   const fs::path m_home = m_folder.Path() / "home";
   const fs::path m_assets = m_folder.Path() / "assets";
+  fs::path m_playAssets = m_assets;
 };
 
 TEST_F(PlayCommandTest, HeadlessScriptPlaysTheSceneAndTheRecordKeepsIt) {
@@ -92,7 +93,7 @@ TEST_F(PlayCommandTest, ScriptWithBadLinesIsNotPlayed) {
 TEST_F(PlayCommandTest, HeadlessWithoutScriptRunsItsFrames) {
   auto play = Play({"--headless", "--frames", "90", "--fps", "30"});
   ASSERT_EQ(RunToEnd(*play, 60s), 0) << play->Err();
-  EXPECT_NE(play->Out().find("played 90 frames (3 s of game time)"), std::string::npos)
+  EXPECT_NE(play->Out().find("played 90 frames (3 s on the virtual clock)"), std::string::npos)
       << play->Out();
 }
 
@@ -121,6 +122,17 @@ TEST_F(PlayCommandTest, BadOptionsAreRefusedBeforeAnythingStarts) {
     EXPECT_NE(*status, 0) << args[1] << " " << (args.size() > 2 ? args[2] : "");
   }
   EXPECT_FALSE(fs::exists(m_home / "server"));
+}
+
+// The demo session of scripts/run plays the game's own scenes; a scene change that breaks it
+// shows here first.
+TEST_F(PlayCommandTest, DemoSessionPassesOnTheGameScenes) {
+  m_playAssets = fs::path(TARNEL_SOURCE_DIR) / "assets";
+  const fs::path shots = m_folder.Path() / "demo";
+  auto play = Play({"--headless", "--script", (m_playAssets / "scripts" / "demo.play").string(),
+                    "--capture", shots.string()});
+  ASSERT_EQ(RunToEnd(*play, 120s), 0) << play->Err();
+  EXPECT_FALSE(fs::is_empty(shots));
 }
 
 TEST_F(PlayCommandTest, KilledMidRunKeepsItsRecordAndStartsAgain) {

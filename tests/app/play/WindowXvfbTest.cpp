@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -77,9 +78,9 @@ bool Near(const DecodedImage& image, int x, int y, int r, int g, int b) {
 }
 
 // The real window on a virtual X display: a click of the X pointer on the host scene's button
-// counts, F12 saves a screenshot through the scene's capture, and a click on Quit ends the
-// program with status 0.
-TEST(WindowXvfb, ClickScreenshotAndQuitThroughTheRealWindow) {
+// counts, F12 saves a screenshot through the scene's capture, a resized window rescales the
+// screen, and SIGTERM ends the program cleanly with status 0.
+TEST(WindowXvfb, ClickScreenshotResizeAndCleanQuit) {
   if (!fs::exists(kXvfb) || !fs::exists(kXdotool))
     GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs both)";
   TempDir folder{"tarnel-window"};
@@ -122,26 +123,44 @@ TEST(WindowXvfb, ClickScreenshotAndQuitThroughTheRealWindow) {
       20s))
       << game.Err();
 
-  auto screenshot = [&]() -> std::optional<fs::path> {
-    for (const auto& entry : fs::directory_iterator(home))
-      if (entry.path().filename().string().starts_with("screencapture_") &&
-          entry.path().extension() == ".png")
-        return entry.path();
+  // Each F12 saves one more picture; the newest is the one that was not there before.
+  std::vector<fs::path> seen;
+  auto screenshot = [&]() -> std::optional<DecodedImage> {
+    for (const auto& entry : fs::directory_iterator(home)) {
+      const fs::path& file = entry.path();
+      if (!file.filename().string().starts_with("screencapture_") || file.extension() != ".png" ||
+          std::find(seen.begin(), seen.end(), file) != seen.end())
+        continue;
+      if (std::optional<DecodedImage> picture = ReadPicture(file)) {
+        seen.push_back(file);
+        return picture;
+      }
+    }
     return std::nullopt;
   };
-  xdotool({"key", "--window", window, "F12"});
-  ASSERT_TRUE(Until([&] { return screenshot().has_value(); }, 20s)) << game.Err();
   std::optional<DecodedImage> picture;
-  ASSERT_TRUE(Until([&] { return (picture = ReadPicture(*screenshot())).has_value(); }, 5s));
+  xdotool({"key", "--window", window, "F12"});
+  ASSERT_TRUE(Until([&] { return (picture = screenshot()).has_value(); }, 20s)) << game.Err();
   ASSERT_EQ(picture->width, 720);
   ASSERT_EQ(picture->height, 1280);
   EXPECT_TRUE(Near(*picture, 170, 600, 64, 140, 242));  // the Tap button
   EXPECT_TRUE(Near(*picture, 20, 20, 20, 28, 61));      // the background
 
-  // Quit sits 180 units below the centre.
-  xdotool({"mousemove", "--window", window, "360", "820", "click", "1"});
+  // A smaller window is a smaller screen; the canvas scales with it (0.75 here).
+  xdotool({"windowsize", window, "540", "960"});
+  std::this_thread::sleep_for(200ms);
+  xdotool({"key", "--window", window, "F12"});
+  ASSERT_TRUE(Until([&] { return (picture = screenshot()).has_value(); }, 20s)) << game.Err();
+  ASSERT_EQ(picture->width, 540);
+  ASSERT_EQ(picture->height, 960);
+  EXPECT_TRUE(Near(*picture, 130, 450, 64, 140, 242));
+  EXPECT_TRUE(Near(*picture, 100, 450, 20, 28, 61));
+
+  // Ending the program as a desktop does (SIGTERM, like closing the window) is a clean quit.
+  game.Kill(SIGTERM);
   ASSERT_EQ(game.Wait(20s), 0) << game.Err();
   EXPECT_NE(game.Out().find("window closed"), std::string::npos);
+  EXPECT_NE(RunTarnel(home, {"record"}).out.find("bestScore: 1\n"), std::string::npos);
 }
 
 }  // namespace
