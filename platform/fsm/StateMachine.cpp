@@ -170,6 +170,8 @@ void StateMachine::Enter(int index) {
   m_entered = 0;
   m_finishedSent = false;
   State& state = states[static_cast<size_t>(index)];
+  m_actions = state.actions.data();
+  m_actionCount = state.actions.size();
   m_unfinished = static_cast<int>(state.actions.size());
   for (auto& action : state.actions) action->m_finished = false;
   m_inStep = true;
@@ -195,12 +197,12 @@ void StateMachine::Enter(int index) {
 void StateMachine::Step() {
   if (m_active < 0) return;
   m_transitionsThisStep = 0;
-  State& state = states[static_cast<size_t>(m_active)];
   if (m_unfinished > 0) {
     m_inStep = true;
-    for (auto& action : state.actions) {
-      if (action->m_finished) continue;
-      action->OnUpdate();
+    for (const auto *it = m_actions, *end = m_actions + m_actionCount; it != end; ++it) {
+      Action& action = **it;
+      if (action.m_finished) continue;
+      action.OnUpdate();
       if (m_next >= 0) break;
     }
     m_inStep = false;
@@ -210,7 +212,7 @@ void StateMachine::Step() {
     SendEventId(MachineService::FINISHED);
     return;
   }
-  RunTransitions();
+  if (m_next >= 0) RunTransitions();
 }
 
 void StateMachine::OnActionFinished() {

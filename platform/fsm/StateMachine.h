@@ -18,10 +18,11 @@ class MachineService;
 // the active state first, then the machine's global transitions, which lead from any state)
 // and the machine's own variables.
 //
-// Lifecycle: at OnStart the machine binds every action (variable and event names, transition
-// targets; what does not resolve is logged once and that action or transition is left out) and
-// enters its start state (`startState`, or the first state). Each frame step then updates the
-// active state's unfinished actions. While the object is inactive or the component disabled,
+// Lifecycle: states, actions and transitions are set up before the machine starts and stay as
+// they are afterwards. At OnStart the machine binds every action (variable and event names,
+// transition targets; what does not resolve is logged once and that action or transition is left
+// out) and enters its start state (`startState`, or the first state). Each frame step then updates
+// the active state's unfinished actions. While the object is inactive or the component disabled,
 // the machine keeps its state and receives no events; so does a machine that has not started.
 //
 // Events: an event is handled at once when it arrives from outside the machine; one sent while
@@ -95,6 +96,10 @@ class StateMachine : public Component {
   VariableSet m_locals;
   MachineService* m_service = nullptr;
   int m_active = -1;
+  // The active state's actions, kept at hand for the frame step (states and their actions are
+  // fixed once the machine has started).
+  const std::unique_ptr<Action>* m_actions = nullptr;
+  size_t m_actionCount = 0;
   int m_next = -1;    // transition chosen during an action step
   int m_entered = 0;  // actions of the active state that were entered
   int m_unfinished = 0;
