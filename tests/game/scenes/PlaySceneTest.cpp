@@ -1,0 +1,113 @@
+// The shipped play scene, loaded from its file and played on the headless host: dodging scores,
+// a hit ends the run, stores a beaten best and returns to the menu; pausing stops the run.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneFiles.h"
+#include "engine/services/StoredSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "platform/fsm/StateMachine.h"
+#include "platform/input/InputService.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using tarnel::SceneObject;
+using tarnel::fsm::StateMachine;
+
+struct PlaySceneTest : ::testing::Test {
+  PlaySceneTest() {
+    engine.RegisterScene("menu", [](tarnel::Scene&) {});
+    engine.RegisterScene("play", [this](tarnel::Scene& scene) {
+      auto document = engine.Service<tarnel::SceneFiles>().Read("play");
+      ASSERT_TRUE(document);
+      document->Instantiate(scene);
+    });
+    engine.LoadScene("play");
+    run = engine.Find("Game")->GetComponent<StateMachine>();
+    steer = engine.Find("Player")->GetComponent<StateMachine>();
+  }
+
+  int32_t Int(StateMachine* m, const char* name) { return m->FindVariable(name)->intValue; }
+  void Press(tarnel::KeyCode key) {
+    auto& input = engine.Service<tarnel::InputService>();
+    input.InjectKeyDown(key);
+    host.Step();
+    input.InjectKeyUp(key);
+    host.Step();
+  }
+  // Plays for `seconds`, stepping out of the falling block's lane.
+  void Dodge(double seconds) {
+    for (double t = 0; t < seconds; t += host.fixedStep()) {
+      if (run->activeStateName().starts_with("Fall") && Int(run, "blockLane") == Int(steer, "lane"))
+        Press(Int(steer, "lane") == 0 ? tarnel::KeyCode::RightArrow : tarnel::KeyCode::LeftArrow);
+      host.Step();
+    }
+  }
+  std::u16string ScoreText() {
+    return engine.Find("PlayCanvas")->FindChild("Score")->GetComponent<tarnel::Text>()->text;
+  }
+
+  tarnel::test::TempDir dir{"tarnel-play-scene"};
+  tarnel::HeadlessHost host{
+      tarnel::EngineOptions{.dataFolder = dir.Path(), .assetsFolder = TARNEL_SOURCE_DIR "/assets"}};
+  tarnel::Engine& engine = host.engine();
+  StateMachine* run = nullptr;
+  StateMachine* steer = nullptr;
+};
+
+TEST_F(PlaySceneTest, DodgingScoresAndAHitStoresTheBeatenBestAndReturnsToTheMenu) {
+  ASSERT_NE(run, nullptr);
+  ASSERT_NE(steer, nullptr);
+  tarnel::StoredSettings::SetInt("Best", 2);
+  Dodge(8);
+  const int32_t score = Int(run, "score");
+  EXPECT_GE(score, 4);
+  EXPECT_EQ(ScoreText(), tarnel::ToUtf16(std::to_string(score)));
+
+  // Stand still: the next block in this lane ends the run.
+  ASSERT_TRUE(host.RunUntil([&] { return run->activeStateName() == "Over"; }, 20));
+  EXPECT_EQ(tarnel::StoredSettings::GetInt("Best"), Int(run, "score"));
+  EXPECT_TRUE(engine.Find("PlayCanvas")->FindChild("GameOver")->activeSelf());
+  ASSERT_TRUE(host.RunUntil([&] { return engine.activeScene().name() == "menu"; }, 3));
+}
+
+TEST_F(PlaySceneTest, AWorseRunLeavesTheBestAlone) {
+  tarnel::StoredSettings::SetInt("Best", 500);
+  ASSERT_TRUE(host.RunUntil([&] { return run->activeStateName() == "Over"; }, 30));
+  EXPECT_EQ(tarnel::StoredSettings::GetInt("Best"), 500);
+}
+
+TEST_F(PlaySceneTest, PauseStopsTheRunAndResumeGoesOn) {
+  host.RunFor(1.2);
+  SceneObject* canvas = engine.Find("PlayCanvas");
+  canvas->FindChild("PauseButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
+  EXPECT_EQ(tarnel::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(canvas->FindChild("PauseMenu")->activeSelf());
+  EXPECT_FALSE(canvas->FindChild("PlayMenu")->activeSelf());
+  const std::string state(run->activeStateName());
+  host.RunFor(5);
+  EXPECT_EQ(run->activeStateName(), state);
+
+  canvas->FindChild("ResumeButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
+  EXPECT_EQ(tarnel::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(canvas->FindChild("PlayMenu")->activeSelf());
+  ASSERT_TRUE(host.RunUntil([&] { return run->activeStateName() != state; }, 3));
+}
+
+TEST_F(PlaySceneTest, MenuFromPauseReturnsToTheMenuWithTheClockRunning) {
+  host.RunFor(1);
+  SceneObject* canvas = engine.Find("PlayCanvas");
+  canvas->FindChild("PauseButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
+  canvas->FindChild("MenuButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
+  host.StepFrames(2);
+  EXPECT_EQ(engine.activeScene().name(), "menu");
+  EXPECT_EQ(tarnel::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
