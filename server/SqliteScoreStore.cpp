@@ -70,8 +70,10 @@ SqliteDatabase OpenWriter(const std::filesystem::path& file) {
   // Several server threads and perhaps an operator's sqlite3 shell share the file.
   db.Exec("PRAGMA busy_timeout = 5000");
   db.Exec("PRAGMA journal_mode = WAL");
-  // A post is answered only after its batch is on disk; one sync per batch is affordable.
-  db.Exec("PRAGMA synchronous = FULL");
+  // A batch is answered once its commit is in the WAL file: a killed server loses nothing it
+  // acknowledged. NORMAL leaves the sync to checkpoints, so a power loss may take the last
+  // batches; a sync per batch (FULL) would cap posts at the disk's sync rate.
+  db.Exec("PRAGMA synchronous = NORMAL");
   Migrate(db, file);
   return db;
 }
