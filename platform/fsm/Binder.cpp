@@ -12,7 +12,7 @@ void Binder::Bind(ObjectParam& param, std::string_view what) {
 }
 
 void Binder::Bind(EventRef& event) {
-  event.id = event.name.empty() ? -1 : m_machine.service().EventId(event.name);
+  event.id = event.value.empty() ? -1 : m_machine.service().EventId(event.value);
 }
 
 Variable* Binder::Any(std::string_view name, std::string_view what) {

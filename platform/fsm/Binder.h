@@ -23,13 +23,13 @@ class Binder {
   }
   template <typename T>
   void Bind(VarRef<T>& ref, std::string_view what) {
-    if (ref.variable.empty()) return;
-    ref.m_bound = Lookup(ref.variable, VariableSlot<T>::type, what);
+    if (ref.value.empty()) return;
+    ref.m_bound = Lookup(ref.value, VariableSlot<T>::type, what);
   }
   // A required variable: an empty name is an error too.
   template <typename T>
   void Require(VarRef<T>& ref, std::string_view what) {
-    if (ref.variable.empty()) return Error(what, "no variable is named");
+    if (ref.value.empty()) return Error(what, "no variable is named");
     Bind(ref, what);
   }
   void Bind(ObjectParam& param, std::string_view what);

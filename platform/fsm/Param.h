@@ -36,15 +36,17 @@ class Param {
 };
 
 // A parameter that must name a variable: where an action stores its result. Empty: the action
-// does not store (writes are dropped).
+// does not store (writes are dropped). The name is the record's `value`, so scene data writes
+// it as a plain text ("store": "roll").
 template <typename T>
 class VarRef {
  public:
   VarRef() = default;
-  VarRef(std::string name) : variable(std::move(name)) {}  // NOLINT: a name reads as itself
-  VarRef(const char* name) : variable(name) {}             // NOLINT
+  VarRef(std::string name) : value(std::move(name)) {}  // NOLINT: a name reads as itself
+  VarRef(const char* name) : value(name) {}             // NOLINT
 
-  std::string variable;
+  std::string value;  // the variable's name
+  const std::string& name() const { return value; }
 
   bool bound() const { return m_bound != nullptr; }
   Variable* get() const { return m_bound; }
@@ -60,13 +62,15 @@ class VarRef {
 };
 
 // An event by name, bound to its engine-wide id. Empty: no event (sending it does nothing).
+// The name is the record's `value`, so scene data writes it as a plain text ("event": "go").
 struct EventRef {
   EventRef() = default;
-  EventRef(std::string n) : name(std::move(n)) {}  // NOLINT: a name reads as itself
-  EventRef(const char* n) : name(n) {}             // NOLINT
+  EventRef(std::string n) : value(std::move(n)) {}  // NOLINT: a name reads as itself
+  EventRef(const char* n) : value(n) {}             // NOLINT
 
-  std::string name;
+  std::string value;  // the event's name
   int id = -1;
+  const std::string& name() const { return value; }
   bool empty() const { return id < 0; }
 };
 

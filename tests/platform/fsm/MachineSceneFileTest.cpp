@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MachineFixture.h"
+#include "engine/scene/SceneDocument.h"
+
+namespace tarnel::fsm::test {
+namespace {
+
+struct MachineFile : MachineScene {
+  std::vector<SceneFault> faults;
+
+  std::unique_ptr<SceneDocument> Read(const std::string& text) {
+    faults.clear();
+    auto none = [](std::string_view, std::string&, std::string& error) {
+      error = "no prefabs here";
+      return false;
+    };
+    return SceneDocument::Read("machines", text, none, faults);
+  }
+  std::string Messages() const {
+    std::string out;
+    for (const auto& f : faults) out += f.ToString() + "\n";
+    return out;
+  }
+};
+
+// A machine authored as data: variables (one refers to an object by path), a counter, a wait,
+// a test of the counter, a property set and a global transition.
+constexpr const char* kMachine = R"({
+  "objects": [
+    {"name": "Panel"},
+    {"name": "Brain", "components": [{
+      "type": "StateMachine",
+      "machineName": "brain",
+      "variables": [
+        {"name": "panel", "type": "Object", "objectValue": "Panel"},
+        {"name": "count", "type": "Int"},
+        {"name": "off", "type": "Bool", "boolValue": false}
+      ],
+      "states": [
+        {"name": "count",
+         "actions": [
+           {"type": "AddToInt", "variable": "count", "amount": 2, "everyFrame": true},
+           {"type": "TestInt", "value": {"variable": "count"}, "other": 6,
+            "comparison": "GreaterOrEqual", "trueEvent": "enough", "everyFrame": true}
+         ],
+         "transitions": [{"event": "enough", "target": "wait"}]},
+        {"name": "wait",
+         "actions": [{"type": "WaitTime", "seconds": 0.5, "finishEvent": "waited"}],
+         "transitions": [{"event": "waited", "target": "hide"}]},
+        {"name": "hide",
+         "actions": [{"type": "SetObjectActive", "target": {"variable": "panel"},
+                      "active": {"variable": "off"}}]},
+        {"name": "menu"}
+      ],
+      "globalTransitions": [{"event": "menu", "target": "menu"}]
+    }]}
+  ]
+})";
+
+TEST_F(MachineFile, AMachineFromAFileRunsItsStates) {
+  auto document = Read(kMachine);
+  ASSERT_TRUE(document) << Messages();
+  engine.Build([&](Scene& scene) { document->Instantiate(scene); });
+  auto* m = engine.Find("Brain")->GetComponent<StateMachine>();
+  ASSERT_NE(m, nullptr);
+  SceneObject* panel = engine.Find("Panel");
+  host.Step();  // enter: 2, update: 4
+  EXPECT_EQ(m->activeStateName(), "count");
+  host.Step();  // 6: enough
+  EXPECT_EQ(m->activeStateName(), "wait");
+  EXPECT_EQ(m->FindVariable("count")->intValue, 6);
+  host.RunFor(0.55);
+  EXPECT_EQ(m->activeStateName(), "hide");
+  EXPECT_FALSE(panel->activeSelf());
+  m->SendEvent("menu");
+  EXPECT_EQ(m->activeStateName(), "menu");
+}
+
+struct BadMachine {
+  const char* what;
+  const char* states;
+  const char* fault;
+};
+
+TEST_F(MachineFile, ABrokenMachineIsRefusedWithTheFileAndNothingIsCreated) {
+  const BadMachine cases[] = {
+      {"unknown target", R"([{"name": "a", "transitions": [{"event": "go", "target": "b"}]}])",
+       "StateMachine.states[0].transitions[0].target: no state 'b'"},
+      {"two states of a name", R"([{"name": "a"}, {"name": "a"}])",
+       "states[1].name: a second state 'a'"},
+      {"unknown action", R"([{"name": "a", "actions": [{"type": "Explode"}]}])", "Explode"},
+      {"wrong parameter type",
+       R"([{"name": "a", "actions": [{"type": "WaitTime", "seconds": "x"}]}])", "seconds"},
+  };
+  for (const BadMachine& c : cases) {
+    const std::string text = std::string(R"({"objects": [{"name": "Brain", "components": [)") +
+                             R"({"type": "StateMachine", "states": )" + c.states + "}]}]}";
+    EXPECT_EQ(Read(text), nullptr) << c.what;
+    EXPECT_NE(Messages().find(c.fault), std::string::npos) << c.what << ":\n" << Messages();
+    EXPECT_NE(Messages().find("machines: Brain: "), std::string::npos) << Messages();
+  }
+  EXPECT_EQ(engine.Find("Brain"), nullptr);
+}
+
+}  // namespace
+}  // namespace tarnel::fsm::test
