@@ -48,7 +48,7 @@ constexpr const char* kScene = R"({
   ]
 })";
 
-TEST(MySetPropertyScene, AButtonInASceneFileHidesAnObjectThroughAMachine) {
+TEST(MySetPropertySceneFile, AButtonHidesAnObjectThroughAMachine) {
   tarnel::test::TempDir folder{"tarnel-mysetproperty-scene"};
   HeadlessHost host{EngineOptions{.dataFolder = folder.Path()}};
   Engine& engine = host.engine();
