@@ -27,10 +27,11 @@
 extern char** environ;
 
 namespace tarnel {
-namespace {
 
 constexpr double kStartupLimit = 2.0;
 constexpr double kSecondsPerMinuteLimit = 15.0;
+
+namespace {
 
 // Runs tarnel with `args` and TARNEL_HOME=home, output dropped; false when it failed.
 bool RunTarnel(const std::filesystem::path& home, std::vector<std::string> args) {
@@ -65,13 +66,16 @@ void Fresh(const std::filesystem::path& folder) {
 
 void BM_PlayStartupVsRecord(benchmark::State& state) {
   test::TempDir folder{"tarnel-bench-play"};
-  const std::filesystem::path playHome = folder.Path() / "play", recordHome = folder.Path() / "record";
+  const std::filesystem::path playHome = folder.Path() / "play",
+                              recordHome = folder.Path() / "record";
   Fresh(playHome);
   Fresh(recordHome);
   bool ok = true;
   const bench::PairedTimes times = bench::RunPairs(
       state, {},
-      [&] { ok = RunTarnel(playHome, {"play", "--headless", "--frames", "1"}) && ok; },
+      [&] {
+        ok = RunTarnel(playHome, {"play", "--headless", "--frames", "1"}) && ok;
+      },
       [&] { ok = RunTarnel(recordHome, {"record"}) && ok; },
       [&] {
         Fresh(playHome);
@@ -112,9 +116,9 @@ int main(int argc, char** argv) {
     std::printf("first frame of play %.1f ms, tarnel record %.1f ms\n", *play,
                 figures.Counter("BM_PlayStartupVsRecord", "record_ms").value_or(0));
   limits.Check("play start-up / record", figures.Counter("BM_PlayStartupVsRecord", "ratio"),
-               kStartupLimit, "x");
+               tarnel::kStartupLimit, "x");
   limits.Check("scripted session, wall s per game minute",
-               figures.Counter("BM_ScriptedMinute", "seconds_per_minute"), kSecondsPerMinuteLimit,
-               "s");
+               figures.Counter("BM_ScriptedMinute", "seconds_per_minute"),
+               tarnel::kSecondsPerMinuteLimit, "s");
   return limits.ExitCode();
 }
