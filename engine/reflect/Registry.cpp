@@ -38,6 +38,8 @@ const char* KindName(Kind kind) {
       return "list";
     case Kind::OwnedList:
       return "list of objects";
+    case Kind::Event:
+      return "event";
   }
   return "?";
 }
