@@ -19,6 +19,7 @@
 #include "game/PluginsExt/Globals.h"
 #include "game/Scr_MoreGame/MoreGameChecker.h"
 #include "server/ReferenceServer.h"
+#include "tests/support/TempDir.h"
 
 // Support for the tests of the game's online parts: a headless engine with its own data
 // folder, the real reference server on 127.0.0.1 with a free port, and class-wide fields put
@@ -44,7 +45,7 @@ inline std::filesystem::path TestFolder(std::string_view what) {
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  return std::filesystem::path(::testing::TempDir()) / "tarnel-online" / name / what;
+  return tarnel::test::ProcessTempDir() / name / what;
 }
 
 inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -35,4 +35,12 @@ class TempDir {
   std::filesystem::path m_path;
 };
 
+// The test process's own folder, made on first use and removed when the process exits: for
+// helpers that name a folder per test without owning one. CTest runs each test in a process of
+// its own, so no two tests ever share it.
+inline const std::filesystem::path& ProcessTempDir() {
+  static const TempDir folder("tarnel-test");
+  return folder.Path();
+}
+
 }  // namespace tarnel::test

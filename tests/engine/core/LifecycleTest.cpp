@@ -4,6 +4,7 @@
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
 #include "tests/engine/core/Recorder.h"
+#include "tests/support/TempDir.h"
 
 namespace tarnel {
 namespace {
@@ -14,7 +15,8 @@ using ::testing::ElementsAre;
 struct Fixture : ::testing::Test {
   // Declared first: the engine (and its components) must go before the journal they write to.
   std::vector<std::string> journal;
-  HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-core"}};
+  tarnel::test::TempDir temp{"tarnel-lifecycle"};
+  HeadlessHost host{EngineOptions{.dataFolder = temp.Path()}};
   Engine& engine = host.engine();
 
   std::vector<std::string> Take() { return std::exchange(journal, {}); }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "tests/engine/core/Recorder.h"
+#include "tests/support/TempDir.h"
 
 namespace tarnel {
 namespace {
@@ -15,7 +16,8 @@ using ::testing::ElementsAre;
 struct Host : ::testing::Test {
   // Declared first: the engine (and its components) must go before the journal they write to.
   std::vector<std::string> journal;
-  HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-core"}, 0.1};
+  tarnel::test::TempDir temp{"tarnel-routine"};
+  HeadlessHost host{EngineOptions{.dataFolder = temp.Path()}, 0.1};
   Engine& engine = host.engine();
   Component* owner = engine.CreateSceneObject("owner")->AddComponent<test::Recorder>(journal);
 

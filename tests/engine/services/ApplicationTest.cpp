@@ -14,6 +14,7 @@
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
 #include "engine/services/Settings.h"
+#include "tests/support/TempDir.h"
 
 namespace tarnel {
 namespace {
@@ -42,12 +43,8 @@ class ScopedEnv {
 };
 
 struct ApplicationTest : ::testing::Test {
-  static EngineOptions Options() {
-    fs::path folder = fs::path(::testing::TempDir()) / "tarnel-application";
-    fs::remove_all(folder);
-    return EngineOptions{.dataFolder = folder};
-  }
-  HeadlessHost host{Options()};
+  test::TempDir temp{"tarnel-application"};
+  HeadlessHost host{EngineOptions{.dataFolder = temp.Path() / "data"}};
   Engine& engine = host.engine();
   Application& app = engine.Service<Application>();
 };
@@ -105,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ApplicationTest, AnAllowedUrlReachesTheOpenerAsOneArgumentWithoutAShell) {
   // A stand-in xdg-open first on PATH writes what it was given; nothing is really opened.
-  const fs::path bin = fs::path(::testing::TempDir()) / "tarnel-fake-opener";
-  fs::remove_all(bin);
+  const fs::path bin = temp.Path() / "bin";
   fs::create_directories(bin);
   const fs::path out = bin / "args.txt";
   {
@@ -155,6 +151,10 @@ TEST_F(ApplicationTest, LoadLevelCompletesAtTheStartOfTheNextFrame) {
   LogCapture log;
   EXPECT_FALSE(app.LoadLevel(7));
   EXPECT_FALSE(app.LoadLevel("missing"));
+  EXPECT_TRUE(log.Contains("[Scene] no scene with build index 7"));
+  EXPECT_TRUE(log.Contains("[Scene] no scene named 'missing'"));
+  host.Step();
+  EXPECT_EQ(engine.activeScene().name(), "first");
 }
 
 TEST(ApplicationPlatform, TheDesktopBuildIsALinuxPlayer) {

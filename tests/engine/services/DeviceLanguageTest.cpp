@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/Settings.h"
 #include "tests/engine/services/ScopedLocale.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using tarnel::DeviceLanguage;
@@ -79,11 +80,10 @@ TEST(DeviceLanguageTest, EnvironmentIsReadInGettextOrder) {
 }
 
 TEST(DeviceLanguageTest, StoredSettingOverridesTheEnvironment) {
-  std::string pattern = (fs::temp_directory_path() / "tarnel-language-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const tarnel::test::TempDir temp("tarnel-language");
   {
     tarnel::EngineOptions options;
-    options.dataFolder = pattern;
+    options.dataFolder = temp.Path();
     tarnel::Engine engine(options);
     ScopedLocale locale("ru_RU.UTF-8");
     auto& service = engine.Service<DeviceLanguageService>();
@@ -99,7 +99,6 @@ TEST(DeviceLanguageTest, StoredSettingOverridesTheEnvironment) {
         engine.Service<tarnel::Settings>().SetString(DeviceLanguageService::kSettingKey, ""));
     EXPECT_EQ(service.Get(), DeviceLanguage::Russian);
   }
-  fs::remove_all(pattern);
 }
 
 }  // namespace

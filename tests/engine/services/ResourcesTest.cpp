@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using tarnel::Resources;
@@ -17,13 +18,10 @@ namespace {
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-resources-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    m_folder = m_temp.Path();
     m_first = m_folder / "first";
     m_second = m_folder / "second";
   }
-  void TearDown() override { fs::remove_all(m_folder); }
 
   static void Write(const fs::path& file, const std::string& content) {
     fs::create_directories(file.parent_path());
@@ -33,6 +31,7 @@ class ResourcesTest : public ::testing::Test {
     return std::string(loaded.bytes.begin(), loaded.bytes.end());
   }
 
+  tarnel::test::TempDir m_temp{"tarnel-resources"};
   fs::path m_folder, m_first, m_second;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/render/Png.h"
 #include "engine/services/WebRequests.h"
 #include "tests/engine/services/WebRequestTestPeer.h"
+#include "tests/support/TempDir.h"
 
 namespace tarnel {
 namespace {
@@ -116,7 +117,8 @@ class WebRequestTest : public ::testing::Test {
   }
 
   ServerThread m_http;  // first, so that it goes last
-  HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-web"}};
+  test::TempDir temp{"tarnel-web"};
+  HeadlessHost host{EngineOptions{.dataFolder = temp.Path() / "data"}};
   WebRequests& web = host.engine().Service<WebRequests>();
   SceneObject* object = host.engine().CreateSceneObject("owner");
   Owner* owner = object->AddComponent<Owner>();
@@ -212,7 +214,7 @@ TEST_F(WebRequestTest, UrlsThatCannotBeFetchedEndInAnError) {
 }
 
 TEST_F(WebRequestTest, FileUrlsReadLocalFiles) {
-  const auto path = std::filesystem::absolute(::testing::TempDir() + "tarnel-web-file.json");
+  const auto path = temp.Path() / "file.json";
   { std::ofstream(path, std::ios::binary) << "[{\"title_en\":\"x\"}]"; }
   // "file://" + an absolute path, and the "file:///" + absolute path form the game builds.
   for (const std::string& url : {"file://" + path.string(), "file:///" + path.string()}) {
@@ -340,13 +342,15 @@ TEST_F(WebRequestTest, TextureDecodesAPngBody) {
   auto text = WebRequest::Get(Url("/text"));
   Fetch(text);
   EXPECT_FALSE(text.texture().has_value());
+  EXPECT_TRUE(log.Contains("are not a usable PNG"));
 }
 
 TEST(WebRequestLifetime, AnEngineThatGoesFirstEndsItsTransfers) {
   HostilePeer peer(HostilePeer::Behaviour::Silent);
   WebRequest request;
+  const test::TempDir temp("tarnel-web");
   {
-    HeadlessHost host(EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-web"});
+    HeadlessHost host(EngineOptions{.dataFolder = temp.Path()});
     request = WebRequest::Get(peer.url());
     request.Send();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

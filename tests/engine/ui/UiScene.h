@@ -7,15 +7,15 @@
 #include "engine/core/HeadlessHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/TempDir.h"
 
 namespace tarnel::test {
 
 // A headless engine with one overlay canvas, and helpers that place UI rectangles on it.
 struct UiScene : ::testing::Test {
   explicit UiScene(int width = 720, int height = 1280)
-      : host(EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-ui",
-                           .screenWidth = width,
-                           .screenHeight = height}) {
+      : host(EngineOptions{
+            .dataFolder = temp.Path(), .screenWidth = width, .screenHeight = height}) {
     canvasObject = engine.CreateSceneObject("Canvas");
     canvasObject->AddComponent<RectTransform>();
     canvas = canvasObject->AddComponent<Canvas>();
@@ -31,6 +31,7 @@ struct UiScene : ::testing::Test {
     return rt;
   }
 
+  TempDir temp{"tarnel-ui"};  // declared first: it outlives the engine
   HeadlessHost host;
   Engine& engine = host.engine();
   SceneObject* canvasObject = nullptr;

@@ -8,6 +8,7 @@
 #include "game/Common/Button2D.h"
 #include "game/Common/UiElement.h"
 #include "tests/game/Common/WidgetScene.h"
+#include "tests/support/TempDir.h"
 
 namespace widgets_test {
 namespace {
@@ -162,10 +163,9 @@ struct CalScreenArea : ::testing::TestWithParam<AreaCase> {};
 
 TEST_P(CalScreenArea, ConvertsTheCentredRectangleToScreenPixels) {
   const AreaCase& c = GetParam();
-  tarnel::HeadlessHost host(
-      tarnel::EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-area",
-                            .screenWidth = c.screenWidth,
-                            .screenHeight = c.screenHeight});
+  const tarnel::test::TempDir temp("tarnel-area");
+  tarnel::HeadlessHost host(tarnel::EngineOptions{
+      .dataFolder = temp.Path(), .screenWidth = c.screenWidth, .screenHeight = c.screenHeight});
   auto* rect = host.engine().CreateSceneObject("btn")->AddComponent<tarnel::RectTransform>();
   rect->SetAnchoredPosition(c.anchored);
   rect->SetSizeDelta(c.size);

@@ -11,6 +11,7 @@
 #include "engine/ui/RenderService.h"
 #include "platform/input/InputService.h"
 #include "tests/game/Common/WidgetScene.h"
+#include "tests/support/TempDir.h"
 
 namespace widgets_test {
 namespace {
@@ -131,11 +132,8 @@ TEST(CapScreenName, TenThousandthsComeFromTheClock) {
 }
 
 struct CapScreenWrite : ::testing::Test {
-  fs::path folder = fs::path(::testing::TempDir()) / "tarnel-capwrite";
-  void SetUp() override {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
+  tarnel::test::TempDir temp{"tarnel-capwrite"};
+  fs::path folder = temp.Path();
   const std::vector<uint8_t> bytes{1, 2, 3, 4};
 };
 
@@ -163,9 +161,8 @@ TEST_F(CapScreenWrite, AFailureIsLoggedAndLeavesNoPartialFile) {
 }
 
 TEST(CapScreenFolder, ACaptureIntoAnUnusableDataFolderIsLoggedAndTheGameGoesOn) {
-  const fs::path base = fs::path(::testing::TempDir()) / "tarnel-capblocked";
-  fs::remove_all(base);
-  fs::create_directories(base);
+  const tarnel::test::TempDir temp("tarnel-capblocked");
+  const fs::path base = temp.Path();
   std::ofstream(base / "file") << "x";
   tarnel::LogCapture log;
   tarnel::HeadlessHost host(

@@ -5,6 +5,7 @@
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "tests/support/TempDir.h"
 
 namespace widgets_test {
 namespace {
@@ -19,8 +20,8 @@ struct LoadIndicatorAngle : ::testing::TestWithParam<SpinCase> {};
 // One frame of exactly the game time asked for: Start and the first OnFrame run in it.
 TEST_P(LoadIndicatorAngle, TurnsClockwiseInTenFortyFiveDegreeStepsPerSecondOfGameTime) {
   const SpinCase& c = GetParam();
-  tarnel::HeadlessHost host(
-      tarnel::EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-spin"}, c.gameTime);
+  const tarnel::test::TempDir temp("tarnel-spin");
+  tarnel::HeadlessHost host(tarnel::EngineOptions{.dataFolder = temp.Path()}, c.gameTime);
   tarnel::SceneObject* spinner = host.engine().CreateSceneObject("spinner");
   spinner->AddComponent<LoadIndicator>();
   host.Step();
@@ -33,8 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Times, LoadIndicatorAngle,
                                            SpinCase{0.1, -45}, SpinCase{1.33, -225}));
 
 TEST(LoadIndicator, StandsStillWhileTheGameIsPaused) {
-  tarnel::HeadlessHost host(
-      tarnel::EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-spin"}, 0.1);
+  const tarnel::test::TempDir temp("tarnel-spin");
+  tarnel::HeadlessHost host(tarnel::EngineOptions{.dataFolder = temp.Path()}, 0.1);
   tarnel::SceneObject* spinner = host.engine().CreateSceneObject("spinner");
   spinner->AddComponent<LoadIndicator>();
   host.Step();

@@ -28,10 +28,14 @@ TEST_F(LoadingIconRotateTest, ShowsItsImageExactlyWhileTheScoresAreNotLoaded) {
   EXPECT_TRUE(image->enabled());
 }
 
-TEST_F(LoadingIconRotateTest, WithoutAnImageItDoesNothing) {
-  engine.CreateSceneObject("icon")->AddComponent<LoadingIconRotate>();
-  host.StepFrames(2);
-  SUCCEED();
+// Only the image of its own object: a sibling's image is left as it is, and nothing fails.
+TEST_F(LoadingIconRotateTest, WithoutAnImageOfItsOwnItTouchesNoOtherImage) {
+  tarnel::SceneObject* parent = engine.CreateSceneObject("parent");
+  auto* parentImage = parent->AddComponent<tarnel::Image>();
+  parentImage->SetEnabled(false);
+  parent->CreateChild("icon")->AddComponent<LoadingIconRotate>();
+  host.StepFrames(2);  // the scores are not loaded: an image of its own would be shown
+  EXPECT_FALSE(parentImage->enabled());
 }
 
 }  // namespace

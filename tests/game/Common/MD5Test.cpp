@@ -34,9 +34,8 @@ TEST(MD5Test, ReverseTurnsCodeUnitsAround) {
 
 TEST(MD5Test, MD5EncodeAppendsTheReverseAndTheChecksumPhrase) {
   EXPECT_EQ(MD5::MD5Encode(std::nullopt), std::nullopt);
-  if (BuildSettings::Current().checksumPhrase != "O;0zER[477")
-    GTEST_SKIP() << "expected digests are for the development build settings";
-  // md5("abc" + "cba" + phrase)
+  // md5("abc" + "cba" + the phrase of config/tarnel.json, which the tests load)
+  ASSERT_EQ(BuildSettings::Current().checksumPhrase, "O;0zER[477");
   EXPECT_EQ(MD5::MD5Encode(u"abc"), u"20a1792734c00145ff8db2e39f12cc26");
 }
 

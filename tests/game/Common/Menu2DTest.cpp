@@ -270,7 +270,6 @@ TEST_F(ScoreBoardTest, TamperedRecordSendsNothingAndShowsTheFailures) {
 }
 
 TEST_F(ScoreBoardTest, WithoutASavedNameTheMenuWaitsForTheNameBeforePosting) {
-  tarnel::LogCapture log;
   VelGlobals::nameChanged = 0;
   menu->PostScoresDataUI();
   EXPECT_EQ(menu->menuState, 32);

@@ -21,10 +21,6 @@ using tarnel::StoredSettings;
 
 namespace {
 
-bool DevelopmentSettings() {
-  return BuildSettings::Current().nameSalt == "}_CTx_8y}[.pd)!w/g|";
-}
-
 class SysTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,12 +60,10 @@ TEST_F(SysTest, FreshInstallWritesAConsistentZeroRecord) {
   EXPECT_EQ(StoredSettings::GetInt("counter"), 1);
   ExpectZeroRecordLoaded();
   ExpectZeroRecordStored();
-  if (DevelopmentSettings()) {
-    // md5sum of "0" + best-score salt, "0" + posted-score salt, "Player" + name salt.
-    EXPECT_EQ(StoredSettings::GetString("SystemHash2"), u"3b20d7c0cb9b39c96092d6a5a0df2a14");
-    EXPECT_EQ(StoredSettings::GetString("SystemHash"), u"e0647fdca08ab0088d7057bef7b5d72e");
-    EXPECT_EQ(StoredSettings::GetString("PlayerNameHash"), u"d10ce75f10b4dbf817917d5da47d5b64");
-  }
+  // md5sum of "0" + best-score salt, "0" + posted-score salt, "Player" + name salt.
+  EXPECT_EQ(StoredSettings::GetString("SystemHash2"), u"3b20d7c0cb9b39c96092d6a5a0df2a14");
+  EXPECT_EQ(StoredSettings::GetString("SystemHash"), u"e0647fdca08ab0088d7057bef7b5d72e");
+  EXPECT_EQ(StoredSettings::GetString("PlayerNameHash"), u"d10ce75f10b4dbf817917d5da47d5b64");
 
   // The stored NameChanged of the reset shows up at the next load only.
   ForgetRecord();
@@ -85,9 +79,7 @@ TEST_F(SysTest, SavedRecordLoadsBack) {
   Sys::SaveCoin(1234600);
   VelGlobals::playerName = u"Ann";
   Sys::SaveName();
-  if (DevelopmentSettings()) {
-    EXPECT_EQ(StoredSettings::GetString("SystemHash"), u"cbe8bc951d7dec231bf13cfc9ea44a28");
-  }
+  EXPECT_EQ(StoredSettings::GetString("SystemHash"), u"cbe8bc951d7dec231bf13cfc9ea44a28");
 
   ForgetRecord();
   EXPECT_EQ(Sys::Load(), 0);
@@ -139,9 +131,7 @@ TEST_F(SysTest, NonAsciiNameHashesOverItsUtf8Bytes) {
   VelGlobals::playerName = u"J\u00FCrgen";
   Sys::SaveName();
   // md5sum of the UTF-8 bytes of "Jürgen" + name salt.
-  if (DevelopmentSettings()) {
-    EXPECT_EQ(StoredSettings::GetString("PlayerNameHash"), u"06cc2460616311b8d083555345427adb");
-  }
+  EXPECT_EQ(StoredSettings::GetString("PlayerNameHash"), u"06cc2460616311b8d083555345427adb");
   ForgetRecord();
   EXPECT_EQ(Sys::Load(), 0);
   EXPECT_EQ(VelGlobals::playerName, u"J\u00FCrgen");

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/Application.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/TempDir.h"
 
 namespace widgets_test {
 
@@ -20,15 +21,11 @@ struct WidgetScene : ::testing::Test {
   static constexpr double kStep = 1.0 / 64.0;
 
   explicit WidgetScene(double step = kStep, int width = 720, int height = 1280)
-      : host(Options(width, height), step) {
+      : host(Options(temp.Path(), width, height), step) {
     host.engine().Service<tarnel::Application>().SetDesktopOpening(false);
   }
 
-  static tarnel::EngineOptions Options(int width, int height) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "tarnel-widgets" /
-                                   (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(folder);
+  static tarnel::EngineOptions Options(const std::filesystem::path& folder, int width, int height) {
     return tarnel::EngineOptions{
         .dataFolder = folder, .screenWidth = width, .screenHeight = height};
   }
@@ -45,6 +42,7 @@ struct WidgetScene : ::testing::Test {
 
   float Now() const { return tarnel::Time::realTimeSinceStartUp(); }
 
+  tarnel::test::TempDir temp{"tarnel-widgets"};  // declared first: it outlives the engine
   tarnel::HeadlessHost host;
   tarnel::Engine& engine = host.engine();
 };

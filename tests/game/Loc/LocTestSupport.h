@@ -12,6 +12,7 @@
 #include "game/Loc/Export/TXTFactory.h"
 #include "game/Loc/Export/txt/GTXTStorage.h"
 #include "game/Loc/Export/txt/TXTFile.h"
+#include "tests/support/TempDir.h"
 
 namespace loc_test {
 
@@ -20,18 +21,10 @@ namespace fs = std::filesystem;
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-loc-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    m_path = pattern;
-  }
-  ~TempFolder() { fs::remove_all(m_path); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return m_path; }
+  const fs::path& path() const { return m_folder.Path(); }
 
  private:
-  fs::path m_path;
+  tarnel::test::TempDir m_folder{"tarnel-loc"};
 };
 
 inline std::vector<uint8_t> Bytes(std::string_view text) {

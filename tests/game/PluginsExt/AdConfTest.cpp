@@ -2,32 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Common/BuildSettings.h"
-
 namespace {
 
-TEST(AdConfTest, IdentifiersComeScrambledFromTheBuildSettings) {
-  const BuildSettings& settings = BuildSettings::Current();
+// The identifiers config/tarnel.json holds, scrambled there with its adDecodeKey.
+TEST(AdConfTest, IdentifiersDecodeToTheDevelopmentPlaceholders) {
   AdConf& conf = AdConf::Instance();
   EXPECT_EQ(&conf, &AdConf::Instance());
-  const std::pair<EncryptBytes*, const char*> fields[] = {
-      {&conf.appId, "appId"},
-      {&conf.adBarUnitId, "adBarUnitId"},
-      {&conf.adInterstitialUnitId, "adInterstitialUnitId"},
-      {&conf.adRewardVideoUnitId, "adRewardVideoUnitId"},
-      {&conf.gameId, "gameId"},
+  const std::pair<EncryptBytes*, std::u16string> fields[] = {
+      {&conf.appId, u"tarnel-test-app-0000000000000000000000"},
+      {&conf.adBarUnitId, u"tarnel-test-banner-0000000000000000000"},
+      {&conf.adInterstitialUnitId, u"tarnel-test-inter-00000000000000000000"},
+      {&conf.adRewardVideoUnitId, u"tarnel-test-video-00000000000000000000"},
+      {&conf.gameId, u"1000001"},
   };
-  for (auto [field, name] : fields) {
-    SCOPED_TRACE(name);
+  for (const auto& [field, expected] : fields) {
+    SCOPED_TRACE(std::string(expected.begin(), expected.end()));
     ASSERT_TRUE(field->mEncryptVal);
-    EXPECT_EQ(*field->mEncryptVal, settings.adIds.at(name));
-    std::u16string expected;
-    for (uint8_t byte : settings.adIds.at(name))
-      expected += static_cast<char16_t>(byte ^ settings.adDecodeKey);
+    // Kept scrambled until asked for: the stored bytes are not the text.
+    EXPECT_NE(std::u16string(field->mEncryptVal->begin(), field->mEncryptVal->end()), expected);
     EXPECT_EQ(field->RawValue(), expected);
   }
-  EXPECT_EQ(conf.gameId.RawValue().size(), 7u);
-  EXPECT_EQ(conf.appId.RawValue().size(), 38u);
 }
 
 }  // namespace

@@ -14,16 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool DevelopmentSettings() {
-  return BuildSettings::Current().CONSTANTS == "aHR0cDovLzEyNy4wLjAuMTo4Nzg3";
-}
-
 TEST(GlobalsTest, ConfiguredFieldsAndTheStoreLink) {
   Globals::Init();
   EXPECT_EQ(Globals::version, u"1.0");
   EXPECT_EQ(Globals::GameTitle(), u"Tarnel");
   EXPECT_EQ(Globals::BundleId, tarnel::ToUtf16(BuildSettings::Current().BundleId));
-  if (!DevelopmentSettings()) GTEST_SKIP() << "expected values are for the development settings";
   EXPECT_EQ(Globals::BundleId, u" com.tarnel.game");
   // The blank of the identifier does not reach the link.
   EXPECT_EQ(Globals::APP_URL, u"https://play.google.com/store/apps/details?id=com.tarnel.game");
@@ -31,9 +26,7 @@ TEST(GlobalsTest, ConfiguredFieldsAndTheStoreLink) {
 
 TEST(GlobalsTest, ServerAddressIsDecodedOnce) {
   const std::u16string first = Globals::AD_SERVER();
-  if (DevelopmentSettings()) {
-    EXPECT_EQ(first, u"http://127.0.0.1:8787");
-  }
+  EXPECT_EQ(first, u"http://127.0.0.1:8787");
   const std::u16string configured = Globals::CONSTANTS;
   Globals::CONSTANTS = Globals::StringToBase64(u"http://elsewhere.example");
   EXPECT_EQ(Globals::AD_SERVER(), first);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/HeadlessHost.h"
+#include "tests/support/TempDir.h"
 
 namespace tarnel {
 namespace {
@@ -24,7 +25,8 @@ class KeyProbe : public Component {
 };
 
 struct Keys : ::testing::Test {
-  HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-input"}};
+  tarnel::test::TempDir temp{"tarnel-input"};
+  HeadlessHost host{EngineOptions{.dataFolder = temp.Path()}};
   Engine& engine = host.engine();
   InputService& input = engine.Service<InputService>();
   KeyProbe* probe = engine.CreateSceneObject("probe")->AddComponent<KeyProbe>();

@@ -9,12 +9,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TempDir.h"
 
 namespace tarnel {
 namespace {
 
 struct TweenScene : ::testing::Test {
-  HeadlessHost host{EngineOptions{.dataFolder = ::testing::TempDir() + "tarnel-tween"}};
+  tarnel::test::TempDir temp{"tarnel-tween"};
+  HeadlessHost host{EngineOptions{.dataFolder = temp.Path()}};
   Engine& engine = host.engine();
   SceneObject* parent = engine.CreateSceneObject("parent");
   SceneObject* go = parent->CreateChild("go");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/Loc/Export/txt/utils/GRandom.h"
+#include "tests/support/TempDir.h"
 
 namespace g::utils {
 namespace {
@@ -107,11 +108,8 @@ TEST(GCompressUtilTest, SliceOutsideTheArrayIsOutOfRange) {
 // Runs the system's gzip on a named file in a fresh folder, so that the member carries the
 // file name (FNAME) as gzip writes it by default.
 std::optional<Bytes> GzipWithTheTool(const Bytes& content, const std::string& flags) {
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) /
-      ("gcompress-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::create_directories(folder);
+  const tarnel::test::TempDir temp("tarnel-gzip");
+  const std::filesystem::path& folder = temp.Path();
   const std::filesystem::path file = folder / "loc_English.txt";
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(content.data()),
@@ -126,7 +124,6 @@ std::optional<Bytes> GzipWithTheTool(const Bytes& content, const std::string& fl
     out.insert(out.end(), chunk, chunk + n);
   }
   const int status = pclose(pipe);
-  std::filesystem::remove_all(folder);
   if (status != 0 || out.empty()) return std::nullopt;
   return out;
 }
