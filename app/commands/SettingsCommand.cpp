@@ -9,6 +9,7 @@
 #include "app/commands/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Text.h"
+#include "engine/services/DataFolder.h"
 #include "engine/services/Settings.h"
 
 namespace tarnel::app {
@@ -79,9 +80,15 @@ EngineOptions Options(const SettingsArgs& args) {
   return options;
 }
 
+// For the commands that only look: no folder is made, nothing is written or moved aside.
+Settings OpenToRead(const SettingsArgs& args) {
+  const std::filesystem::path folder =
+      args.dataFolder.empty() ? DefaultDataFolder() : std::filesystem::path(args.dataFolder);
+  return Settings(folder / "settings.db", SettingsAccess::ReadOnly);
+}
+
 int RunGet(const SettingsArgs& args) {
-  Engine engine(Options(args));
-  std::optional<SettingValue> value = Open(engine).Get(args.key);
+  std::optional<SettingValue> value = OpenToRead(args).Get(args.key);
   if (!value) return Fail("get", "no setting \"" + args.key + "\"");
   std::cout << FormatValue(*value) << "\n";
   return 0;
@@ -102,8 +109,7 @@ int RunSet(const SettingsArgs& args) {
 }
 
 int RunList(const SettingsArgs& args) {
-  Engine engine(Options(args));
-  for (const SettingEntry& entry : Open(engine).List())
+  for (const SettingEntry& entry : OpenToRead(args).List())
     std::cout << entry.key << "\t" << SettingTypeName(entry.type()) << "\t"
               << FormatValue(entry.value) << "\n";
   return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ struct SettingsStore;
 }
 
 enum class SettingType { Int, Float, Text };
+
+// ReadOnly never creates, changes, or moves a file: for commands that only look.
+enum class SettingsAccess { ReadWrite, ReadOnly };
 
 // A stored value: a 32-bit integer, a float or a UTF-8 text.
 using SettingValue = std::variant<int32_t, float, std::string>;
@@ -40,18 +44,22 @@ std::string_view SettingTypeName(SettingType type);
 // does: a stored float is never reinterpreted as an integer.
 //
 // Opening never fails. A file that is not a database or fails its quick check is renamed
-// aside (settings.db.damaged-YYYYMMDD-HHMMSS, kept, never deleted) with a log line and a fresh
-// one started. A file that cannot be opened for another reason (locked, unreadable folder) is
-// left in place; the settings are then read from it read-only if possible, else kept in memory
-// for this run, and every refused write is logged. Writes that fail (disk full, read-only,
-// locked by another process for longer than a short wait) return false with a log line; the
-// previous value stays.
+// aside (settings.db.damaged-YYYYMMDD-HHMMSS, kept, never deleted) and a fresh one started
+// with every row that still reads from the damaged one; a log line gives the count. A sound
+// SQLite file that is not a settings file (another program's tables) is refused and left as it
+// is. A file that cannot be opened for writing (locked, read-only folder or file) is left in
+// place; the settings are then read from it read-only if possible, else kept in memory for this
+// run, and every refused write is logged. With SettingsAccess::ReadOnly nothing is ever
+// written, created or moved: a damaged file's readable rows are shown from memory. Writes that fail
+// (disk full, read-only, locked by another process for longer than a short wait) return false with
+// a log line; the previous value stays.
 class Settings {
  public:
   // The engine's settings: <dataFolder>/settings.db.
   explicit Settings(Engine& engine);
   // A settings file at any path (tools and tests).
-  explicit Settings(const std::filesystem::path& file);
+  explicit Settings(const std::filesystem::path& file,
+                    SettingsAccess access = SettingsAccess::ReadWrite);
   ~Settings();
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
@@ -81,6 +89,8 @@ class Settings {
   bool persistent() const;
 
  private:
+  void Restore(const std::map<std::string, SettingValue>& rows);
+
   std::filesystem::path m_path;
   std::unique_ptr<detail::SettingsStore> m_store;
 };

@@ -29,6 +29,8 @@ struct Outcome {
 struct RunOptions {
   std::vector<std::string> env;  // NAME=value, replacing the variable of this process
   bool keepErrors = false;       // keep standard error in err
+  // A program (absolute path) and its arguments that run tarnel, e.g. to change the user.
+  std::vector<std::string> runner;
 };
 
 // Runs the built tarnel program (no shell) with TARNEL_HOME set to `home` and returns its exit
@@ -52,6 +54,7 @@ inline Outcome RunTarnel(const std::filesystem::path& home, std::vector<std::str
   envp.push_back(nullptr);
 
   args.insert(args.begin(), TARNEL_EXE);
+  args.insert(args.begin(), options.runner.begin(), options.runner.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,5 +1,6 @@
 #include "engine/services/Settings.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -289,6 +290,115 @@ TEST_F(SettingsTest, KilledWriterLeavesEveryKeyOldOrNew) {
     }
     EXPECT_LE(ahead, 1) << "only the write in flight may be unreported";
     start = highest + 1;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A page in the middle of a file with `keys` rows of 100-byte texts overwritten with 0xFF.
+void CorruptAMiddlePage(const fs::path& file, int keys) {
+  {
+    Settings settings(file);
+    for (int i = 0; i < keys; ++i)
+      ASSERT_TRUE(settings.SetString(fmt::format("key{:03}", i), std::string(100, 'v')));
+  }
+  const auto pages = fs::file_size(file) / 4096;
+  ASSERT_GT(pages, 5u);
+  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(pages / 2 * 4096));
+  out << std::string(4096, '\xFF');
+}
+
+TEST_F(SettingsTest, ADamagedFilesReadableRowsComeThroughIntoTheFreshFile) {
+  CorruptAMiddlePage(file(), 200);
+  ASSERT_NE(QuickCheck(file()), "ok");
+
+  LogCapture log;
+  size_t kept = 0;
+  {
+    Settings settings(file());
+    EXPECT_TRUE(settings.persistent());
+    kept = settings.List().size();
+    // Rows on both sides of the bad page: the file is read from both ends.
+    EXPECT_EQ(settings.GetString("key000"), std::string(100, 'v'));
+    EXPECT_EQ(settings.GetString("key199"), std::string(100, 'v'));
+  }
+  EXPECT_GT(kept, 150u);
+  EXPECT_LT(kept, 200u);
+  EXPECT_TRUE(log.Contains(fmt::format("starting fresh with the {} rows that still read", kept)));
+  EXPECT_TRUE(log.Contains(fmt::format("{} of {} salvaged rows stored in", kept, kept)));
+  // They are in the new file, which is sound; the damaged one is kept beside it.
+  EXPECT_EQ(QuickCheck(file()), "ok");
+  EXPECT_EQ(Settings(file()).List().size(), kept);
+  EXPECT_EQ(AsideFiles().size(), 1u);
+}
+
+TEST_F(SettingsTest, ReadOnlyAccessNeverChangesCreatesOrMovesAFile) {
+  // A missing file: nothing is made.
+  {
+    Settings settings(file(), tarnel::SettingsAccess::ReadOnly);
+    EXPECT_FALSE(settings.persistent());
+    EXPECT_TRUE(settings.List().empty());
+  }
+  EXPECT_FALSE(fs::exists(file()));
+
+  // A sound file reads; writes are refused and leave it as it was.
+  { ASSERT_TRUE(Settings(file()).SetInt("a", 1)); }
+  {
+    Settings settings(file(), tarnel::SettingsAccess::ReadOnly);
+    EXPECT_EQ(settings.GetInt("a"), 1);
+    EXPECT_FALSE(settings.persistent());
+    LogCapture log;
+    EXPECT_FALSE(settings.SetInt("a", 2));
+  }
+  EXPECT_EQ(Settings(file()).GetInt("a"), 1);
+
+  // A damaged file: its readable rows show, and it stays where it is, byte for byte.
+  fs::remove(file());
+  CorruptAMiddlePage(file(), 200);
+  std::ifstream in(file(), std::ios::binary);
+  const std::string before(std::istreambuf_iterator<char>(in), {});
+  {
+    LogCapture log;
+    Settings settings(file(), tarnel::SettingsAccess::ReadOnly);
+    EXPECT_GT(settings.List().size(), 150u);
+    EXPECT_TRUE(log.Contains("left in place"));
+  }
+  EXPECT_TRUE(AsideFiles().empty());
+  std::ifstream again(file(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+}
+
+// Another program's database is refused whole: no settings table is added to it.
+TEST_F(SettingsTest, ASqliteFileThatIsNotOursIsRefusedAndLeftAsItIs) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"other tables", "CREATE TABLE people (name TEXT)"},
+      {"a settings table of another shape", "CREATE TABLE settings (id INTEGER, data BLOB)"},
+      {"another program's mark",
+       "PRAGMA application_id = 1234; CREATE TABLE settings (key TEXT PRIMARY KEY, value)"},
+  };
+  for (const auto& [name, sql] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove(file());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::ifstream in(file(), std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(in), {});
+
+    LogCapture log;
+    {
+      Settings settings(file());
+      EXPECT_FALSE(settings.persistent());
+      EXPECT_TRUE(settings.List().empty());
+    }
+    EXPECT_TRUE(log.Contains("[Settings] refusing " + file().string() + ": not a settings file"));
+    EXPECT_TRUE(AsideFiles().empty());
+    std::ifstream again(file(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
   }
 }
 
