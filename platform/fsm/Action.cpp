@@ -18,6 +18,10 @@ std::string_view Action::TypeName() const {
   return cls && cls->registered() ? std::string_view(cls->name()) : "Action";
 }
 
+bool Action::active() const {
+  return !m_finished && m_machine && m_machine->activeState() == m_state;
+}
+
 SceneObject* Action::owner() const {
   return m_machine->sceneObject();
 }

@@ -42,6 +42,11 @@ class Action {
 
   void Finish();
   bool finished() const { return m_finished; }
+  // Whether this action takes part in the machine's current step: its state is the active one
+  // and it has not finished. A completion call that arrives later (an ad closing, say) checks
+  // it before it finishes the action or sends an event: the state may have been left. Actions
+  // live as long as their machine, so such a call first checks a Ref to the machine.
+  bool active() const;
 
   // The registered class name (as scene files name it), for log lines.
   std::string_view TypeName() const;
