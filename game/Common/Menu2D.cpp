@@ -1,5 +1,7 @@
 #include "game/Common/Menu2D.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -16,10 +18,23 @@
 #include "game/Common/ScoreRanking.h"
 #include "game/Common/ScoreResponse.h"
 #include "game/Common/Sys.h"
+#include "game/Common/UiElement.h"
 #include "game/Common/VelGlobals.h"
 #include "game/Loc/Lang.h"
 #include "game/PluginsExt/Globals.h"
+#include "game/Scr_Keyboard/Keyboard.h"
 #include "game/Scr_Scores/LeaderBoard.h"
+
+TARNEL_COMPONENT(Menu2D, tarnel::Component);
+TARNEL_FIELDS(Menu2D, m_Score, m_Quit, m_MoreGame, m_RateGame, nameConfirmPanel, leaderboard,
+              keyboard, uploadWindow, btnSend);
+TARNEL_OPERATIONS(Menu2D, SetMenuState, ShowScreen, HideScreen, ShowScore, HideScore,
+                  GetScoresDataUI, ShowQuitConfirm, Quit, ShowMoreGame, PostScoresDataUI,
+                  KeyboardEnter, ShowKeyboard, SaveName, SendScore, UpdateBtnSend,
+                  UploadConfirmShow, UploadConfirmHide, ShowPostError, ClearLeaderboard,
+                  ShowElements, RateThis_Later, RateThis_Never, RateThis_Rate, ShareFacebook,
+                  ShareTwitter, ShareVk, ShareToWeChat, OnBtnShare, ShowArchieve, GetArchievements,
+                  ShowRateMenu);
 
 namespace {
 
@@ -136,8 +151,9 @@ tarnel::Routine Menu2D::GetScoresData(std::u16string period) {
 
 void Menu2D::PostScoresDataUI() {
   if (VelGlobals::nameChanged == 0) {
-    // The name is typed first; confirming it posts (the keyboard and the name screen are
-    // opened with the menu's screens).
+    // The name is typed first; confirming it (KeyboardEnter in state 32) posts.
+    ShowKeyboard();
+    ShowScreen(nameConfirmPanel.get());
     menuState = 32;
     return;
   }

@@ -12,12 +12,20 @@
 #include "engine/ui/Button.h"
 #include "game/Scr_Scores/UploadWindow.h"
 
+class Keyboard;
+class UiElement;
+
 // The controller of the main menu scene. It sits on the same scene object as VelGlobals.
 //
-// This file holds its score board side so far: the ranking fetch and the score post with
-// their messages, the upload window and the board's rows and information line. The screens,
-// the name entry on the on-screen keyboard, the click throttle, sharing and the rate prompt
-// come with the rest of the menu.
+// It opens and closes the pop-up screens (score board, quit confirmation, more games, rate
+// screen, name confirmation) with the screen transitions of the widget framework, keeps the
+// menu state that gates clicks and the bottom banner, drives the name entry on the on-screen
+// keyboard before a post, and runs the score board: the ranking fetch and the score post with
+// their messages, the upload window and the board's rows and information line.
+//
+// Menu states: 0 idle (clicks allowed, banner shown), 1 quit confirmation, 3 score board
+// (banner hidden), 31 name edited from the name label, 32 name typed before the first post.
+// For 0.3 s of real time after every screen change (and after start-up) clicks are refused.
 //
 // Routines (the fetch "GetScoresData", the post "PostScoresData" and the panel scaling) run on
 // this component, so they stop when the menu object is deactivated or destroyed; a request in
@@ -25,7 +33,14 @@
 // window and a log line; nothing is retried.
 class Menu2D : public tarnel::Component {
  public:
-  // Scene data.
+  // Scene data: the screens.
+  tarnel::Ref<UiElement> m_Score;
+  tarnel::Ref<UiElement> m_Quit;
+  tarnel::Ref<UiElement> m_MoreGame;
+  tarnel::Ref<UiElement> m_RateGame;
+  // Shown while the player types a name before posting.
+  tarnel::Ref<UiElement> nameConfirmPanel;
+  tarnel::Ref<Keyboard> keyboard;
   // The list of rows; carries LeaderBoard. Its parent is a scroll view whose child at index 1
   // is the information text.
   tarnel::Ref<tarnel::SceneObject> leaderboard;
@@ -34,12 +49,73 @@ class Menu2D : public tarnel::Component {
   tarnel::Ref<UploadWindow> uploadWindow;
   tarnel::Ref<tarnel::Button> btnSend;
 
-  // 32: the name is being typed before the first post.
   int32_t menuState = 0;
   // The period shown on the board: 0 none yet, 1 "today", 2 "last30days", 3 "alltime".
   int32_t leaderboardState = 0;
   // The last fetch started by GetScoresDataUI; stays set once made.
   tarnel::RoutineHandle fetchRoutine;
+  // Real time of the last screen change.
+  float clickableTimer = 0;
+  // Clicks allowed by the throttle.
+  bool clickable = false;
+
+  static inline tarnel::Ref<Menu2D> Instance;
+  // The first start in this process has looked at the rate prompt.
+  static inline bool IsChecked = false;
+
+  // States 0 and 3 show and hide the bottom banner; other states touch no advertising.
+  void SetMenuState(int32_t state);
+  // Nothing for a null screen. Both take 0.25 s and refuse clicks for 0.3 s. Showing the score
+  // board first imports the stored "Best" as the best score (Sys::SaveCoin) and makes the send
+  // button interactable exactly when that score was not posted yet. Hiding the score board,
+  // quit, more-games or rate screen returns to state 0 without a banner call.
+  void ShowScreen(UiElement* screen);
+  void HideScreen(UiElement* screen);
+  // The score board on "alltime"; state 3.
+  void ShowScore();
+  void HideScore();
+  void ShowQuitConfirm();
+  // Asks the engine to end the application; the host leaves its loop after this frame.
+  void Quit();
+  // The developer's page in the store.
+  void ShowMoreGame();
+
+  // The keyboard's enter key. An empty text puts the player's name back into the buffer and
+  // does nothing else. In state 32 the name is saved, the keyboard and the name panel close,
+  // the state becomes 3 and the score is posted; in state 31 the name is saved and the
+  // keyboard closes. Other states ignore it.
+  void KeyboardEnter();
+  // Activates the keyboard and slides it in.
+  void ShowKeyboard();
+  // Sys::SaveName.
+  void SaveName();
+  // Interactable when the best score is above 0 and above the last posted one; never turned
+  // off here.
+  void UpdateBtnSend(tarnel::Button* button);
+  // When `flag`, the rate screen closes.
+  void ShowElements(bool flag);
+  // The rate screen's answers: ask again four launches later, never, or rate now (and never
+  // again). Each writes "RateCounter".
+  void RateThis_Later();
+  void RateThis_Never();
+  void RateThis_Rate();
+
+  // Clicks allowed: state 0 and the throttle open.
+  bool canClick() const;
+  // True without a live menu; else the live menu's canClick.
+  static bool CanClick();
+
+  // "I get " + grouped best score + " score in game '" + title + "'. Can you beat me?"
+  std::u16string GetDesc(std::u16string_view title) const;
+  // The menu's share and achievement buttons do nothing.
+  void ShareFacebook() {}
+  void ShareTwitter() {}
+  void ShareVk() {}
+  void ShareToWeChat() {}
+  void OnBtnShare() {}
+  void ShowArchieve() {}
+  void GetArchievements() {}
+  void ShowRateMenu() {}
 
   // The period tabs: "today", "month" (sent as "last30days") or "alltime". Asking for the
   // period already shown does nothing; a tampered record shows the connection failure instead.
@@ -48,7 +124,7 @@ class Menu2D : public tarnel::Component {
   tarnel::Routine GetScoresData(std::u16string period);
 
   // The send button: posts the best score under the player's name. Without a saved name the
-  // menu enters state 32 for the name entry, which posts once the name is confirmed.
+  // keyboard and the name panel open in state 32, and confirming the name posts.
   void PostScoresDataUI();
   // Sends the signed post and reports it in the upload window; a success stores the posted
   // score (SendScore).
@@ -77,7 +153,14 @@ class Menu2D : public tarnel::Component {
   // The leaderboardState value of a period name as sent ("last30days", not "month"); 0 if none.
   static int32_t PeriodState(std::u16string_view period);
 
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
  private:
+  // The rate screen at the first start of a process, when its launch has come.
+  void CheckRatePrompt();
   // Scales `panel` from 0 to 1 (show, activating it first) or from 1 to 0 (hide, then
   // deactivating it and the upload window) over `seconds` of real time.
   tarnel::Routine ScalePanel(tarnel::Ref<tarnel::SceneObject> panel, bool show, float seconds);

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 // Loading and saving of the player record, and small numeric and text helpers of the game.
 // The record lives in VelGlobals' class-wide fields and in the stored settings; each value a
@@ -39,6 +41,27 @@ class Sys {
   // |angle| rounded to a multiple of step (ties to even), less whole turns of |angle|, with
   // the sign of angle (positive for 0).
   static float StepAngle(float angle, float step);
+
+  // Share links: the networks' web share dialogs, opened through the engine's URL opener with
+  // every value but the Facebook application id escaped by the engine's URL escaping, and a
+  // share picture chosen at random. Nothing is learnt of the outcome.
+  static std::u16string GetShareImage();
+  static void ShareFacebook(std::u16string_view appId, std::u16string_view url,
+                            std::u16string_view title, std::u16string_view caption,
+                            std::u16string_view description);
+  static void ShareVk(std::u16string_view url, std::u16string_view title,
+                      std::u16string_view description);
+  // Waits one frame and ends; nothing is shared.
+  static tarnel::Routine ShareTwitter();
+  // The addresses those two open, for the picture given.
+  static std::u16string FacebookShareUrl(std::u16string_view appId, std::u16string_view url,
+                                         std::u16string_view title, std::u16string_view caption,
+                                         std::u16string_view description,
+                                         std::u16string_view picture);
+  static std::u16string VkShareUrl(std::u16string_view url, std::u16string_view title,
+                                   std::u16string_view description, std::u16string_view picture);
+  // The share pictures (JPEG addresses on the score server).
+  static const std::vector<std::u16string>& ShareImages();
 
   // The tamper hashes, as Load checks them and the saves write them.
   static std::u16string NameHash(std::u16string_view name);

@@ -1,0 +1,55 @@
+#include "game/Scr_Keyboard/KeyboardTyping.h"
+
+#include "engine/reflect/Reflect.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/Common/Menu2D.h"
+#include "game/Common/VelGlobals.h"
+#include "game/Scr_Keyboard/Keyboard.h"
+#include "platform/input/InputService.h"
+
+TARNEL_COMPONENT(KeyboardTyping, tarnel::Component);
+
+using tarnel::Input;
+using tarnel::KeyCode;
+
+void KeyboardTyping::OnStart() {
+  m_keyboard = GetComponent<Keyboard>();
+  if (!m_keyboard) tarnel::Log::Warning("Keyboard", "typing needs a Keyboard on its object");
+}
+
+void KeyboardTyping::OnDisable() {
+  // The shift toggled by a held key must not outlive the key.
+  if (m_shiftHeld && m_keyboard) m_keyboard->ShiftPress();
+  m_shiftHeld = false;
+}
+
+void KeyboardTyping::OnFrame() {
+  Keyboard* keyboard = m_keyboard.get();
+  if (!keyboard) return;
+  if (Input::GetKeyUp(KeyCode::Backspace)) keyboard->HoldBackspace(false);
+  const bool shiftHeld = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+  if (shiftHeld != m_shiftHeld) {
+    m_shiftHeld = shiftHeld;
+    keyboard->ShiftPress();
+  }
+  if (!keyboard->isVisible) return;
+
+  for (int code = static_cast<int>(KeyCode::A); code <= static_cast<int>(KeyCode::Z); ++code)
+    if (Input::GetKeyDown(static_cast<KeyCode>(code)))
+      keyboard->PrintSymbol(std::u16string(1, static_cast<char16_t>(code)));
+  for (int code = static_cast<int>(KeyCode::Alpha0); code <= static_cast<int>(KeyCode::Alpha9);
+       ++code)
+    if (Input::GetKeyDown(static_cast<KeyCode>(code)))
+      keyboard->PrintSymbol(std::u16string(1, static_cast<char16_t>(code)));
+  if (Input::GetKeyDown(KeyCode::Space)) keyboard->PrintSymbol(u" ");
+  if (Input::GetKeyDown(KeyCode::Backspace)) keyboard->HoldBackspace(true);
+  if (Input::GetKeyDown(KeyCode::Return)) {
+    if (Menu2D* menu = VelGlobals::menu.get())
+      menu->KeyboardEnter();
+    else
+      tarnel::Log::Warning("Keyboard", "enter without a main menu");
+  }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace tarnel {
+class SceneObject;
+class Transform;
+}  // namespace tarnel
+
+class GameInfoItemScript;
+
+// The page that lists the maker's other games. Its rows are placed in scene data (m_Items);
+// Fill gives them the games of MoreGameLoader::GameList in order and switches off the rows
+// left over. Enabling and disabling the page do nothing by themselves.
+class GameInfoPage : public tarnel::Component {
+ public:
+  tarnel::Ref<tarnel::SceneObject> m_Item;
+  tarnel::Ref<tarnel::Transform> m_Parent;
+  std::vector<tarnel::Ref<GameInfoItemScript>> m_Items;
+  std::vector<tarnel::Ref<tarnel::SceneObject>> items;
+
+  // Nothing while the catalogue is not loaded.
+  void Fill();
+};

@@ -1,0 +1,82 @@
+#include "game/Scr_Keyboard/KeyboardTyping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/services/StoredSettings.h"
+#include "game/Common/VelGlobals.h"
+#include "platform/input/InputService.h"
+#include "tests/game/OnlineScene.h"
+#include "tests/game/Scr_Keyboard/KeyboardScene.h"
+
+using online_test::Saved;
+using tarnel::KeyCode;
+
+namespace {
+
+class KeyboardTypingTest : public keyboard_test::HostScene {
+ protected:
+  KeyboardTypingTest() : HostScene(1.0 / 60.0) {
+    Keyboard::keyboardString.clear();
+    parts = keyboard_test::BuildKeyboard(engine);
+    parts.keyboard->sceneObject()->AddComponent<KeyboardTyping>();
+    menu = engine.CreateSceneObject("Menu")->AddComponent<Menu2D>();
+    menu->keyboard = parts.keyboard;
+    VelGlobals::menu = menu;
+    VelGlobals::playerName = u"Player";
+  }
+
+  void Tap(KeyCode key) {
+    input().InjectKeyDown(key);
+    host.Step();
+    input().InjectKeyUp(key);
+    host.Step();
+  }
+  tarnel::InputService& input() { return engine.Service<tarnel::InputService>(); }
+
+  Saved<std::u16string> m_buffer{Keyboard::keyboardString};
+  Saved<std::u16string> m_name{VelGlobals::playerName};
+  Saved<int32_t> m_named{VelGlobals::nameChanged};
+  Saved<tarnel::Ref<Menu2D>> m_menu{VelGlobals::menu};
+  keyboard_test::KeyboardParts parts;
+  Menu2D* menu = nullptr;
+};
+
+TEST_F(KeyboardTypingTest, TypesOnlyWhileTheKeyboardIsVisible) {
+  Tap(KeyCode::A);
+  EXPECT_EQ(Keyboard::keyboardString, u"");
+
+  parts.keyboard->sceneObject()->SetActive(true);
+  parts.keyboard->Show();
+  host.StepFrames(20);
+  ASSERT_TRUE(parts.keyboard->isVisible);
+  input().InjectKeyDown(KeyCode::LeftShift);
+  Tap(KeyCode::A);
+  input().InjectKeyUp(KeyCode::LeftShift);
+  host.Step();
+  for (KeyCode key : {KeyCode::N, KeyCode::A, KeyCode::Space, KeyCode::Alpha7}) Tap(key);
+  EXPECT_EQ(Keyboard::keyboardString, u"Ana 7");
+  EXPECT_EQ(parts.field->text(), u"Ana 7");
+  EXPECT_FALSE(parts.keyboard->isShiftPressed);
+}
+
+TEST_F(KeyboardTypingTest, BackspaceRepeatsWhileHeldAndEnterConfirmsTheName) {
+  parts.keyboard->sceneObject()->SetActive(true);
+  parts.keyboard->Show();
+  host.StepFrames(20);
+  Keyboard::keyboardString = u"abcdefghij";
+  input().InjectKeyDown(KeyCode::Backspace);
+  host.StepFrames(36);  // one at once, repeats after 0.5 s and about 0.58 s
+  input().InjectKeyUp(KeyCode::Backspace);
+  host.StepFrames(30);
+  EXPECT_EQ(Keyboard::keyboardString, u"abcdefg");
+
+  menu->SetMenuState(31);
+  Tap(KeyCode::Return);
+  EXPECT_EQ(VelGlobals::playerName, u"abcdefg");
+  EXPECT_EQ(tarnel::StoredSettings::GetString("PlayerName"), u"abcdefg");
+  EXPECT_FALSE(parts.keyboard->isVisible);
+}
+
+}  // namespace
