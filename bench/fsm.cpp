@@ -31,15 +31,17 @@ std::atomic<long> g_allocations{0};
 }  // namespace
 
 // Counts every heap allocation of the program, so the frame step can show it makes none.
-void* operator new(std::size_t size) {
+// The replacements stay out of line: inlined, g++ would pair the malloc and free inside them
+// with the callers' new and delete and report a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 
