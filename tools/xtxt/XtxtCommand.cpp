@@ -1,7 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utf8.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -41,7 +47,19 @@ struct CommandError {
   std::string message;
 };
 
+// "-" is standard input.
 std::vector<uint8_t> ReadFile(const std::string& path) {
+  if (path == "-") {
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (ssize_t n; (n = ::read(STDIN_FILENO, chunk, sizeof chunk)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0)
+        throw CommandError{fmt::format("cannot read standard input: {}", std::strerror(errno))};
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+  }
   std::ifstream in(path, std::ios::binary);
   std::error_code error;
   auto size = fs::file_size(path, error);
@@ -53,30 +71,79 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return bytes;
 }
 
-// Writes beside the target and renames over it, so that a failed write never leaves a broken
-// table where a good one was.
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  fs::path target(path);
-  fs::path temporary = target;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw CommandError{fmt::format("cannot write {}", path)};
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw CommandError{fmt::format("cannot write {}", path)};
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Closes a descriptor when it goes; Release() keeps it open.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return m_fd; }
+  int Release() { return std::exchange(m_fd, -1); }
+
+ private:
+  int m_fd;
+};
+
+void WriteToDescriptor(int fd, const std::string& name, const std::vector<uint8_t>& bytes) {
+  if (!WriteAll(fd, bytes))
+    throw CommandError{fmt::format("cannot write to {}: {}", name, std::strerror(errno))};
+}
+
+// Writes `bytes` to `path`. "-", /dev/stdout and /dev/stderr are the standard streams; a pipe
+// or a device is written as it is. A file is written to a new temporary file beside it (made
+// exclusively, under a name nobody can guess, never through a link) and renamed over it, so
+// that a failed write never leaves a broken table where a good one was. An output that is a
+// symbolic link is refused: the write would land wherever the link points.
+void WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (path == "-" || path == "/dev/stdout") return WriteToDescriptor(STDOUT_FILENO, path, bytes);
+  if (path == "/dev/stderr") return WriteToDescriptor(STDERR_FILENO, path, bytes);
+
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0) {
+    if (S_ISLNK(info.st_mode))
+      throw CommandError{fmt::format(
+          "{} is a symbolic link; refusing to write through it (name the file it points to)",
+          path)};
+    if (S_ISDIR(info.st_mode)) throw CommandError{fmt::format("{} is a folder", path)};
+    if (!S_ISREG(info.st_mode)) {
+      Descriptor out(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+      if (out.get() < 0)
+        throw CommandError{fmt::format("cannot write {}: {}", path, std::strerror(errno))};
+      return WriteToDescriptor(out.get(), path, bytes);
     }
   }
-  std::error_code error;
-  fs::rename(temporary, target, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw CommandError{fmt::format("cannot write {}: {}", path, error.message())};
+
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // mkostemp opens with O_CREAT | O_EXCL under a random name: it never opens what is there.
+  Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (out.get() < 0)
+    throw CommandError{fmt::format("cannot write {}: {}", path, std::strerror(errno))};
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(out.get(), 0666 & ~mask) == 0 && WriteAll(out.get(), bytes) &&
+            ::fsync(out.get()) == 0;
+  const int error = errno;
+  ok = ::close(out.Release()) == 0 && ok;
+  if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int failure = ok ? errno : error;
+    ::unlink(temporary.c_str());
+    throw CommandError{fmt::format("cannot write {}: {}", path, std::strerror(failure))};
   }
 }
 
@@ -122,13 +189,15 @@ void Pack(const XtxtArgs& args) {
   std::vector<uint8_t> text = ReadFile(args.input);
   if (auto line = InvalidUtf8Line(text))
     throw CommandError{fmt::format("{}: line {}: the text is not UTF-8", args.input, *line)};
-  WriteFile(args.output, g::txt::TXTFile::Pack(text, maskA, maskB));
+  WriteOutput(args.output, g::txt::TXTFile::Pack(text, maskA, maskB));
 }
 
 std::vector<uint8_t> UnpackText(const std::string& path) {
   std::vector<uint8_t> file = ReadFile(path);
   try {
     return g::txt::TXTFile::Unpack(file);
+  } catch (const g::utils::GCompressLimitError& e) {
+    throw CommandError{fmt::format("{}: refused: {}", path, e.what())};
   } catch (const g::utils::GCompressError& e) {
     throw CommandError{
         fmt::format("{}: not a text table (bad scramble or gzip data: {})", path, e.what())};
@@ -139,14 +208,7 @@ std::vector<uint8_t> UnpackText(const std::string& path) {
 
 void Unpack(const XtxtArgs& args) {
   std::vector<uint8_t> text = UnpackText(args.input);
-  if (!args.output.empty()) {
-    WriteFile(args.output, text);
-    return;
-  }
-  std::cout.write(reinterpret_cast<const char*>(text.data()),
-                  static_cast<std::streamsize>(text.size()));
-  std::cout.flush();
-  if (!std::cout) throw CommandError{"cannot write to standard output"};
+  WriteOutput(args.output.empty() ? "-" : args.output, text);
 }
 
 void Check(const XtxtArgs& args) {
@@ -200,16 +262,17 @@ void AddXtxtCommand(CLI::App& app, int& exitCode) {
   xtxt->require_subcommand(1);
 
   CLI::App* pack = xtxt->add_subcommand("pack", "Gzip and scramble a UTF-8 table (TSV)");
-  pack->add_option("IN", args->input, "Table text: a header line, then id<TAB>text lines")
+  pack->add_option("IN", args->input,
+                   "Table text: a header line, then id<TAB>text lines; - for standard input")
       ->required();
-  pack->add_option("OUT", args->output, "Table file to write")->required();
+  pack->add_option("OUT", args->output, "Table file to write; - for standard output")->required();
   pack->add_option("--mask-a", args->maskA, "Mask byte A (-128 to 255 or 0xNN)");
   pack->add_option("--mask-b", args->maskB, "Mask byte B (-128 to 255 or 0xNN)");
   pack->callback([args, &exitCode] { Run(exitCode, Pack, *args); });
 
   CLI::App* unpack = xtxt->add_subcommand("unpack", "Write the text of a table, byte for byte");
   unpack->add_option("IN", args->input, "Table file")->required();
-  unpack->add_option("OUT", args->output, "Text file to write (default: standard output)");
+  unpack->add_option("OUT", args->output, "Text file to write; - or none for standard output");
   unpack->callback([args, &exitCode] { Run(exitCode, Unpack, *args); });
 
   CLI::App* check = xtxt->add_subcommand(

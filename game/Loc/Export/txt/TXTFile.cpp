@@ -60,7 +60,7 @@ std::vector<uint8_t> TXTFile::Unpack(std::span<const uint8_t> fileData) {
   auto maskB = static_cast<int8_t>(fileData[1]);
   std::vector<uint8_t> payload(fileData.begin() + 2, fileData.end());
   Scramble(payload, maskA, maskB);
-  return utils::GCompressUtil::DecompressBytes(payload);
+  return utils::GCompressUtil::DecompressBytes(payload, kMaxTextBytes);
 }
 
 }  // namespace g::txt

@@ -28,9 +28,14 @@ class TXTFile {
   // packs the same text to the same bytes), scrambled, behind the two masks.
   static std::vector<uint8_t> Pack(std::span<const uint8_t> text, int8_t maskA, int8_t maskB);
 
+  // The most text a table may hold. Tables are kilobytes; the limit keeps a small crafted
+  // file from inflating to gigabytes.
+  static constexpr size_t kMaxTextBytes = 8 << 20;
+
   // The text of a table file: a file of 0 or 1 byte or a payload of fewer than 4 bytes throws
   // GTXTOutOfRange; a payload that is not valid gzip after unscrambling throws
-  // g::utils::GCompressError. Nothing is returned in part.
+  // g::utils::GCompressError, one whose text passes kMaxTextBytes its GCompressLimitError.
+  // Nothing is returned in part.
   static std::vector<uint8_t> Unpack(std::span<const uint8_t> fileData);
 };
 

@@ -76,8 +76,10 @@ void Refill(z_stream& stream, const uint8_t*& next, size_t& left) {
   left -= chunk;
 }
 
-void Aim(z_stream& stream, std::vector<uint8_t>& out, size_t produced) {
-  if (produced == out.size()) out.resize(std::max<size_t>(out.size() * 2, 64));
+// Room for the next inflate call: the output doubles as needed, never past `limit` bytes.
+void Aim(z_stream& stream, std::vector<uint8_t>& out, size_t produced,
+         size_t limit = std::numeric_limits<size_t>::max()) {
+  if (produced == out.size()) out.resize(std::min(std::max<size_t>(out.size() * 2, 64), limit));
   stream.next_out = out.data() + produced;
   stream.avail_out = static_cast<uInt>(std::min(out.size() - produced, kMaxChunk));
 }
@@ -132,6 +134,11 @@ std::vector<uint8_t> GCompressUtil::Compress(std::span<const uint8_t> inputBytes
 }
 
 std::vector<uint8_t> GCompressUtil::DecompressBytes(std::span<const uint8_t> inputBytes) {
+  return DecompressBytes(inputBytes, std::numeric_limits<size_t>::max());
+}
+
+std::vector<uint8_t> GCompressUtil::DecompressBytes(std::span<const uint8_t> inputBytes,
+                                                    size_t maxOutputBytes) {
   Inflater inflater;
   z_stream& stream = *inflater.get();
 
@@ -145,7 +152,10 @@ std::vector<uint8_t> GCompressUtil::DecompressBytes(std::span<const uint8_t> inp
     guess = static_cast<size_t>(
         std::min<uint64_t>(claimed, inputBytes.size() * kTrustedRatio + kTrustedSlack));
   }
-  std::vector<uint8_t> out(std::max<size_t>(guess, 1));
+  // One byte past the limit is room enough to see it passed.
+  const size_t room =
+      maxOutputBytes == std::numeric_limits<size_t>::max() ? maxOutputBytes : maxOutputBytes + 1;
+  std::vector<uint8_t> out(std::max<size_t>(std::min(guess, room), 1));
 
   const uint8_t* next = inputBytes.data();
   size_t left = inputBytes.size();
@@ -153,10 +163,13 @@ std::vector<uint8_t> GCompressUtil::DecompressBytes(std::span<const uint8_t> inp
   int members = 0;
   for (;;) {
     Refill(stream, next, left);
-    Aim(stream, out, produced);
-    const uInt room = stream.avail_out;
+    Aim(stream, out, produced, room);
+    const uInt before = stream.avail_out;
     const int code = inflate(&stream, Z_NO_FLUSH);
-    produced += room - stream.avail_out;
+    produced += before - stream.avail_out;
+    if (produced > maxOutputBytes)
+      throw GCompressLimitError(fmt::format(
+          "GCompressUtil: the data inflates to more than the limit of {} bytes", maxOutputBytes));
     if (code == Z_STREAM_END) {
       ++members;
       if (stream.avail_in == 0 && left == 0) break;

@@ -15,6 +15,13 @@ class GCompressError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Data that inflates beyond the limit its reader set (a small file that would expand to
+// gigabytes). The message names the limit.
+class GCompressLimitError : public GCompressError {
+ public:
+  using GCompressError::GCompressError;
+};
+
 // gzip (RFC 1952) in memory, through zlib. Every operation returns a new array and leaves its
 // input alone; no state is kept between calls, so any thread may call at any time.
 //
@@ -29,6 +36,9 @@ class GCompressError : public std::runtime_error {
 // garbage: a text table ends exactly at its trailer, and trailing bytes there mean the file
 // is damaged. On any error GCompressError is thrown and no output is returned, never a part.
 //
+// With `maxOutputBytes`, inflating stops with GCompressLimitError as soon as the output would
+// pass that many bytes, so memory and time stay bounded whatever the input claims.
+//
 // The slice overloads throw std::out_of_range when offset or count lies outside the array.
 class GCompressUtil {
  public:
@@ -38,6 +48,8 @@ class GCompressUtil {
   static std::vector<uint8_t> Compress(std::span<const uint8_t> inputBytes, int32_t offset,
                                        int32_t count);
   static std::vector<uint8_t> DecompressBytes(std::span<const uint8_t> inputBytes);
+  static std::vector<uint8_t> DecompressBytes(std::span<const uint8_t> inputBytes,
+                                              size_t maxOutputBytes);
   static std::vector<uint8_t> DecompressBytes(std::span<const uint8_t> inputBytes, int32_t offset,
                                               int32_t count);
 };

@@ -71,4 +71,23 @@ TEST(TXTFileTest, ShortOrDamagedFilesAreRefusedWhole) {
   EXPECT_THROW(TXTFile::Unpack(damagedTrailer), g::utils::GCompressError);
 }
 
+// A small file that would inflate to 64 MiB: refused at the limit, naming it, without
+// inflating the rest. A table of exactly the limit still reads.
+TEST(TXTFileTest, ATableThatInflatesPastTheLimitIsRefused) {
+  const std::vector<uint8_t> huge(64u << 20, '\t');
+  const std::vector<uint8_t> bomb = TXTFile::Pack(huge, TXTFile::kDefaultMaskA, 0);
+  ASSERT_LT(bomb.size(), 100u << 10);
+  try {
+    TXTFile::Unpack(bomb);
+    FAIL() << "a 64 MiB text was unpacked";
+  } catch (const g::utils::GCompressLimitError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than the limit of 8388608 bytes"), std::string::npos)
+        << e.what();
+  }
+  const std::vector<uint8_t> large(TXTFile::kMaxTextBytes, 'x');
+  EXPECT_EQ(TXTFile::Unpack(TXTFile::Pack(large, 0, 0)).size(), TXTFile::kMaxTextBytes);
+  const std::vector<uint8_t> over(TXTFile::kMaxTextBytes + 1, 'x');
+  EXPECT_THROW(TXTFile::Unpack(TXTFile::Pack(over, 0, 0)), g::utils::GCompressLimitError);
+}
+
 }  // namespace
