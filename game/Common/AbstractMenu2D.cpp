@@ -3,11 +3,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/services/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Common/Button2D.h"
 #include "game/Common/UiElement.h"
 #include "game/PluginsExt/StoreView.h"
+
+TARNEL_ENUM(AbstractMenu2D::EAncher, BottomLeft, BottomRight, TopLeft, TopRight, Center);
+TARNEL_COMPONENT(AbstractMenu2D, tarnel::Component);
+TARNEL_FIELDS(AbstractMenu2D, menuState);
+TARNEL_OPERATIONS(AbstractMenu2D, SetMenuState, ShowScreen, HideScreen, Quit, MoreGame, RateGame);
 
 namespace {
 

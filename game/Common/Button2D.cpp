@@ -3,10 +3,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+TARNEL_COMPONENT(Button2D, tarnel::Component);
+TARNEL_FIELDS(Button2D, normalSpr, normalAlpha, pressedSpr, pressedAlpha, uiImage, uiText,
+              uiTextGlow, uiRect, disableSwitchColors, vector, scaleFactor, locked);
+TARNEL_OPERATIONS(Button2D, Show, Hide, SetState, Locked, PlayLocked, Push, PushNow);
 
 using tarnel::Vector2;
 using tarnel::Vector3;

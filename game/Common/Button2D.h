@@ -48,11 +48,13 @@ class Button2D : public tarnel::Component {
   // The normal look, or the pressed look when the button is locked.
   void SetState(bool pressed);
   void Locked(bool state);
-  static void PlayLocked(bool state) { playLocked = state; }
+  // Sets the class-wide playLocked; an instance operation so that scene controls can call it.
+  void PlayLocked(bool state) { playLocked = state; }
   // Records the state; nudges 100 units towards the marker (or back) when playLocked allows.
   void Push(bool state);
   // As Push, whatever playLocked says, and without recording the state.
   void PushNow(bool state);
+  // Class-wide, so scene data cannot call it by name.
   static void SetMainColor(tarnel::Color c) { mainColor = c; }
 
  protected:

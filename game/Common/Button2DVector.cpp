@@ -1,7 +1,10 @@
 #include "game/Common/Button2DVector.h"
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/DebugDraw.h"
+
+TARNEL_COMPONENT(Button2DVector, tarnel::Component);
 
 void Button2DVector::OnFrame() {
   tarnel::Transform* parent = transform()->parent();

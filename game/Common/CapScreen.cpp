@@ -13,10 +13,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/Png.h"
 #include "engine/ui/RenderService.h"
 #include "platform/input/InputService.h"
+
+TARNEL_COMPONENT(CapScreen, tarnel::Component);
+TARNEL_FIELDS(CapScreen, hudVisible, shouldFocus);
 
 namespace {
 

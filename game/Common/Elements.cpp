@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+
+TARNEL_CLASS(Elements);
+TARNEL_FIELDS(Elements, element);
+TARNEL_OPERATIONS(Elements, Show);
 
 void Elements::Show(bool state) {
   if (state == isShowed) return;

@@ -2,8 +2,15 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+TARNEL_COMPONENT(UiElement, tarnel::Component);
+TARNEL_FIELDS(UiElement, uiImage, uiText, vector);
+TARNEL_OPERATIONS(UiElement, Init, Show, Hide, DisableDelayUI);
 
 using tarnel::Vector2;
 using tarnel::Vector3;

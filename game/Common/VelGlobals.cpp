@@ -1,9 +1,12 @@
 #include "game/Common/VelGlobals.h"
 
+#include "engine/reflect/Reflect.h"
 #include "game/Common/MD5.h"
 #include "game/Common/Menu2D.h"
 #include "game/Common/Sys.h"
 #include "game/PluginsExt/Globals.h"
+
+TARNEL_COMPONENT(VelGlobals, tarnel::Component);
 
 void VelGlobals::Init() {
   if (s_initialised) return;

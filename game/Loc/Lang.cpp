@@ -4,9 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "game/Loc/Export/CompositeFormat.h"
 #include "game/Loc/Export/GTXTStorageLoc.h"
+
+TARNEL_COMPONENT(Lang, tarnel::Component);
+TARNEL_FIELDS(Lang, locID);
 
 std::optional<std::u16string> Lang::ShownText(const std::u16string& id) {
   GTXTStorageLoc* storage = GTXTStorageLoc::Instance;

@@ -2,7 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/reflect/Reflect.h"
 #include "game/Loc/Lang.h"
+
+TARNEL_COMPONENT(LangTextMesh, tarnel::Component);
+TARNEL_FIELDS(LangTextMesh, locID, textMesh);
 
 void LangTextMesh::OnCreate() {
   if (!textMesh) {

@@ -1,7 +1,11 @@
 #include "game/Loc/MaterialLoc.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "game/Loc/Export/GTXTStorageLoc.h"
+
+TARNEL_COMPONENT(MaterialLoc, tarnel::Component);
+TARNEL_FIELDS(MaterialLoc, m_MeshRenderer, mat_en, mat_cn);
 
 void MaterialLoc::OnCreate() {
   if (!m_MeshRenderer) {

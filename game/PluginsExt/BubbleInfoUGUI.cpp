@@ -5,9 +5,14 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "platform/tween/Tween.h"
+
+TARNEL_COMPONENT(BubbleInfoUGUI, tarnel::Component);
+TARNEL_FIELDS(BubbleInfoUGUI, m_Text, m_TextAndIcons);
+TARNEL_OPERATIONS(BubbleInfoUGUI, ShowText);
 
 namespace {
 

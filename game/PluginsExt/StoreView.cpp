@@ -5,9 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/services/Application.h"
 #include "game/Common/BuildSettings.h"
 #include "game/PluginsExt/Globals.h"
+
+TARNEL_COMPONENT(StoreView, tarnel::Component);
 
 namespace {
 

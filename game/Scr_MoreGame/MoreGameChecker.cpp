@@ -8,9 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/services/WebRequest.h"
 #include "game/Common/BuildSettings.h"
 #include "game/Scr_MoreGame/MoreGameCache.h"
+
+TARNEL_COMPONENT(MoreGameChecker, tarnel::Component);
 
 namespace fs = std::filesystem;
 

@@ -93,7 +93,7 @@ TEST_F(Button2DTest, PushOnlyRecordsUntilPlayLockedThenDriftsATenthOfTheWayPerFr
   host.StepFrames(5);
   EXPECT_EQ(At(), (Vector2{0, 0}));
 
-  Button2D::PlayLocked(true);
+  button->PlayLocked(true);
   button->Push(true);
   host.Step();
   EXPECT_FLOAT_EQ(At().x, -10);
@@ -115,7 +115,7 @@ TEST_F(Button2DTest, PushNowIgnoresPlayLocked) {
 
 TEST_F(Button2DTest, PushesDuringASlideDoNotMoveTheLabel) {
   button->Show();
-  Button2D::PlayLocked(true);
+  button->PlayLocked(true);
   button->Push(true);
   host.StepFrames(17);
   EXPECT_EQ(At(), (Vector2{0, 0}));
@@ -132,7 +132,7 @@ TEST_F(Button2DTest, ShowSlidesInFrom200UnitsAlongTheMarkerInAQuarterSecond) {
 }
 
 TEST_F(Button2DTest, HideDropsTheLockAndThePressedLookAndSlidesAwayFromRest) {
-  Button2D::PlayLocked(true);
+  button->PlayLocked(true);
   button->Locked(true);
   button->Hide();
   EXPECT_FALSE(button->locked);
