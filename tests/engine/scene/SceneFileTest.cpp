@@ -242,7 +242,9 @@ TEST_F(SceneFiles, EachKindOfFaultIsNamedAndNothingIsCreated) {
     auto document = Read(c.text);
     EXPECT_EQ(document, nullptr) << c.text;
     ASSERT_FALSE(faults.empty()) << c.text;
-    if (c.fault) EXPECT_EQ(faults.front().ToString(), c.fault) << Messages();
+    if (c.fault) {
+      EXPECT_EQ(faults.front().ToString(), c.fault) << Messages();
+    }
     EXPECT_EQ(engine.activeScene().roots().size(), before);
   }
 }
