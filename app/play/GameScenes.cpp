@@ -13,7 +13,8 @@ int RegisterGameScenes(Engine& engine) {
   if (!engine.Service<Resources>().Find("scenes/build")) {
     Log::Info("Play", "no scene build list in {}: showing the host scene",
               engine.assetsFolder().string());
-  } else if (!SceneFiles(engine).RegisterBuildList() || engine.sceneCount() == before) {
+  } else if (  // a service: it builds each scene when it loads, so it lives with the engine
+      !engine.Service<SceneFiles>().RegisterBuildList() || engine.sceneCount() == before) {
     Log::Error("Play", "the scene build list gave no scenes: showing the host scene");
   }
   if (engine.sceneCount() == before) RegisterHostScene(engine);
