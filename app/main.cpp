@@ -2,12 +2,16 @@
 #include <iostream>
 
 #include "app/commands/Commands.h"
+#include "app/commands/Usage.h"
+#include "engine/core/Log.h"
 #include "engine/services/BuildSettings.h"
 #include "tools/xtxt/XtxtCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Tarnel: the game, its reference server and its tools"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("tarnel ") + TARNEL_VERSION);
+  app.failure_message(tarnel::app::UsageFailure);
   int exitCode = 0;
   tarnel::app::AddRecordCommand(app, exitCode);
   tarnel::app::AddSettingsCommand(app, exitCode);
@@ -29,5 +33,12 @@ int main(int argc, char** argv) {
     std::cerr << "tarnel: " << e.what() << "\n";
     return 1;
   }
+  // A command that logged an error did not succeed, whatever it returned. The long-running
+  // services are the exception: what they log is their peers' failures, answered and logged;
+  // their status says whether they themselves ran and stopped cleanly.
+  bool service = false;
+  for (const CLI::App* command : app.get_subcommands())
+    service = service || command->get_name() == "server" || command->get_name() == "play";
+  if (exitCode == 0 && !service && tarnel::Log::ErrorCount() > 0) return 1;
   return exitCode;
 }

@@ -153,8 +153,10 @@ void AddSettingsCommand(CLI::App& app, int& exitCode) {
   remove->add_option("KEY", args->key, "Setting key")->required();
   remove->callback([args, &exitCode] { exitCode = RunDelete(*args); });
 
-  // --data may also follow the action: `tarnel settings list --data DIR`.
-  for (CLI::App* action : {get, set, list, remove}) action->fallthrough();
+  // --data may also follow the action (`tarnel settings list --data DIR`); each action's help
+  // shows it.
+  for (CLI::App* action : {get, set, list, remove})
+    action->add_option("--data", args->dataFolder, "Data folder (overrides TARNEL_HOME)");
 }
 
 }  // namespace tarnel::app

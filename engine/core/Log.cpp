@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace tarnel {
@@ -20,6 +21,7 @@ struct LogRegistry {
   std::mutex mutex;
   std::vector<LogCapture*> captures;
   std::shared_ptr<spdlog::logger> console;
+  std::atomic<size_t> errors{0};
 
   LogRegistry() {
     console = spdlog::stderr_color_mt("tarnel");
@@ -55,9 +57,14 @@ void Log::Write(LogLevel level, std::string_view module, std::string_view messag
   line += "] ";
   line += message;
   LogRegistry& registry = Registry();
+  if (level == LogLevel::Error) registry.errors.fetch_add(1, std::memory_order_relaxed);
   registry.console->log(ToSpd(level), line);
   std::lock_guard lock(registry.mutex);
   for (LogCapture* capture : registry.captures) capture->Append(line);
+}
+
+size_t Log::ErrorCount() {
+  return Registry().errors.load(std::memory_order_relaxed);
 }
 
 void Log::SetConsoleLevel(LogLevel minimum) {

@@ -31,6 +31,9 @@ class Log {
 
   // Quiets standard error (the captures still see every line); the CLI uses it for --quiet.
   static void SetConsoleLevel(LogLevel minimum);
+
+  // How many error lines this process has written: a command that logged one did not succeed.
+  static size_t ErrorCount();
 };
 
 // Collects the log lines written while it lives, on any thread. Tests read them back.

@@ -62,6 +62,10 @@ run(TRUE pack ${tsv} ${WORK}/masked.xtxt --mask-a 0x00 --mask-b -1)
 run(TRUE check ${WORK}/masked.xtxt)
 run(FALSE pack ${tsv} ${WORK}/bad-mask.xtxt --mask-a 256)
 expect_in("${err}" "--mask-a \"256\" is not a byte")
+foreach(mask --5 -+5 0x-5 +-5)
+  run(FALSE pack ${tsv} ${WORK}/bad-mask.xtxt --mask-b=${mask})
+  expect_in("${err}" "is not a byte")
+endforeach()
 
 # An empty row in the middle: packed as it is, refused by check with its line number.
 file(WRITE ${WORK}/broken.tsv "id\tval\nhello\tHello\n\nbye\tBye\n")

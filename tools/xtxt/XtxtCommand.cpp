@@ -147,7 +147,7 @@ void WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
   }
 }
 
-// A mask byte: -128 to 255, decimal or 0x hexadecimal.
+// A mask byte: -128 to 255, decimal or 0x hexadecimal, with at most one leading minus.
 int8_t ParseMask(const std::string& text, const char* option) {
   std::string_view digits = text;
   bool negative = digits.starts_with('-');
@@ -157,9 +157,10 @@ int8_t ParseMask(const std::string& text, const char* option) {
     base = 16;
     digits.remove_prefix(2);
   }
-  int value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-  if (negative) value = -value;
+  // Unsigned, so that no second sign ("--5", "0x-5") gets through.
+  unsigned magnitude = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+  const long value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
   if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value < -128 ||
       value > 255)
     throw CommandError{
