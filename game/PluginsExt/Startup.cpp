@@ -1,10 +1,13 @@
 #include "game/PluginsExt/Startup.h"
 
+#include <exception>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
+#include "game/Loc/Export/GTXTManager.h"
 #include "game/PluginsExt/AdsController.h"
 
 TARNEL_COMPONENT(Startup, tarnel::Component);
@@ -13,6 +16,13 @@ TARNEL_OPERATIONS(Startup, DoInitWork);
 
 void Startup::OnCreate() {
   bCalled = false;
+  // The texts of every later scene come from the table; a table that cannot be read leaves
+  // the scenes' own texts and the built-in status texts, and the game goes on.
+  try {
+    GTXTManager::GetInstance().Init();
+  } catch (const std::exception& e) {
+    tarnel::Log::Error("Startup", "the text table could not be loaded: {}", e.what());
+  }
   AdsController::onInitAd.Add([] { bInitDone = true; });
 }
 

@@ -9,7 +9,8 @@ class SceneObject;
 class Text;
 }  // namespace tarnel
 
-// The loading scene's start-up: animates the loading text until the ads package reports that it
+// The loading scene's start-up: loads the text table of the device's language (once per
+// process), animates the loading text until the ads package reports that it
 // has initialised, then loads scene 1 (asynchronously) in the first frame after that, once.
 // It subscribes at creation, so it must be created before the ad controller's start-up routine
 // reports back (both live in the loading scene); a handler added later is never called.

@@ -28,9 +28,14 @@ struct PlaySceneTest : ::testing::Test {
       ASSERT_TRUE(document);
       document->Instantiate(scene);
     });
+  }
+  void SetUp() override {
     engine.LoadScene("play");
+    ASSERT_EQ(engine.activeScene().name(), "play");
     run = engine.Find("Game")->GetComponent<StateMachine>();
     steer = engine.Find("Player")->GetComponent<StateMachine>();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(steer, nullptr);
   }
 
   int32_t Int(StateMachine* m, const char* name) { return m->FindVariable(name)->intValue; }
@@ -62,8 +67,6 @@ struct PlaySceneTest : ::testing::Test {
 };
 
 TEST_F(PlaySceneTest, DodgingScoresAndAHitStoresTheBeatenBestAndReturnsToTheMenu) {
-  ASSERT_NE(run, nullptr);
-  ASSERT_NE(steer, nullptr);
   tarnel::StoredSettings::SetInt("Best", 2);
   Dodge(8);
   const int32_t score = Int(run, "score");
