@@ -24,6 +24,7 @@ class MachineService;
 // out) and enters its start state (`startState`, or the first state). Each frame step then updates
 // the active state's unfinished actions. While the object is inactive or the component disabled,
 // the machine keeps its state and receives no events; so does a machine that has not started.
+// A machine that is destroyed does not exit its state (its actions' OnExit is not called).
 //
 // Events: an event is handled at once when it arrives from outside the machine; one sent while
 // the machine runs an action step takes effect when that step returns (the first event that

@@ -80,6 +80,27 @@ TEST_F(MachineFile, AMachineFromAFileRunsItsStates) {
   EXPECT_EQ(m->activeStateName(), "menu");
 }
 
+TEST_F(MachineFile, GlobalVariablesFromAFileAreSharedAndOutliveTheirScene) {
+  constexpr const char* kGlobals = R"({"objects": [
+    {"name": "Globals", "components": [{"type": "GlobalVariables",
+      "variables": [{"name": "lives", "type": "Int", "intValue": 3}]}]},
+    {"name": "Brain", "components": [{"type": "StateMachine",
+      "states": [{"name": "die", "actions": [{"type": "AddToInt", "variable": "lives",
+                                              "amount": -1}]}]}]}
+  ]})";
+  auto document = Read(kGlobals);
+  ASSERT_TRUE(document) << Messages();
+  engine.Build([&](Scene& scene) { document->Instantiate(scene); });
+  host.Step();
+  EXPECT_EQ(service().globals().Find("lives")->intValue, 2);
+  engine.Destroy(engine.Find("Globals"));
+  engine.Destroy(engine.Find("Brain"));
+  host.Step();
+  engine.Build([&](Scene& scene) { document->Instantiate(scene); });
+  host.Step();
+  EXPECT_EQ(service().globals().Find("lives")->intValue, 1) << "declared again, kept its value";
+}
+
 struct BadMachine {
   const char* what;
   const char* states;
