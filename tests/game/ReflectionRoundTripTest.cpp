@@ -261,7 +261,9 @@ TEST_F(ReflectionRoundTripTest, EveryOperationAndFieldIsFoundByItsName) {
       EXPECT_EQ(&operation->owner(), cls) << at;
       if (const FieldType* argument = operation->argument()) {
         EXPECT_FALSE(argument->Describe().empty()) << at;
-        if (argument->kind == Kind::Enum) EXPECT_NE(argument->enumInfo(), nullptr) << at;
+        if (argument->kind == Kind::Enum) {
+          EXPECT_NE(argument->enumInfo(), nullptr) << at;
+        }
       }
     }
   }
