@@ -1,8 +1,11 @@
-// Speed of MD5::MD5Sum over 1 KiB against a direct libcrypto digest of the same bytes turned
-// into the same hex text; limit: ratio <= 1.1.
-// Each benchmark iteration times a batch of the subject and a batch of the reference back to
-// back, taking turns at going first; the figure is the median of the batches' ratios, so a
-// clock or load change during the run moves both sides alike. Exits 1 when it misses the limit.
+// Speed of the game's MD5 against the least a caller can do, in the same run; limit 1.1x each:
+//  - MD5Sum of an 80-character signature text (UTF-16, as the game holds it) vs the algorithm
+//    fetched once and one context reused, the text converted to UTF-8 into a reused buffer,
+//    and the hex digits;
+//  - MD5Sum of 1 KiB of bytes vs the same reused-context digest and hex digits.
+// Each benchmark iteration times a batch of the subject and a batch of the floor back to back,
+// taking turns at going first; the figure is the median of the batches' ratios, so a clock or
+// load change during the run moves both sides alike. Exits 1 when a limit is missed.
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -17,6 +20,7 @@
 #include "bench/support/Figures.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
+#include "engine/core/Text.h"
 #include "game/Common/MD5.h"
 
 namespace {
@@ -33,6 +37,15 @@ std::vector<uint8_t> Kibibyte() {
   return bytes;
 }
 
+// A score signature's text: name, score, the 46-character post salt, version and device id.
+std::u16string SignatureText() {
+  std::u16string text = u"Player12345";
+  text += u"_EC(_TY;f}>e=uoP%hs6Q0!6nxouAY,LYd4NuBKg{*b%RQ";
+  text += u"1.0";
+  while (text.size() < 80) text += u'a' + static_cast<char16_t>(text.size() % 26);
+  return text;
+}
+
 std::u16string Hex(const unsigned char* digest, unsigned int length) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::u16string out(2 * length, u'0');
@@ -43,56 +56,82 @@ std::u16string Hex(const unsigned char* digest, unsigned int length) {
   return out;
 }
 
-// What any caller has to do at least: one digest call and the hex digits.
-std::u16string DirectMd5Hex(const std::vector<uint8_t>& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-  return Hex(digest, length);
-}
-
 // The floor: the algorithm fetched once and one context reused, as a hand-tuned caller would.
-std::u16string ReusedContextMd5Hex(const std::vector<uint8_t>& bytes) {
+std::u16string ReusedContextMd5Hex(const void* bytes, size_t size) {
   static EVP_MD* md = EVP_MD_fetch(nullptr, "MD5", nullptr);
   static EVP_MD_CTX* context = EVP_MD_CTX_new();
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_DigestInit_ex2(context, md, nullptr);
-  EVP_DigestUpdate(context, bytes.data(), bytes.size());
+  EVP_DigestUpdate(context, bytes, size);
   EVP_DigestFinal_ex(context, digest, &length);
   return Hex(digest, length);
 }
 
-// Sets the program's counters: the median ratio and each side's median nanoseconds per call.
+// The text's UTF-8 bytes into a buffer the caller keeps: the conversion any caller must make.
+size_t Utf8Into(std::u16string_view text, std::string& out) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size())
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (cp < 0x80) {
+      out[n++] = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out[n++] = static_cast<char>(0xC0 | cp >> 6);
+      out[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out[n++] = static_cast<char>(0xE0 | cp >> 12);
+      out[n++] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out[n++] = static_cast<char>(0xF0 | cp >> 18);
+      out[n++] = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+      out[n++] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return n;
+}
+
+// Sets the counters: the median ratio and each side's median nanoseconds per call.
 template <typename Subject, typename Reference>
 void RunPairs(benchmark::State& state, Subject subject, Reference reference) {
   const bench::PairedTimes times =
       bench::RunPairs<std::nano>(state, {.batch = kBatch}, subject, reference);
   state.counters["ratio"] = times.ratio;
   state.counters["MD5Sum_ns"] = times.subject;
-  state.counters["reference_ns"] = times.reference;
+  state.counters["floor_ns"] = times.reference;
 }
 
-void BM_MD5SumVsDirectEvp(benchmark::State& state) {
+void BM_SignatureTextVsReusedContext(benchmark::State& state) {
+  const std::u16string text = SignatureText();
+  std::string buffer(3 * text.size(), '\0');
+  auto floor = [&] {
+    const size_t n = Utf8Into(text, buffer);
+    return ReusedContextMd5Hex(buffer.data(), n);
+  };
+  if (MD5::MD5Sum(text) != floor()) {
+    state.SkipWithError("MD5Sum and the floor disagree");
+    return;
+  }
+  RunPairs(
+      state, [&] { benchmark::DoNotOptimize(MD5::MD5Sum(text)); },
+      [&] { benchmark::DoNotOptimize(floor()); });
+}
+BENCHMARK(BM_SignatureTextVsReusedContext)->Iterations(4000)->Unit(benchmark::kMicrosecond);
+
+void BM_KibibyteVsReusedContext(benchmark::State& state) {
   const std::vector<uint8_t> bytes = Kibibyte();
-  if (MD5::MD5Sum(bytes) != DirectMd5Hex(bytes)) {
-    state.SkipWithError("MD5Sum and the direct digest disagree");
+  if (MD5::MD5Sum(bytes) != ReusedContextMd5Hex(bytes.data(), bytes.size())) {
+    state.SkipWithError("MD5Sum and the floor disagree");
     return;
   }
   RunPairs(
       state, [&] { benchmark::DoNotOptimize(MD5::MD5Sum(bytes)); },
-      [&] { benchmark::DoNotOptimize(DirectMd5Hex(bytes)); });
+      [&] { benchmark::DoNotOptimize(ReusedContextMd5Hex(bytes.data(), bytes.size())); });
 }
-BENCHMARK(BM_MD5SumVsDirectEvp)->Iterations(2000)->Unit(benchmark::kMicrosecond);
-
-// Not judged: shows what is left between MD5Sum and the floor.
-void BM_MD5SumVsReusedContext(benchmark::State& state) {
-  const std::vector<uint8_t> bytes = Kibibyte();
-  RunPairs(
-      state, [&] { benchmark::DoNotOptimize(MD5::MD5Sum(bytes)); },
-      [&] { benchmark::DoNotOptimize(ReusedContextMd5Hex(bytes)); });
-}
-BENCHMARK(BM_MD5SumVsReusedContext)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KibibyteVsReusedContext)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -101,10 +140,9 @@ int main(int argc, char** argv) {
   if (!bench::RunBenchmarks(argc, argv, figures)) return 2;
 
   bench::Limits limits;
-  limits.Check("MD5Sum(1 KiB) / direct EVP digest + hex",
-               figures.Counter("BM_MD5SumVsDirectEvp", "ratio"), kLimit, "x");
-  if (const auto floor = figures.Counter("BM_MD5SumVsReusedContext", "ratio"))
-    std::printf("MD5Sum(1 KiB) / reused-context digest + hex: ratio %.3f (for information)\n",
-                *floor);
+  limits.Check("MD5Sum(80-character text) / reused-context floor",
+               figures.Counter("BM_SignatureTextVsReusedContext", "ratio"), kLimit, "x");
+  limits.Check("MD5Sum(1 KiB) / reused-context floor",
+               figures.Counter("BM_KibibyteVsReusedContext", "ratio"), kLimit, "x");
   return limits.ExitCode();
 }

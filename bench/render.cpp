@@ -2,6 +2,8 @@
 //  - Menu frame: a full-screen background picture, 39 sprites and panels and 30 short texts
 //    (about what a menu screen draws), against one full-framebuffer fill; limits: the frame
 //    takes <= 4 ms and <= 8x the fill.
+//  - Pressed-button frame: the same menu while one button's drawn size changes every frame (a
+//    pressed button scales), so its picture is resampled anew each time; limit: <= 8x the fill.
 //  - Screenshot: CaptureFramebuffer + Texture2D::EncodePng of that frame, against libpng
 //    encoding the framebuffer's bytes directly with the same settings; limit: ratio <= 1.05.
 // Each iteration times the subject and the reference back to back, taking turns at going first;
@@ -41,8 +43,10 @@ class MenuScene {
         m_icon(bench::RoundedSprite(128, 128, {240, 160, 60, 255})),
         m_badge(bench::RoundedSprite(64, 64, {220, 80, 80, 255})) {}
 
-  void Draw() {
+  // `pulse`: the first button is drawn at a size it has not had in the last frames.
+  void Draw(bool pulse = false) {
     Framebuffer& fb = m_renderer.BeginFrame();
+    const float press = pulse ? 0.9f + 0.002f * static_cast<float>(m_frame++ % 97) : 1.0f;
     Font& regular = m_renderer.fonts().Get(FontStyle::Regular);
     Font& bold = m_renderer.fonts().Get(FontStyle::Bold);
     fb.DrawTexture(m_background, {0, 0, kWidth, kHeight});  // 1
@@ -54,7 +58,11 @@ class MenuScene {
     label.align = TextAlign::Center;
     label.verticalAlign = TextVerticalAlign::Middle;
     for (int i = 0; i < 12; ++i) {  // 12 buttons with a label
-      const Rect r{i % 2 ? 565.0f : 65.0f, 320.0f + 125 * (i / 2) * 1.2f, 450, 135};
+      Rect r{i % 2 ? 565.0f : 65.0f, 320.0f + 125 * (i / 2) * 1.2f, 450, 135};
+      if (i == 0) {
+        r = {r.x + r.width * (1 - press) / 2, r.y + r.height * (1 - press) / 2, r.width * press,
+             r.height * press};
+      }
       fb.DrawTexture(m_button, r);
       bold.Draw(fb, bench::kMenuLabels[i % 6], r, label);
     }
@@ -90,6 +98,7 @@ class MenuScene {
  private:
   Renderer m_renderer;
   Texture2D m_background, m_button, m_icon, m_badge;
+  int m_frame = 0;
 };
 
 MenuScene& Scene() {
@@ -108,6 +117,17 @@ void BM_MenuFrameVsFullFill(benchmark::State& state) {
   state.counters["cold_frame_ms"] = coldFrameMs;
 }
 BENCHMARK(BM_MenuFrameVsFullFill)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_PressedButtonFrameVsFullFill(benchmark::State& state) {
+  MenuScene& scene = Scene();
+  scene.Draw(true);
+  const bench::PairedTimes times = bench::RunPairs(
+      state, {.batch = 4}, [&] { scene.Draw(true); }, [&] { scene.Fill(); });
+  state.counters["frame_ms"] = times.subject;
+  state.counters["fill_ms"] = times.reference;
+  state.counters["ratio"] = times.ratio;
+}
+BENCHMARK(BM_PressedButtonFrameVsFullFill)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_CaptureEncodeVsDirectLibpng(benchmark::State& state) {
   MenuScene& scene = Scene();
@@ -143,6 +163,12 @@ int main(int argc, char** argv) {
     limits.Check("menu frame time", frame, kFrameLimitMs, " ms");
     limits.Check("menu frame / full-framebuffer fill",
                  figures.Counter("BM_MenuFrameVsFullFill", "ratio"), kFrameToFillLimit, "x");
+  }
+  if (const auto frame = figures.Counter("BM_PressedButtonFrameVsFullFill", "frame_ms")) {
+    std::printf("menu frame with a pressed button %.3f ms\n", *frame);
+    limits.Check("pressed-button frame / full-framebuffer fill",
+                 figures.Counter("BM_PressedButtonFrameVsFullFill", "ratio"), kFrameToFillLimit,
+                 "x");
   }
   if (const auto capture = figures.Counter("BM_CaptureEncodeVsDirectLibpng", "capture_ms")) {
     std::printf("capture + encode %.3f ms, direct libpng %.3f ms\n", *capture,

@@ -2,8 +2,8 @@
 //   GTXTStorage::ReadTXT of a table file of about 1 MiB of text, every row cloned and filled
 //   (the rows are kept, as a storage keeps them, and freed outside the timing)
 //   vs the least a reader can do with the same file: undo the scramble, one zlib inflate into
-//   a buffer of the right size, one pass that splits lines and tabs and keeps every row's id
-//   and text as views
+//   a buffer of the right size, one pass that splits lines and tabs, and every row's id and
+//   text decoded from UTF-8 to the system's UTF-16 into one reused buffer
 //   ratio <= 1.3
 // Also shown, without a limit: the whole load into GTXTStorageLoc (the map by id).
 // A ratio comes from pairs run back to back, taking turns at going first, and is the ratio of
@@ -85,12 +85,47 @@ struct RowView {
 };
 
 // What the reference reuses from one run to the next: the output buffer, already of the
-// right size, the fields of a line and the rows.
+// right size, the fields of a line, the rows and the UTF-16 texts.
 struct ReferenceBuffers {
   std::vector<uint8_t> raw;
   std::vector<std::string_view> fields;
   std::vector<RowView> rows;
+  std::vector<char16_t> utf16;  // every id and text, one after the other
 };
+
+// UTF-8 to UTF-16 in one pass, a malformed byte as U+FFFD: what any reader must do for each
+// id and text, since the system's texts are UTF-16. `out` has room for text.size() units.
+char16_t* DecodeUtf8(std::string_view text, char16_t* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned c = *p;
+    if (c < 0x80) {
+      *out++ = static_cast<char16_t>(c);
+      ++p;
+      continue;
+    }
+    const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    bool ok = length != 0 && end - p >= length;
+    for (int i = 1; ok && i < length; ++i) ok = (p[i] & 0xC0) == 0x80;
+    if (!ok) {
+      *out++ = u'\uFFFD';
+      ++p;
+      continue;
+    }
+    char32_t code = c & (0x7F >> length);
+    for (int i = 1; i < length; ++i) code = code << 6 | (p[i] & 0x3F);
+    p += length;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      *out++ = static_cast<char16_t>(code);
+    }
+  }
+  return out;
+}
 
 // One input piece to an inflate in progress; false on any error of the gzip data.
 bool Feed(z_stream& stream, const uint8_t* bytes, size_t size, int flush, int& code) {
@@ -135,6 +170,7 @@ ptrdiff_t InflateAndSplit(std::span<const uint8_t> file, ReferenceBuffers& out) 
 
   const std::string_view text(reinterpret_cast<const char*>(out.raw.data()), out.raw.size());
   out.rows.clear();
+  char16_t* utf16 = out.utf16.data();
   size_t start = 0;
   for (size_t line = 0; start < text.size(); ++line) {
     const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
@@ -152,6 +188,7 @@ ptrdiff_t InflateAndSplit(std::span<const uint8_t> file, ReferenceBuffers& out) 
     if (line > 0) {
       if (out.fields.size() < 2) return -1;
       out.rows.push_back({out.fields[0], out.fields[1]});
+      utf16 = DecodeUtf8(out.fields[1], DecodeUtf8(out.fields[0], utf16));
     }
     start = end + 1;
   }
@@ -173,6 +210,7 @@ void BM_ReadTXTVsInflateAndSplit(benchmark::State& state) {
   const Payload& payload = TablePayload();
   ReferenceBuffers reference;
   reference.raw.resize(payload.text.size());
+  reference.utf16.resize(payload.text.size());
   // The localisation row filler, as each loader makes it.
   const g::txt::ReadRowExecuter executer = TXTFactory::MakeLocRowExecuter();
   KeepingStorage storage;
@@ -220,10 +258,10 @@ int main(int argc, char** argv) {
   const auto subject = figures.Counter("BM_ReadTXTVsInflateAndSplit", "subject_us");
   const auto reference = figures.Counter("BM_ReadTXTVsInflateAndSplit", "reference_us");
   if (subject && reference)
-    std::printf("ReadTXT %.0f us, inflate + split %.0f us\n", *subject, *reference);
+    std::printf("ReadTXT %.0f us, inflate + split + UTF-16 %.0f us\n", *subject, *reference);
 
   bench::Limits limits;
-  limits.Check("ReadTXT/inflate + split ratio",
+  limits.Check("ReadTXT / inflate + split + UTF-16",
                figures.Counter("BM_ReadTXTVsInflateAndSplit", "ratio"), 1.3, "x");
   return limits.ExitCode();
 }
