@@ -35,6 +35,9 @@ class AdsControllerScene : public ::testing::Test {
     AdsController::onInitAd.Clear();
   }
   ~AdsControllerScene() override {
+    // The engine owns the network's last reference: it goes with the engine, before the
+    // services it draws and listens through.
+    network.reset();
     host.reset();
     AdsController::AdInstance = nullptr;
     AdsController::onInitAd.Clear();
