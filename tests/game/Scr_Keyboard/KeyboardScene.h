@@ -26,7 +26,7 @@ namespace keyboard_test {
 
 // The on-screen keyboard as the menu scene lays it out: a 720 × 420 panel anchored on the
 // bottom edge of a portrait canvas, with rows of keys (digits, letters, a few accented
-// letters, shift, backspace, space and enter), an input field above it and a blocker.
+// letters, shift, backspace, space and enter), an input field on top of it and a blocker.
 struct KeyboardParts {
   tarnel::SceneObject* canvas = nullptr;
   Keyboard* keyboard = nullptr;
@@ -87,16 +87,17 @@ inline KeyboardParts BuildKeyboard(tarnel::Engine& engine) {
   parts.canvas = engine.CreateSceneObject("Canvas");
   parts.canvas->AddComponent<tarnel::Canvas>();
 
-  auto* fieldRect = UiObject(parts.canvas, "NameField", {0.5f, 0}, {0.5f, 0}, {0, 480}, {600, 80});
-  fieldRect->sceneObject()->AddComponent<tarnel::Image>()->color = {1, 1, 1, 1};
-  parts.field = fieldRect->sceneObject()->AddComponent<tarnel::InputField>();
-  parts.field->textComponent = Label(fieldRect->sceneObject(), u"", 36);
-  parts.field->textComponent->color = {0.1f, 0.1f, 0.1f, 1};
-
   auto* panel = UiObject(parts.canvas, "Keyboard", {0.5f, 0}, {0.5f, 0}, {0, -kPanelHeight / 2},
                          {kPanelWidth, kPanelHeight});
   panel->sceneObject()->AddComponent<tarnel::Image>()->color = {0.78f, 0.8f, 0.84f, 1};
   parts.keyboard = panel->sceneObject()->AddComponent<Keyboard>();
+  // The field rides on top of the panel, so it slides and hides with it.
+  auto* fieldRect =
+      UiObject(panel->sceneObject(), "NameField", {0.5f, 1}, {0.5f, 1}, {0, 50}, {600, 80});
+  fieldRect->sceneObject()->AddComponent<tarnel::Image>()->color = {1, 1, 1, 1};
+  parts.field = fieldRect->sceneObject()->AddComponent<tarnel::InputField>();
+  parts.field->textComponent = Label(fieldRect->sceneObject(), u"", 36);
+  parts.field->textComponent->color = {0.1f, 0.1f, 0.1f, 1};
   parts.keys =
       UiObject(panel->sceneObject(), "Keys", {0, 0}, {1, 1}, {0, 0}, {0, 0})->sceneObject();
   parts.keyboard->keyboard = parts.keys->transform();

@@ -1,0 +1,149 @@
+#include "game/Scr_MoreGame/GameInfoItemScript.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/services/Application.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "game/Loc/Export/GTXTStorageLoc.h"
+#include "game/Scr_MoreGame/GameInfoPage.h"
+#include "game/Scr_MoreGame/MoreGameChecker.h"
+#include "game/Scr_MoreGame/MoreGameLoader.h"
+#include "tests/game/OnlineScene.h"
+
+using online_test::LoopbackServer;
+using online_test::Saved;
+using Language = GTXTStorageLoc::ELanguage;
+
+namespace {
+
+// Rows of the game info page against the reference server's static folder, which holds the
+// sample catalogue's icons.
+class GameInfoItemTest : public online_test::OnlineScene {
+ protected:
+  void SetUp() override {
+    StartEngine();
+    engine().Service<tarnel::Application>().SetDesktopOpening(false);
+    cache = online_test::TestFolder("cache");
+    std::filesystem::create_directories(cache);
+    MoreGameChecker::LocalPath = tarnel::ToUtf16(cache.string());
+    server = &StartServer();
+    const std::filesystem::path icons = server->StaticDir() / "moregame" / "icons";
+    std::filesystem::create_directories(icons);
+    std::filesystem::copy_file(
+        std::filesystem::path(TARNEL_SOURCE_DIR) / "assets/moregame/icons/rocket.png",
+        icons / "rocket.png");
+    online_test::WriteFile(icons / "broken.png", "not a picture");
+  }
+
+  GameInfoItemScript* Row() {
+    tarnel::SceneObject* row = engine().CreateSceneObject("Row");
+    auto* item = row->AddComponent<GameInfoItemScript>();
+    item->m_Title = row->CreateChild("Title")->AddComponent<tarnel::Text>();
+    item->m_Desc = row->CreateChild("Desc")->AddComponent<tarnel::Text>();
+    item->m_RawImage = row->CreateChild("Icon")->AddComponent<tarnel::RawImage>();
+    return item;
+  }
+  tarnel::JsonListRecord Game(const std::string& icon) {
+    return {{u"title_en", u"Rocket Hop"},
+            {u"title_zh", u"\u706B\u7BAD"},
+            {u"desc_en", u"Hop."},
+            {u"desc_zh", u"\u8DF3"},
+            {u"apple_id", u"1000000001"},
+            {u"icon", server->Address() + u"/moregame/icons/" + tarnel::ToUtf16(icon)}};
+  }
+
+  Saved<std::optional<std::u16string>> m_path{MoreGameChecker::LocalPath};
+  Saved<Language> m_language{GTXTStorageLoc::languageType};
+  LoopbackServer* server = nullptr;
+  std::filesystem::path cache;
+};
+
+TEST_F(GameInfoItemTest, SimplifiedChineseTakesTheChineseTextsAndStorefrontOthersTheEnglish) {
+  struct Case {
+    Language language;
+    std::u16string title, desc, store;
+  };
+  const Case cases[] = {
+      {Language::zh, u"\u706B\u7BAD", u"\u8DF3", u"https://apps.apple.com/cn/app/id1000000001"},
+      {Language::zh_tw, u"Rocket Hop", u"Hop.", u"https://apps.apple.com/us/app/id1000000001"},
+      {Language::ar, u"Rocket Hop", u"Hop.", u"https://apps.apple.com/us/app/id1000000001"},
+  };
+  for (const Case& c : cases) {
+    GTXTStorageLoc::languageType = c.language;
+    GameInfoItemScript* row = Row();
+    row->Init(Game("rocket.png"));
+    EXPECT_EQ(row->m_Title->text, c.title);
+    EXPECT_EQ(row->m_Desc->text, c.desc);
+    EXPECT_EQ(row->m_AppleIdUrl, c.store);
+    row->View();
+    EXPECT_EQ(engine().Service<tarnel::Application>().openedUrls().back(), tarnel::ToUtf8(c.store));
+  }
+}
+
+TEST_F(GameInfoItemTest, TheSecondDisplayReadsTheIconFromTheCache) {
+  tarnel::LogCapture log;
+  GameInfoItemScript* first = Row();
+  first->Init(Game("rocket.png"));
+  ASSERT_TRUE(RunUntil([&] { return first->m_RawImage->texture != nullptr; }));
+  EXPECT_EQ(first->m_RawImage->texture->width(), 64);
+  EXPECT_TRUE(std::filesystem::exists(cache / "rocket.png"));
+  EXPECT_EQ(log.Count("GET /moregame/icons/rocket.png "), 1u);
+
+  GameInfoItemScript* second = Row();
+  second->Init(Game("rocket.png"));
+  ASSERT_TRUE(RunUntil([&] { return second->m_RawImage->texture != nullptr; }));
+  EXPECT_EQ(second->m_RawImage->texture->height(), 64);
+  EXPECT_EQ(log.Count("GET /moregame/icons/rocket.png "), 1u);
+}
+
+TEST_F(GameInfoItemTest, AMissingOrUndecodableIconLeavesNoIconAndNoFileAndIsLogged) {
+  for (const std::string icon : {"missing.png", "broken.png"}) {
+    SCOPED_TRACE(icon);
+    tarnel::LogCapture log;
+    GameInfoItemScript* row = Row();
+    row->Init(Game(icon));
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("icon "); }));
+    RunUntilIdle();
+    EXPECT_EQ(row->m_RawImage->texture, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(cache / icon));
+    // The next display asks the network again.
+    Row()->Init(Game(icon));
+    ASSERT_TRUE(RunUntil([&] { return log.Count("icon ") >= 2; }));
+    EXPECT_EQ(log.Count("GET /moregame/icons/" + icon + " "), 2u);
+  }
+}
+
+TEST_F(GameInfoItemTest, ARecordWithoutAKeyStopsThereAndLogsIt) {
+  tarnel::LogCapture log;
+  tarnel::JsonListRecord record = Game("rocket.png");
+  record.erase(u"apple_id");
+  GameInfoItemScript* row = Row();
+  row->Init(record);
+  EXPECT_EQ(row->m_Title->text, u"Rocket Hop");
+  EXPECT_EQ(row->m_Desc->text, u"Hop.");
+  EXPECT_EQ(row->m_AppleIdUrl, u"");
+  EXPECT_TRUE(log.Contains("has no 'apple_id'"));
+  RunUntilIdle();
+  EXPECT_EQ(row->m_RawImage->texture, nullptr);
+}
+
+TEST_F(GameInfoItemTest, ThePageGivesItsRowsTheLoadedGamesAndSwitchesOffTheRest) {
+  Saved<std::optional<std::vector<tarnel::JsonListRecord>>> list{MoreGameLoader::GameList};
+  auto* page = engine().CreateSceneObject("Page")->AddComponent<GameInfoPage>();
+  for (int i = 0; i < 3; ++i) page->m_Items.push_back(Row());
+  page->Fill();  // nothing loaded yet
+  EXPECT_EQ(page->m_Items[0]->m_Title->text, u"");
+  MoreGameLoader::GameList = std::vector{Game("rocket.png"), Game("rocket.png")};
+  page->Fill();
+  EXPECT_EQ(page->m_Items[1]->m_Title->text, u"Rocket Hop");
+  EXPECT_TRUE(page->m_Items[1]->sceneObject()->activeSelf());
+  EXPECT_FALSE(page->m_Items[2]->sceneObject()->activeSelf());
+}
+
+}  // namespace
