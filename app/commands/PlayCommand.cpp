@@ -7,6 +7,7 @@
 #include "app/play/HeadlessPlay.h"
 #include "app/play/PlaySession.h"
 #include "app/play/WindowHost.h"
+#include "platform/ads/SimulatedAdSettings.h"
 
 namespace tarnel::app {
 
@@ -60,6 +61,11 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
                    "talk to the server at this address instead of starting one in-process");
   play->add_option("--size", *size, "screen size in pixels, WIDTHxHEIGHT (default 720x1280)");
   play->add_option("--data", *data, "data folder (overrides TARNEL_HOME)");
+  play->add_option("--seed", options->seed,
+                   "seed of the game's random rolls (default: 1 headless, the clock in a window)");
+  play->add_option("--ads", options->adSettings,
+                   "simulated ad network setting, NAME=VALUE (for example "
+                   "interstitial.fillRate=0); repeatable, applied over DATA/ads.json");
   play->callback([options, size, data, &exitCode] {
     if (!size->empty())
       if (std::string error = ParseSize(*size, *options); !error.empty()) {
@@ -73,6 +79,14 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
                 << "\" is not an http:// or https:// address of a host (no path)\n";
       exitCode = 1;
       return;
+    }
+    for (const std::string& setting : options->adSettings) {
+      SimulatedAdSettings scratch;
+      if (std::string error = ApplySimulatedAdSettingOverride(scratch, setting); !error.empty()) {
+        std::cerr << "tarnel play: --ads " << setting << ": " << error << "\n";
+        exitCode = 1;
+        return;
+      }
     }
     options->dataFolder = *data;
     exitCode = options->headless ? RunHeadless(*options, std::cout, std::cerr)

@@ -1,5 +1,10 @@
 #include "app/play/PlaySession.h"
 
+#include "platform/ads/AdRandom.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/ads/SimulatedAdSettings.h"
+#include "platform/fsm/MachineService.h"
+
 #include "app/play/EmbeddedServer.h"
 #include "app/play/GameScenes.h"
 #include "engine/core/Log.h"
@@ -78,6 +83,24 @@ int PlaySession::Begin(Engine& engine) {
   // route the pointer and keys into these.
   engine.Service<UiService>();
   engine.Service<InputService>();
+  const std::optional<uint32_t> seed = m_options.seed       ? m_options.seed
+                                       : m_options.headless ? std::optional<uint32_t>(1)
+                                                            : std::nullopt;
+  if (seed) {
+    engine.Service<fsm::MachineService>().Seed(*seed);
+    engine.Service<AdRandom>().Seed(*seed);
+  }
+  if (m_options.headless || !m_options.adSettings.empty()) {
+    SimulatedAdSettings settings = LoadSimulatedAdSettings(engine.dataFolder());
+    // A script cannot tap an ad (ads are not scene objects): headless, full-screen ads close by
+    // themselves a second after they may be closed, unless the settings say otherwise.
+    if (m_options.headless && settings.autoCloseSeconds < 0) settings.autoCloseSeconds = 1;
+    for (const std::string& setting : m_options.adSettings)
+      if (std::string error = ApplySimulatedAdSettingOverride(settings, setting); !error.empty())
+        Log::Error(kModule, "ad setting '{}': {}", setting, error);
+    if (seed) settings.seed = *seed;
+    engine.Provide<AdNetwork>(std::make_shared<SimulatedAdNetwork>(engine, settings));
+  }
   const int count = RegisterGameScenes(engine);
   if (count > 0) engine.LoadScene(0);
   return count;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -22,6 +24,13 @@ struct PlayOptions {
   int width = 720;
   int height = 1280;
   std::filesystem::path dataFolder;  // empty: the default data folder
+  // Seed of the game's random rolls (machines' random actions, the ad gate): the same seed
+  // plays the same session. Headless runs default to 1, windows to the clock.
+  std::optional<uint32_t> seed;
+  // Overrides of the simulated ad network's settings ("interstitial.fillRate=0"), applied over
+  // <data>/ads.json. Headless, full-screen ads close by themselves (autoCloseSeconds=1) unless
+  // the settings say otherwise.
+  std::vector<std::string> adSettings;
 };
 
 // What both hosts share: the server the game talks to and the scenes it runs.

@@ -492,6 +492,17 @@ bool ValueWriter::FindComponent(const Json& json, const reflect::ClassInfo* want
     error = "no object '" + path + "'";
     return false;
   }
+  // Every object has a transform, written as "transform" or "rect" rather than among its
+  // components: a reference to one resolves to that.
+  const reflect::ClassInfo& rectClass = reflect::ClassOf<RectTransform>();
+  const reflect::ClassInfo& transformClass = reflect::ClassOf<Transform>();
+  const reflect::ClassInfo* own = node->rect.empty() ? &transformClass : &rectClass;
+  if (own->DerivesFrom(*wanted) && (!named || own->DerivesFrom(*named))) {
+    out =
+        reflect::Value(m_mode == Mode::Create ? static_cast<Component*>(node->created->transform())
+                                              : static_cast<Component*>(nullptr));
+    return true;
+  }
   for (size_t c = 0; c < node->components.size(); ++c) {
     const reflect::ClassInfo* cls = node->components[c].cls;
     if ((named && !cls->DerivesFrom(*named)) || !cls->DerivesFrom(*wanted)) continue;

@@ -27,7 +27,7 @@
 
 TARNEL_COMPONENT(Menu2D, tarnel::Component);
 TARNEL_FIELDS(Menu2D, m_Score, m_Quit, m_MoreGame, m_RateGame, nameConfirmPanel, leaderboard,
-              keyboard, uploadWindow, btnSend);
+              keyboard, uploadWindow, btnSend, menuState, leaderboardState);
 TARNEL_OPERATIONS(Menu2D, SetMenuState, ShowScreen, HideScreen, ShowScore, HideScore,
                   GetScoresDataUI, ShowQuitConfirm, Quit, ShowMoreGame, PostScoresDataUI,
                   KeyboardEnter, ShowKeyboard, SaveName, SendScore, UpdateBtnSend,

@@ -280,8 +280,13 @@ TEST_F(SceneFiles, BadBuildListSceneKeepsThePreviousScene) {
 }
 
 TEST_F(SceneFiles, SampleButtonClickedThroughPointerCallsItsOperations) {
+  // The shipped sample, read as the build list's scenes are (it is not in the game's list).
   auto& files = engine.Service<tarnel::SceneFiles>();
-  ASSERT_TRUE(files.RegisterBuildList());
+  engine.RegisterScene("sample", [&files](Scene& scene) {
+    auto document = files.Read("sample");
+    ASSERT_TRUE(document);
+    document->Instantiate(scene);
+  });
   ASSERT_TRUE(engine.LoadScene("sample"));
   host.Step();
   SceneObject* title = engine.Find("Title");
