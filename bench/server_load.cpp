@@ -2,17 +2,18 @@
 //  - static file and mixed score traffic (three signed posts to one ranking) at 8, 64 and 512
 //    keep-alive clients with the server's default settings: requests per second, p50, p99;
 //  - an honest request while eight clients drip a byte at a time and 1,000 sockets sit idle;
+//  - signed posts per second at 64 clients, with p50 and p99, per backend: SQLite, and
+//    PostgreSQL on --db or else on a throwaway cluster when one can start here;
 //  - rankings per period read from boards of 1 k, 100 k and 1 M devices, filled directly, with
-//    the entries spread over a year and with none in the period: p99 per ranking;
-//  - signed posts per second at 64 clients, with p99, per backend (SQLite; PostgreSQL with --db).
-// Every accepted post is checked on the board afterwards.
+//    the entries spread over a year and with none in the period: p50 and p99 per ranking.
+// Every client's last accepted post is checked on the board afterwards.
 //
-//   bench_server_load [--seconds S] [--devices N] [--db postgresql://...]
+//   bench_server_load [--seconds S] [--devices N] [--threads N] [--db postgresql://...]
 //
 // Exits 1 when a figure misses its limit, a request failed or an accepted post is missing.
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -39,6 +40,8 @@
 #include "server/RankPeriod.h"
 #include "server/ReferenceServer.h"
 #include "server/Sqlite.h"
+#include "tests/server/PostgresCluster.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -48,37 +51,96 @@ using tarnel::server::ReferenceServer;
 constexpr std::string_view kSalt = "bench-salt-0123456789abcdefghijklmnopqrstuvwxy";
 constexpr int64_t kMicrosPerDay = int64_t{86'400} * 1'000'000;
 
-struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
+int RawConnect(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
-// One keep-alive connection per client thread, as a game client would hold it.
+// One keep-alive connection per client thread, as a game client holds it: a plain blocking
+// socket that writes a request and reads its answer, so that the client's own work stays small
+// beside the server's.
 class Client {
  public:
-  Client() : m_curl(curl_easy_init()) {
-    curl_easy_setopt(m_curl.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl.get(), CURLOPT_TIMEOUT, 10L);
-    curl_easy_setopt(m_curl.get(), CURLOPT_TCP_NODELAY, 1L);
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEFUNCTION, &Client::Collect);
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEDATA, &m_body);
-  }
-  bool Get(const std::string& url, std::string& body) {
-    m_body.clear();
-    curl_easy_setopt(m_curl.get(), CURLOPT_URL, url.c_str());
-    if (curl_easy_perform(m_curl.get()) != CURLE_OK) return false;
-    long status = 0;
-    curl_easy_getinfo(m_curl.get(), CURLINFO_RESPONSE_CODE, &status);
-    body = m_body;
-    return status == 200;
+  explicit Client(int port) : m_port(port) {}
+  ~Client() { Disconnect(); }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  // GETs `target` ("/path?query"); true for a 200 answer, its body in `body`.
+  bool Get(const std::string& target, std::string& body) {
+    if (m_fd < 0 && !Connect()) return false;
+    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    if (!SendAll(request) || !ReadAnswer(body)) {
+      Disconnect();
+      return false;
+    }
+    return m_status == 200;
   }
 
  private:
-  static size_t Collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+  bool Connect() {
+    m_fd = RawConnect(m_port);
+    if (m_fd < 0) return false;
+    int yes = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    timeval timeout{10, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    m_in.clear();
+    return true;
   }
-  std::unique_ptr<CURL, CurlDeleter> m_curl;
-  std::string m_body;
+  void Disconnect() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+  bool SendAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      ssize_t n = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  }
+  bool Fill() {
+    char chunk[16384];
+    ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    m_in.append(chunk, static_cast<size_t>(n));
+    return true;
+  }
+  // The server always sends Content-Length, and "Connection: close" when it will close.
+  bool ReadAnswer(std::string& body) {
+    size_t end;
+    while ((end = m_in.find("\r\n\r\n")) == std::string::npos)
+      if (!Fill()) return false;
+    std::string_view head(m_in.data(), end + 2);
+    if (head.size() < 12) return false;
+    m_status = std::atoi(m_in.c_str() + 9);
+    size_t length = 0;
+    size_t at = head.find("Content-Length: ");
+    if (at != std::string::npos) length = std::strtoul(m_in.c_str() + at + 16, nullptr, 10);
+    bool close = head.find("Connection: close") != std::string::npos;
+    size_t total = end + 4 + length;
+    while (m_in.size() < total)
+      if (!Fill()) return false;
+    body.assign(m_in, end + 4, length);
+    m_in.erase(0, total);
+    if (close) Disconnect();
+    return true;
+  }
+
+  int m_port;
+  int m_fd = -1;
+  int m_status = 0;
+  std::string m_in;
 };
 
 struct Phase {
@@ -94,8 +156,9 @@ struct Phase {
   }
 };
 
+// `clients` threads, each on its own connection, call work(client, thread, i) for `seconds`.
 template <typename Work>
-Phase Run(int clients, double seconds, Work work) {
+Phase Run(int port, int clients, double seconds, Work work) {
   std::mutex mutex;
   Phase phase;
   Clock::time_point start = Clock::now();
@@ -104,7 +167,7 @@ Phase Run(int clients, double seconds, Work work) {
   std::vector<std::thread> pool;
   for (int t = 0; t < clients; ++t) {
     pool.emplace_back([&, t] {
-      Client client;
+      Client client(port);
       std::vector<double> mine;
       size_t failed = 0;
       for (size_t i = 0; i < 1'000'000 && Clock::now() < deadline; ++i) {
@@ -123,34 +186,21 @@ Phase Run(int clients, double seconds, Work work) {
   return phase;
 }
 
-std::string PostUrl(const std::string& base, const std::string& name, int64_t score,
-                    const std::string& device) {
+std::string PostTarget(const std::string& name, int64_t score, const std::string& device) {
   std::string scoreText = std::to_string(score);
   std::string hash = tarnel::Md5Hex(name + scoreText + std::string(kSalt) + "1.0" + device);
-  return base + "/score/adduserstats.php?game=Tarnel&name=" + tarnel::EscapeURL(name) +
+  return "/score/adduserstats.php?game=Tarnel&name=" + tarnel::EscapeURL(name) +
          "&score=" + scoreText + "&ver=1.0&device=" + device + "&hash=" + hash;
 }
 
-int RawConnect(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 std::unique_ptr<ReferenceServer> StartServer(const std::filesystem::path& root,
-                                             const std::string& database) {
+                                             const std::string& database, size_t threads) {
   tarnel::server::ServerOptions options;
   options.dataDir = root / "data";
   options.staticDir = root / "static";
   options.postSalt = std::string(kSalt);
   options.database = database;
+  if (threads > 0) options.threads = threads;
   ReferenceServer::Created created = ReferenceServer::Create(options);
   if (!created.server) {
     std::fprintf(stderr, "cannot start the server: %s\n", created.error.c_str());
@@ -160,8 +210,58 @@ std::unique_ptr<ReferenceServer> StartServer(const std::filesystem::path& root,
   return std::move(created.server);
 }
 
+// Each client thread's last accepted score, so that the board can be checked afterwards.
+class Accepted {
+ public:
+  explicit Accepted(int clients) : m_scores(static_cast<size_t>(clients), -1) {}
+  void Note(int thread, int64_t score) { m_scores[static_cast<size_t>(thread)] = score; }
+  // Whether every thread's last accepted post is the entry on the board; reports the others.
+  bool OnBoard(ReferenceServer& server, const std::string& prefix) const {
+    bool all = true;
+    for (size_t t = 0; t < m_scores.size(); ++t) {
+      if (m_scores[t] < 0) continue;
+      auto entry = server.Scores().Find("Tarnel", prefix + std::to_string(t));
+      if (!entry || entry->score != m_scores[t]) {
+        std::fprintf(stderr, "an accepted post of %s%zu is missing\n", prefix.c_str(), t);
+        all = false;
+      }
+    }
+    return all;
+  }
+
+ private:
+  std::vector<int64_t> m_scores;  // written by one thread each, read after they are joined
+};
+
+// Signed posts at 64 clients, each device's scores rising; false when a post failed or an
+// accepted one is not on the board.
+bool MeasurePosts(ReferenceServer& server, const char* backend, double seconds,
+                  tarnel::bench::Limits& limits, bool judged) {
+  constexpr int kClients = 64;
+  Accepted accepted(kClients);
+  const std::string prefix = std::string("p-") + backend + "-";
+  Phase posts = Run(server.Port(), kClients, seconds, [&](Client& client, int t, size_t i) {
+    std::string body;
+    int64_t score = static_cast<int64_t>(i);
+    bool ok = client.Get(PostTarget("P", score, prefix + std::to_string(t)), body) &&
+              body == R"({"code":0,"data":"ok"})";
+    if (ok) accepted.Note(t, score);
+    return ok;
+  });
+  std::printf("%s posts at 64 clients: %.0f posts/s, p50 %.2f ms, p99 %.2f ms, failed %zu\n",
+              backend, posts.Rate(), posts.Percentile(0.5), posts.Percentile(0.99), posts.failures);
+  std::string what = std::string(backend) + " posts/s at 64 clients";
+  std::string p99 = std::string(backend) + " post p99 at 64 clients";
+  if (judged) {
+    // Three times the 10,000 posts/s of the single-writer server before.
+    limits.CheckAtLeast(what.c_str(), posts.Rate(), 30000, "/s");
+    limits.Check(p99.c_str(), posts.Percentile(0.99), 20, " ms");
+  }
+  return posts.failures == 0 && accepted.OnBoard(server, prefix);
+}
+
 // Fills a board file directly: `devices` entries with set times over the year before `now`
-// (or all older than 31 days when `nonInPeriod`).
+// (or all at least 31 days old when `noneInPeriod`).
 void FillBoard(const std::filesystem::path& file, size_t devices, int64_t now, bool noneInPeriod) {
   tarnel::server::SqliteDatabase db = tarnel::server::SqliteDatabase::Open(file);
   db.Exec("PRAGMA journal_mode = WAL");
@@ -188,17 +288,21 @@ void FillBoard(const std::filesystem::path& file, size_t devices, int64_t now, b
   db.Exec("COMMIT");
 }
 
-double RankingP99(tarnel::server::ScoreStore& store, tarnel::server::RankPeriod period, int64_t now,
-                  int iterations) {
+// p50 and p99 of one period's ranking. Requests come a little apart, as a server's do: a loop
+// of back-to-back reads would measure the machine's other work preempting it, not the read.
+std::pair<double, double> RankingMillis(tarnel::server::ScoreStore& store,
+                                        tarnel::server::RankPeriod period, int64_t now,
+                                        int iterations) {
   std::vector<double> millis;
   for (int i = 0; i < iterations; ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
     Clock::time_point before = Clock::now();
     std::vector<tarnel::server::ScoreEntry> top =
         store.Top("Tarnel", tarnel::server::PeriodStart(period, now), 100);
     millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
   }
   std::sort(millis.begin(), millis.end());
-  return millis[static_cast<size_t>(0.99 * millis.size())];
+  return {millis[millis.size() / 2], millis[static_cast<size_t>(0.99 * millis.size())]};
 }
 
 }  // namespace
@@ -206,51 +310,60 @@ double RankingP99(tarnel::server::ScoreStore& store, tarnel::server::RankPeriod 
 int main(int argc, char** argv) {
   double seconds = 2.0;
   size_t maxDevices = 1'000'000;
+  size_t threads = 0;
   std::string database;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
     if (std::strcmp(argv[i], "--devices") == 0) maxDevices = std::strtoul(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--threads") == 0) threads = std::strtoul(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--db") == 0) database = argv[i + 1];
   }
   if (seconds <= 0 || seconds > 60) {
-    std::fprintf(stderr, "usage: bench_server_load [--seconds 0..60] [--devices N] [--db URI]\n");
+    std::fprintf(stderr,
+                 "usage: bench_server_load [--seconds 0..60] [--devices N] [--threads N]"
+                 " [--db URI]\n");
     return 2;
   }
+  // Lines as they come, so that a slow or failing phase shows where it is.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   tarnel::Log::SetConsoleLevel(tarnel::LogLevel::Warning);
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
   }
-  std::string folder = (std::filesystem::temp_directory_path() / "tarnel-load-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) return 2;
-  std::filesystem::path root(folder);
+  tarnel::test::TempDir folder("tarnel-load");
+  std::filesystem::path root = folder.Path();
   std::filesystem::create_directories(root / "static");
   std::ofstream(root / "static" / "version.txt") << "v1";
   tarnel::bench::Limits limits;
   bool allGood = true;
 
   {
-    std::unique_ptr<ReferenceServer> server = StartServer(root, "");
+    std::unique_ptr<ReferenceServer> server = StartServer(root, "", threads);
     if (!server) return 2;
-    const std::string base = server->Address();
+    const int port = server->Port();
     for (int clients : {8, 64, 512}) {
-      Phase statics = Run(clients, seconds, [&](Client& client, int, size_t) {
+      Phase statics = Run(port, clients, seconds, [&](Client& client, int, size_t) {
         std::string body;
-        return client.Get(base + "/version.txt", body) && body == "v1";
+        return client.Get("/version.txt", body) && body == "v1";
       });
       const char* periods[] = {"alltime", "today", "last30days"};
-      Phase mixed = Run(clients, seconds, [&](Client& client, int t, size_t i) {
+      const std::string prefix = "m" + std::to_string(clients) + "-";
+      Accepted accepted(clients);
+      Phase mixed = Run(port, clients, seconds, [&](Client& client, int t, size_t i) {
         std::string body;
         if (i % 4 == 3)
           return client.Get(
-              base + "/score/showuserstats.php?game=Tarnel&period=" + periods[i / 4 % 3], body);
-        std::string device = "m" + std::to_string(clients) + "-" + std::to_string(t);
-        return client.Get(
-                   PostUrl(base, "Zoë & #" + std::to_string(i), static_cast<int64_t>(i), device),
-                   body) &&
-               body == R"({"code":0,"data":"ok"})";
+              std::string("/score/showuserstats.php?game=Tarnel&period=") + periods[i / 4 % 3],
+              body);
+        int64_t score = static_cast<int64_t>(i);
+        bool ok =
+            client.Get(PostTarget("Zoë & #" + std::to_string(i), score, prefix + std::to_string(t)),
+                       body) &&
+            body == R"({"code":0,"data":"ok"})";
+        if (ok) accepted.Note(t, score);
+        return ok;
       });
       std::printf(
           "%3d clients  static %8.0f req/s p50 %6.2f ms p99 %6.2f ms | mixed %8.0f req/s "
@@ -258,33 +371,25 @@ int main(int argc, char** argv) {
           clients, statics.Rate(), statics.Percentile(0.5), statics.Percentile(0.99), mixed.Rate(),
           mixed.Percentile(0.5), mixed.Percentile(0.99), statics.failures + mixed.failures);
       allGood = allGood && statics.failures == 0 && mixed.failures == 0;
-      // Every device's last post (its highest score) is on the board.
-      for (int t = 0; t < clients; ++t) {
-        auto entry = server->Scores().Find("Tarnel",
-                                           "m" + std::to_string(clients) + "-" + std::to_string(t));
-        if (!entry) {
-          std::fprintf(stderr, "an accepted post is missing\n");
-          allGood = false;
-        }
-      }
+      allGood = accepted.OnBoard(*server, prefix) && allGood;
     }
 
-    // Eight clients dripping a byte a second's worth and 1,000 idle sockets.
+    // Eight clients dripping a byte at a time and 1,000 idle sockets.
     std::vector<int> sockets;
     for (int i = 0; i < 8; ++i) {
-      int fd = RawConnect(server->Port());
+      int fd = RawConnect(port);
       if (fd >= 0 && ::send(fd, "GET / HT", 8, MSG_NOSIGNAL) == 8) sockets.push_back(fd);
     }
     for (int i = 0; i < 1000; ++i) {
-      int fd = RawConnect(server->Port());
+      int fd = RawConnect(port);
       if (fd >= 0) sockets.push_back(fd);
     }
     double worst = 0;
-    Client honest;
+    Client honest(port);
     for (int i = 0; i < 20; ++i) {
       std::string body;
       Clock::time_point before = Clock::now();
-      bool ok = honest.Get(base + "/version.txt", body);
+      bool ok = honest.Get("/version.txt", body);
       worst =
           std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
       if (!ok) worst = std::numeric_limits<double>::quiet_NaN();
@@ -294,37 +399,23 @@ int main(int argc, char** argv) {
     limits.Check("honest request, 8 drippers + 1000 idle (worst)", worst, 100, " ms");
     for (int fd : sockets) ::close(fd);
 
-    // Posts per second at 64 clients on SQLite.
-    Phase posts = Run(64, seconds, [&](Client& client, int t, size_t i) {
-      std::string body;
-      return client.Get(PostUrl(base, "P", static_cast<int64_t>(i), "p-" + std::to_string(t)),
-                        body) &&
-             body == R"({"code":0,"data":"ok"})";
-    });
-    std::printf("sqlite posts at 64 clients: %.0f posts/s, p99 %.2f ms, failed %zu\n", posts.Rate(),
-                posts.Percentile(0.99), posts.failures);
-    // The goal: three times the 10,000 posts/s of the single-writer server before.
-    limits.Check(
-        "sqlite posts/s at 64 clients (inverted: 30000/x)",
-        posts.Rate() > 0 ? 30000.0 / posts.Rate() : std::numeric_limits<double>::quiet_NaN(), 1.0,
-        "");
-    limits.Check("sqlite post p99 at 64 clients", posts.Percentile(0.99), 20, " ms");
-    allGood = allGood && posts.failures == 0;
+    allGood = MeasurePosts(*server, "sqlite", seconds, limits, true) && allGood;
   }
 
+  // PostgreSQL: the given database, else a throwaway cluster when one can start here.
+  std::string whyNot;
+  if (database.empty()) {
+    if (tarnel::server::test::PostgresCluster* cluster =
+            tarnel::server::test::PostgresCluster::Get(whyNot))
+      database = cluster->NewDatabase();
+  }
   if (!database.empty()) {
-    std::unique_ptr<ReferenceServer> server = StartServer(root / "pg", database);
-    if (server) {
-      const std::string base = server->Address();
-      Phase posts = Run(64, seconds, [&](Client& client, int t, size_t i) {
-        std::string body;
-        return client.Get(PostUrl(base, "P", static_cast<int64_t>(i), "p-" + std::to_string(t)),
-                          body) &&
-               body == R"({"code":0,"data":"ok"})";
-      });
-      std::printf("postgresql posts at 64 clients: %.0f posts/s, p99 %.2f ms, failed %zu\n",
-                  posts.Rate(), posts.Percentile(0.99), posts.failures);
-    }
+    std::filesystem::create_directories(root / "pg" / "static");
+    std::unique_ptr<ReferenceServer> server = StartServer(root / "pg", database, threads);
+    if (!server) return 2;
+    allGood = MeasurePosts(*server, "postgresql", seconds, limits, false) && allGood;
+  } else {
+    std::printf("postgresql posts: not measured (%s)\n", whyNot.c_str());
   }
 
   // Rankings from boards filled directly.
@@ -342,16 +433,14 @@ int main(int argc, char** argv) {
         const char* name = period == RankPeriod::Today        ? "today"
                            : period == RankPeriod::Last30Days ? "last30days"
                                                               : "alltime";
+        auto [p50, p99] = RankingMillis(*store, period, now, 1000);
         char what[96];
-        std::snprintf(what, sizeof what, "ranking %s p99, %zu devices%s", name, devices,
-                      none ? ", none in period" : "");
-        limits.Check(what, RankingP99(*store, period, now, 1000), 2, " ms");
+        std::snprintf(what, sizeof what, "ranking %s p99 (p50 %.3f), %zuk devices%s", name, p50,
+                      devices / 1000, none ? ", none in period" : "");
+        limits.Check(what, p99, 2, " ms");
       }
     }
   }
-
-  std::error_code error;
-  std::filesystem::remove_all(root, error);
-  curl_global_cleanup();
+  if (!allGood) std::printf("FAILED: a request failed or an accepted post is missing\n");
   return allGood && limits.ok() ? 0 : 1;
 }

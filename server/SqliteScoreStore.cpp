@@ -1,6 +1,7 @@
 #include "server/SqliteScoreStore.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <queue>
 
@@ -143,6 +144,28 @@ struct SqliteScoreStore::Reader {
   std::vector<SqliteStatement> days;
 };
 
+// A reader taken from the pool for one call. Declared before any StatementUse of that call, so
+// that every statement it used is reset before the reader goes back to the pool, where
+// another thread may take it at once (a connection is never used by two threads at a time).
+// A call that fails drops its reader with the exception instead.
+class SqliteScoreStore::Lease {
+ public:
+  explicit Lease(SqliteScoreStore& store)
+      : m_store(store), m_reader(store.TakeReader()), m_exceptions(std::uncaught_exceptions()) {}
+  ~Lease() {
+    if (std::uncaught_exceptions() == m_exceptions) m_store.ReturnReader(std::move(m_reader));
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  Reader* operator->() const { return m_reader.get(); }
+  Reader& operator*() const { return *m_reader; }
+
+ private:
+  SqliteScoreStore& m_store;
+  std::unique_ptr<Reader> m_reader;
+  int m_exceptions;
+};
+
 std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::filesystem::path& file) {
   SqliteDatabase db = OpenWriter(file);
   std::unique_ptr<SqliteScoreStore> store(new SqliteScoreStore(file, std::move(db)));
@@ -212,19 +235,14 @@ void SqliteScoreStore::CommitBatch(const std::vector<ScorePostRecord>& posts) {
 
 std::vector<ScoreEntry> SqliteScoreStore::Top(std::string_view game, int64_t sinceMicros,
                                               size_t limit) {
-  // A reader that failed is dropped with its exception rather than handed back.
-  std::unique_ptr<Reader> reader = TakeReader();
+  Lease reader(*this);
   std::vector<ScoreEntry> entries;
-  if (limit == 0) {
-    ReturnReader(std::move(reader));
-    return entries;
-  }
+  if (limit == 0) return entries;
   if (sinceMicros == std::numeric_limits<int64_t>::min()) {
     StatementUse use(reader->allTime);
     use->BindText(1, game);
     use->BindInt64(2, Limit(limit));
     while (use->Step()) entries.push_back(ReadEntry(reader->allTime));
-    ReturnReader(std::move(reader));
     return entries;
   }
 
@@ -235,17 +253,13 @@ std::vector<ScoreEntry> SqliteScoreStore::Top(std::string_view game, int64_t sin
     use->BindText(1, game);
     if (use->Step()) lastDay = reader->lastDay.ColumnInt64(0);
   }
-  if (!lastDay || *lastDay < firstDay) {
-    ReturnReader(std::move(reader));
-    return entries;
-  }
+  if (!lastDay || *lastDay < firstDay) return entries;
   if (*lastDay - firstDay >= kMaxMergedDays) {
     StatementUse use(reader->since);
     use->BindText(1, game);
     use->BindInt64(2, sinceMicros);
     use->BindInt64(3, Limit(limit));
     while (use->Step()) entries.push_back(ReadEntry(reader->since));
-    ReturnReader(std::move(reader));
     return entries;
   }
 
@@ -283,31 +297,23 @@ std::vector<ScoreEntry> SqliteScoreStore::Top(std::string_view game, int64_t sin
       if (statement.Step()) heads.push(Cursor{ReadEntry(statement), top.day});
     }
   }
-  ReturnReader(std::move(reader));
   return entries;
 }
 
 std::optional<ScoreEntry> SqliteScoreStore::Find(std::string_view game, std::string_view device) {
-  std::unique_ptr<Reader> reader = TakeReader();
-  std::optional<ScoreEntry> entry;
-  {
-    StatementUse use(reader->find);
-    use->BindText(1, game);
-    use->BindText(2, device);
-    if (use->Step()) entry = ReadEntry(reader->find);
-  }
-  ReturnReader(std::move(reader));
-  return entry;
+  Lease reader(*this);
+  StatementUse use(reader->find);
+  use->BindText(1, game);
+  use->BindText(2, device);
+  if (!use->Step()) return std::nullopt;
+  return ReadEntry(reader->find);
 }
 
 void SqliteScoreStore::Check() {
-  std::unique_ptr<Reader> reader = TakeReader();
-  {
-    StatementUse use(reader->lastDay);
-    use->BindText(1, "");
-    use->Step();
-  }
-  ReturnReader(std::move(reader));
+  Lease reader(*this);
+  StatementUse use(reader->lastDay);
+  use->BindText(1, "");
+  use->Step();
 }
 
 }  // namespace tarnel::server

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "server/ScoreStore.h"
@@ -33,6 +34,7 @@ class SqliteScoreStore final : public ScoreStore {
 
  private:
   struct Reader;
+  class Lease;
   SqliteScoreStore(std::filesystem::path file, SqliteDatabase db);
   std::unique_ptr<Reader> TakeReader();
   void ReturnReader(std::unique_ptr<Reader> reader);

@@ -28,6 +28,20 @@ class Limits {
     Record(what, *value, limit, unit, std::isnan(*value) ? "unmeasured" : pass ? "ok" : "over");
   }
 
+  // Judges `value >= limit`, for figures where more is better (requests per second).
+  void CheckAtLeast(const char* what, std::optional<double> value, double limit, const char* unit) {
+    if (!value) return;
+    const bool pass = *value >= limit;
+    m_ok = m_ok && pass;
+    if (std::isnan(*value))
+      std::printf("%-44s %8s%s (at least %.2f%s) %s\n", what, "-", unit, limit, unit,
+                  "NOT MEASURED");
+    else
+      std::printf("%-44s %8.1f%s (at least %.2f%s) %s\n", what, *value, unit, limit, unit,
+                  pass ? "ok" : "UNDER LIMIT");
+    Record(what, *value, limit, unit, std::isnan(*value) ? "unmeasured" : pass ? "ok" : "under");
+  }
+
   bool ok() const { return m_ok; }
   int ExitCode() const { return m_ok ? 0 : 1; }
 

@@ -24,7 +24,9 @@ class Reader final : public beast::http::basic_parser<true> {
   explicit Reader(const RequestLimits& limits) : m_limits(limits) {
     header_limit(static_cast<std::uint32_t>(limits.maxHeaderBytes));
     body_limit(limits.maxBodyBytes);
-    eager(true);
+    // The header alone first: Beast's own limit leaves out the request line when the whole
+    // header arrives at once, so its size is checked here before the body is read.
+    eager(false);
   }
 
   HttpRequest request;
@@ -122,6 +124,7 @@ struct RequestParser::Impl {
   State state = State::NeedMore;
   int refusal = 0;
   bool started = false;
+  bool headerChecked = false;
 };
 
 RequestParser::RequestParser(const RequestLimits& limits)
@@ -156,6 +159,17 @@ size_t RequestParser::Feed(std::string_view bytes) {
         impl.refusal = 400;
       return used;
     }
+    if (!impl.headerChecked && reader.is_header_done()) {
+      // Beast takes the whole header in one call, so `n` is its size.
+      impl.headerChecked = true;
+      if (n > m_limits.maxHeaderBytes) {
+        impl.state = State::Refused;
+        impl.refusal = 431;
+        return used;
+      }
+      reader.eager(true);
+      continue;
+    }
     if (n == 0) break;
   }
   if (reader.is_done()) impl.state = State::Complete;
@@ -187,6 +201,7 @@ void RequestParser::Reset() {
   m_impl->state = State::NeedMore;
   m_impl->refusal = 0;
   m_impl->started = false;
+  m_impl->headerChecked = false;
 }
 
 }  // namespace tarnel::server::http

@@ -83,6 +83,43 @@ TEST_P(ScoreStoreTest, ConcurrentPostsAreAllStoredOnceAcknowledged) {
   }
 }
 
+// Readers are pooled: a reading connection handed back to the pool while one of its statements
+// was still to be reset got used by two threads at once, which corrupted the heap or failed a
+// read. Many short reads of every kind from several threads, beside the writer, must all
+// answer.
+TEST_P(ScoreStoreTest, ConcurrentReadsShareTheReadersSafely) {
+  ScoreStore& store = m_server->Scores();
+  for (int i = 0; i < 30; ++i)
+    store.Post("Tarnel", "r" + std::to_string(i), "n", i, kNoon - (i % 3) * kDay);
+  constexpr int kThreads = 6;
+  constexpr int kReads = 300;
+  const int64_t since[] = {std::numeric_limits<int64_t>::min(), kNoon - kDay / 2, kNoon - 30 * kDay,
+                           kNoon + kDay};
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kReads; ++i) {
+        try {
+          if (i % 5 == 4) {
+            if (!store.Find("Tarnel", "r" + std::to_string(i % 30))) ++failed;
+          } else {
+            std::vector<ScoreEntry> top = store.Top("Tarnel", since[(i + t) % 4], 10);
+            if (since[(i + t) % 4] != kNoon + kDay && top.empty()) ++failed;
+          }
+        } catch (const StoreError&) {
+          ++failed;
+        }
+      }
+    });
+  }
+  threads.emplace_back([&] {
+    for (int i = 0; i < 40; ++i) store.Post("Tarnel", "w", "n", i, kNoon);
+  });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failed, 0);
+}
+
 TEST(SqliteScoreStore, ABoardOfTheFirstSchemaIsMigrated) {
   TempDir dir;
   std::filesystem::path file = dir.Path() / "scores.db";

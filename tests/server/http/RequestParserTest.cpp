@@ -41,6 +41,14 @@ TEST(RequestParser, RefusesWhatIsMalformedOrOverTheLimits) {
        RequestParser::State::Refused, 431},
       {"header too large", "GET / HTTP/1.1\r\nHost: x\r\nX: " + std::string(1100, 'v') + "\r\n\r\n",
        RequestParser::State::Refused, 431},
+      // The request line counts too, also when the whole header arrives at once.
+      {"header too large with its request line",
+       "GET /" + std::string(60, 'a') + " HTTP/1.1\r\nHost: x\r\nX: " + std::string(960, 'v') +
+           "\r\n\r\n",
+       RequestParser::State::Refused, 431},
+      {"header at the limit",
+       "GET / HTTP/1.1\r\nHost: x\r\nX: " + std::string(990, 'v') + "\r\n\r\n",
+       RequestParser::State::Complete, 0},
       {"body on GET", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc",
        RequestParser::State::Refused, 400},
       {"chunked GET", "GET / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
