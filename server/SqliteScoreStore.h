@@ -11,9 +11,10 @@
 
 namespace tarnel::server {
 
-// The score board in one SQLite file (WAL), the embedded default. The writer commits each
-// batch with a synced WAL, so a post reported stored survives a crash of the process or of the
-// machine. Rankings read on connections of their own, in parallel with the writer.
+// The score board in one SQLite file (WAL, synchronous NORMAL), the embedded default. A batch
+// is reported stored once its commit is in the WAL file, so it survives a killed process; a
+// power loss may take the last batches (the WAL is synced at checkpoints). Rankings read on
+// pooled connections of their own, in parallel with the writer.
 //
 // Table scores (game, device, name, score, set_at, day), primary key (game, device); `day` is
 // the UTC day of set_at. Index (game, score, set_at) answers all-time rankings; index
