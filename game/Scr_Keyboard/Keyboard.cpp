@@ -156,7 +156,7 @@ void Keyboard::RefreshLabels(bool picture) {
     tarnel::Log::Warning(kModule, "the keyboard has no key container");
     return;
   }
-  tarnel::SceneObject* keys = keyboard->sceneObject();
+  tarnel::SceneObject* keys = keyboard.get();
   for (int k = 0; k < keys->childCount(); ++k) {
     tarnel::SceneObject* key = keys->GetChild(k);
     const bool isShift = TextCase::ToLower(tarnel::ToUtf16(key->name())) == u"shift";

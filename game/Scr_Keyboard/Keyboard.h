@@ -13,7 +13,6 @@ class InputField;
 class RectTransform;
 class SceneObject;
 class Text;
-class Transform;
 }  // namespace tarnel
 
 // The on-screen keyboard panel. The text being typed is the class-wide `keyboardString`,
@@ -32,8 +31,9 @@ class Transform;
 // repeating while the slides go on.
 class Keyboard : public tarnel::Component {
  public:
-  // The key container.
-  tarnel::Ref<tarnel::Transform> keyboard;
+  // The key container. An object rather than its transform, so that scene files, which name
+  // objects and their listed components, can refer to it.
+  tarnel::Ref<tarnel::SceneObject> keyboard;
   // Shows the buffer after every key press.
   tarnel::Ref<tarnel::InputField> inputField;
   // A toggle: stays on until pressed again.

@@ -7,7 +7,6 @@
 
 namespace tarnel {
 class SceneObject;
-class Transform;
 }  // namespace tarnel
 
 class GameInfoItemScript;
@@ -18,7 +17,8 @@ class GameInfoItemScript;
 class GameInfoPage : public tarnel::Component {
  public:
   tarnel::Ref<tarnel::SceneObject> m_Item;
-  tarnel::Ref<tarnel::Transform> m_Parent;
+  // Where rows go (an object: scene files refer to objects, not to their transforms).
+  tarnel::Ref<tarnel::SceneObject> m_Parent;
   std::vector<tarnel::Ref<GameInfoItemScript>> m_Items;
   std::vector<tarnel::Ref<tarnel::SceneObject>> items;
 

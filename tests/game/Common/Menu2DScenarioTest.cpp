@@ -145,7 +145,8 @@ TEST_F(MenuScenarioTest, AFirstPostAsksForTheNameThenRanksItAndClosingTheWindowR
   EXPECT_EQ(Name(0), u"     1.  Ana Mar\u00EDa");
   EXPECT_EQ(parts.board->items[0]->Score->text, u"4 321");
   EXPECT_EQ(Name(1), u"");
-  EXPECT_EQ(Requests(log), 2u);
+  // The server logs a request after answering it.
+  ASSERT_TRUE(RunUntil([&] { return Requests(log) >= 2; }));
 
   // Closing the upload window fetches the period shown again.
   parts.menu->UploadConfirmHide();

@@ -100,7 +100,7 @@ inline KeyboardParts BuildKeyboard(tarnel::Engine& engine) {
   parts.field->textComponent->color = {0.1f, 0.1f, 0.1f, 1};
   parts.keys =
       UiObject(panel->sceneObject(), "Keys", {0, 0}, {1, 1}, {0, 0}, {0, 0})->sceneObject();
-  parts.keyboard->keyboard = parts.keys->transform();
+  parts.keyboard->keyboard = parts.keys;
   parts.keyboard->inputField = parts.field;
 
   const float step = 72;

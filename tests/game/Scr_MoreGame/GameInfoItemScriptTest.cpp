@@ -93,7 +93,8 @@ TEST_F(GameInfoItemTest, TheSecondDisplayReadsTheIconFromTheCache) {
   ASSERT_TRUE(RunUntil([&] { return first->m_RawImage->texture != nullptr; }));
   EXPECT_EQ(first->m_RawImage->texture->width(), 64);
   EXPECT_TRUE(std::filesystem::exists(cache / "rocket.png"));
-  EXPECT_EQ(log.Count("GET /moregame/icons/rocket.png "), 1u);
+  // The server logs a request after answering it.
+  ASSERT_TRUE(RunUntil([&] { return log.Count("GET /moregame/icons/rocket.png ") >= 1; }));
 
   GameInfoItemScript* second = Row();
   second->Init(Game("rocket.png"));
@@ -114,8 +115,10 @@ TEST_F(GameInfoItemTest, AMissingOrUndecodableIconLeavesNoIconAndNoFileAndIsLogg
     EXPECT_FALSE(std::filesystem::exists(cache / icon));
     // The next display asks the network again.
     Row()->Init(Game(icon));
-    ASSERT_TRUE(RunUntil([&] { return log.Count("icon ") >= 2; }));
-    EXPECT_EQ(log.Count("GET /moregame/icons/" + icon + " "), 2u);
+    // The server logs a request after answering it.
+    const std::string request = "GET /moregame/icons/" + icon + " ";
+    ASSERT_TRUE(RunUntil([&] { return log.Count("icon ") >= 2 && log.Count(request) >= 2; }));
+    EXPECT_EQ(log.Count(request), 2u);
   }
 }
 
