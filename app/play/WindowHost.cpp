@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/play/SdlKeys.h"
 #include "engine/core/Engine.h"
@@ -27,6 +29,8 @@ constexpr const char* kModule = "Window";
 // game does not jump.
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+// No display refreshes faster; a renderer that claims vsync but returns at once is held here.
+constexpr double kShortestFrameSeconds = 1.0 / 250.0;
 // The window takes at most this share of the display's usable area.
 constexpr double kDisplayShare = 0.9;
 
@@ -85,8 +89,9 @@ class WindowLoop {
     FollowWindowSize();
   }
 
-  // Runs until the window closes or the game quits.
-  void Run() {
+  // Runs until the window closes or the game quits; `firstFrame` runs once the first frame is
+  // on the screen.
+  void Run(const std::function<void()>& firstFrame) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     while (!m_closed) {
@@ -96,8 +101,10 @@ class WindowLoop {
 
       const Clock::time_point now = Clock::now();
       const double elapsed = std::chrono::duration<double>(now - last).count();
-      if (!m_vsync && elapsed < kPacedFrameSeconds) {
-        SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - elapsed) * 1000));
+      // Pacing where presenting does not wait for the display (or says it does and does not).
+      const double floor = m_vsync ? kShortestFrameSeconds : kPacedFrameSeconds;
+      if (elapsed < floor) {
+        SDL_Delay(static_cast<Uint32>((floor - elapsed) * 1000) + 1);
         continue;
       }
       last = now;
@@ -107,6 +114,10 @@ class WindowLoop {
         m_releaseCapture = false;
       }
       Present();
+      if (m_presented == 1 && !m_announced) {
+        m_announced = true;
+        firstFrame();
+      }
       if (const Application* app = m_engine.FindService<Application>(); app && app->quitRequested())
         m_closed = true;
     }
@@ -248,6 +259,7 @@ class WindowLoop {
   Vector2 m_mouse;
   SDL_FingerID m_finger = -1;
   uint64_t m_presented = 0;
+  bool m_announced = false;
 };
 
 }  // namespace
@@ -262,6 +274,13 @@ int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) 
   if (!HasDisplayVariable()) return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
   SdlVideo video;
   if (!video.ok) return noDisplay(SDL_GetError());
+  // Without a reachable display SDL may settle for a driver that shows nothing; only a driver
+  // asked for by name may be one of those.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+      !(asked && driver == asked))
+    return noDisplay("no display answered; SDL found only its " + driver + " driver");
 
   const SDL_Point size = FittedSize(options.width, options.height);
   WindowHandle window(SDL_CreateWindow("Tarnel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -281,8 +300,9 @@ int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) 
     Engine engine(engineOptions);
     session.Begin(engine);
     WindowLoop loop(engine, window.get(), renderer.get());
-    out << "window open: " << size.x << "x" << size.y << std::endl;
-    loop.Run();
+    loop.Run([&] {
+      out << "window open: " << size.x << "x" << size.y << " (" << driver << ")" << std::endl;
+    });
     frames = loop.framesPresented();
   }
   out << "window closed after " << frames << " frames" << std::endl;
@@ -290,3 +310,10 @@ int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 }  // namespace tarnel::app
+
+// SDL's video start-up opens the D-Bus session library, which keeps allocations to the end of
+// the process on purpose; the leak checker of sanitized builds is told so, as it asks for this
+// hook at exit. Other builds never call it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}

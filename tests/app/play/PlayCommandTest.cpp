@@ -98,9 +98,15 @@ TEST_F(PlayCommandTest, HeadlessWithoutScriptRunsItsFrames) {
 }
 
 TEST_F(PlayCommandTest, WithoutDisplayTheMessageNamesTheHeadlessMode) {
-  auto play = Play({}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
-  ASSERT_EQ(RunToEnd(*play, 60s), app::kNoDisplayExitCode);
-  EXPECT_NE(play->Err().find("tarnel play --headless"), std::string::npos) << play->Err();
+  // No display named, and one named that nobody serves (SDL would settle for a driver that
+  // shows nothing).
+  for (const std::vector<std::string>& set :
+       {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:64999"}}) {
+    auto play = Play({}, set, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_EQ(RunToEnd(*play, 60s), app::kNoDisplayExitCode) << play->Err();
+    EXPECT_NE(play->Err().find("tarnel play --headless"), std::string::npos) << play->Err();
+  }
+  EXPECT_FALSE(fs::exists(m_home / "server"));
 }
 
 TEST_F(PlayCommandTest, BadOptionsAreRefusedBeforeAnythingStarts) {
