@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Png.h"
+#include "engine/render/Texture2D.h"
+#include "tests/app/RunTarnel.h"
+#include "tests/app/play/PlayProcess.h"
+#include "tests/engine/support/Golden.h"
+#include "tests/support/TempDir.h"
+
+namespace tarnel::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The whole game as a person plays it: the real program from process start, the game's own
+// scenes and scripts, the embedded server, screenshots against golden pictures.
+class GameSessionTest : public ::testing::Test {
+ protected:
+  GameSessionTest() { fs::create_directories(m_home); }
+
+  // Plays `script` headless with the device language `locale`; the locale variables of this
+  // machine must not choose the language.
+  void Play(const fs::path& script, const std::string& locale) {
+    const std::vector<std::string> args = {TARNEL_EXE,      "play",          "--headless",
+                                           "--script",      script.string(), "--capture",
+                                           m_shots.string()};
+    PlayProcess play(args, m_folder.Path(),
+                     {"TARNEL_HOME=" + m_home.string(), "TARNEL_ASSETS=" + m_assets.string(),
+                      "LANGUAGE=" + locale},
+                     {"LC_ALL", "LC_MESSAGES", "LANG"});
+    ASSERT_TRUE(play.started());
+    ASSERT_EQ(RunToEnd(play, 120s), 0) << play.Err();
+  }
+
+  std::string Script(const std::string& name, const std::string& text) {
+    const fs::path file = m_folder.Path() / name;
+    std::ofstream(file) << text;
+    return file.string();
+  }
+
+  void ExpectShot(std::string_view shot, std::string_view golden) {
+    SCOPED_TRACE(std::string(shot));
+    std::ifstream in(m_shots / (std::string(shot) + ".png"), std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    std::optional<DecodedImage> image = DecodePng(bytes);
+    ASSERT_TRUE(image) << shot << ".png was not written";
+    ASSERT_EQ(image->channels, 3);
+    const Texture2D picture(image->width, image->height, TextureFormat::RGB24,
+                            std::move(image->pixels));
+    ExpectMatchesGolden(picture, std::string(golden) + ".png");
+  }
+
+  TempDir m_folder{"tarnel-session"};
+  const fs::path m_home = m_folder.Path() / "home";
+  const fs::path m_shots = m_folder.Path() / "shots";
+  const fs::path m_assets = fs::path(TARNEL_SOURCE_DIR) / "assets";
+};
+
+// Loading, the menu with its banner, a run with a pause, the interstitial on the way back, the
+// keyboard and the board with the posted name.
+TEST_F(GameSessionTest, DemoSessionLooksAsItShould) {
+  Play(m_assets / "scripts" / "demo.play", "en_US.UTF-8");
+  if (HasFatalFailure()) return;
+  ExpectShot("01-loading", "session_loading");
+  ExpectShot("02-menu", "session_menu_banner");
+  ExpectShot("03-play", "session_play");
+  ExpectShot("04-pause", "session_pause_banner");
+  ExpectShot("06-interstitial", "session_interstitial");
+  ExpectShot("08-keyboard", "session_keyboard");
+  ExpectShot("10-board-alltime", "session_board");
+}
+
+// The same screens in Russian: longer labels, Cyrillic glyphs. A stored best score lets the
+// player post without a run first.
+TEST_F(GameSessionTest, RussianMenuKeyboardAndBoard) {
+  ASSERT_EQ(RunTarnel(m_home, {"settings", "set", "--type", "int", "Best", "12"}).exitCode, 0);
+  const std::string script = Script("board.play",
+                                    "expect scene menu within 6s\n"
+                                    "wait 6s\n"
+                                    "capture menu\n"
+                                    "tap MenuCanvas/Main/ScoresButton\n"
+                                    "expect active MenuCanvas/Score true within 1s\n"
+                                    "tap MenuCanvas/Score/SendButton\n"
+                                    "expect active MenuCanvas/Keyboard true within 1s\n"
+                                    "wait 1s\n"
+                                    "key backspace\nkey backspace\nkey backspace\n"
+                                    "key backspace\nkey backspace\nkey backspace\n"
+                                    "press lshift\nkey i\nrelease lshift\ntype van\n"
+                                    "expect text MenuCanvas/Keyboard/NameField/Text Ivan\n"
+                                    "wait 0.5s\n"
+                                    "capture keyboard\n"
+                                    "key enter\n"
+                                    "expect text MenuCanvas/UploadWindow/Panel/Message "
+                                    "ОТПРАВЛЕНО\n"
+                                    "tap MenuCanvas/UploadWindow/Panel/Completion\n"
+                                    "expect text MenuCanvas/Score/Board/List/Row0/Name "
+                                    "\"     1.  Ivan\"\n"
+                                    "wait 0.5s\n"
+                                    "capture board\n");
+  Play(script, "ru_RU.UTF-8");
+  if (HasFatalFailure()) return;
+  ExpectShot("menu", "session_ru_menu");
+  ExpectShot("keyboard", "session_ru_keyboard");
+  ExpectShot("board", "session_ru_board");
+}
+
+}  // namespace
+}  // namespace tarnel::test
