@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileDescriptor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 
@@ -53,23 +54,6 @@ std::string RandomIdentifier() {
   return text;
 }
 
-// Owns a file descriptor; closes it once.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-  // Closes now; false when closing reports a failed write.
-  bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
- private:
-  int m_fd;
-};
-
 // Writes beside the target, syncs, and renames over it: a reader, even after a power loss,
 // sees the old file or the whole new one.
 bool WriteAtomically(const fs::path& target, const std::string& content, std::string& error) {
@@ -78,7 +62,7 @@ bool WriteAtomically(const fs::path& target, const std::string& content, std::st
   const std::string line = content + "\n";
   bool written = false;
   {
-    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (file.get() >= 0) {
       written =
           ::write(file.get(), line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&

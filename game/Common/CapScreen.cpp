@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileDescriptor.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -29,39 +30,6 @@ constexpr float kPressInterval = 0.2f;
 
 float Now() {
   return tarnel::Time::realTimeSinceStartUp();
-}
-
-// Owns a POSIX file descriptor; Close reports the error that a plain destructor would lose.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : m_fd(fd) {}
-  ~FileDescriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&&) = delete;
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return m_fd; }
-  bool valid() const { return m_fd >= 0; }
-  bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
- private:
-  int m_fd;
-};
-
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -96,9 +64,9 @@ bool CapScreen::WriteFileReplacing(const std::filesystem::path& path,
     return false;
   };
 
-  FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  tarnel::FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!file.valid()) return fail("open", errno);
-  if (!WriteAll(file.get(), bytes)) return fail("write", errno);
+  if (!tarnel::WriteAll(file.get(), bytes)) return fail("write", errno);
   // The picture's bytes reach the disk before the name points at them.
   if (::fsync(file.get()) != 0) return fail("fsync", errno);
   if (!file.Close()) return fail("close", errno);

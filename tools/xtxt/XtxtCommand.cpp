@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/FileDescriptor.h"
 #include "engine/core/Text.h"
 #include "game/Loc/Export/TXTFactory.h"
 #include "game/Loc/Export/txt/GTXTError.h"
@@ -71,33 +72,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return bytes;
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Closes a descriptor when it goes; Release() keeps it open.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-  int Release() { return std::exchange(m_fd, -1); }
-
- private:
-  int m_fd;
-};
-
 void WriteToDescriptor(int fd, const std::string& name, const std::vector<uint8_t>& bytes) {
   if (!WriteAll(fd, bytes))
     throw CommandError{fmt::format("cannot write to {}: {}", name, std::strerror(errno))};
@@ -120,7 +94,7 @@ void WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
           path)};
     if (S_ISDIR(info.st_mode)) throw CommandError{fmt::format("{} is a folder", path)};
     if (!S_ISREG(info.st_mode)) {
-      Descriptor out(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+      FileDescriptor out(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
       if (out.get() < 0)
         throw CommandError{fmt::format("cannot write {}: {}", path, std::strerror(errno))};
       return WriteToDescriptor(out.get(), path, bytes);
@@ -131,7 +105,7 @@ void WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   // mkostemp opens with O_CREAT | O_EXCL under a random name: it never opens what is there.
-  Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+  FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (out.get() < 0)
     throw CommandError{fmt::format("cannot write {}: {}", path, std::strerror(errno))};
   const mode_t mask = ::umask(0);
