@@ -11,6 +11,7 @@
 #include "engine/services/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "platform/fsm/MachineService.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/input/InputService.h"
 #include "tests/support/TempDir.h"
@@ -30,6 +31,8 @@ struct PlaySceneTest : ::testing::Test {
     });
   }
   void SetUp() override {
+    // The same blocks every run: the machines' random rolls come from one seeded source.
+    engine.Service<tarnel::fsm::MachineService>().Seed(7);
     engine.LoadScene("play");
     ASSERT_EQ(engine.activeScene().name(), "play");
     run = engine.Find("Game")->GetComponent<StateMachine>();
