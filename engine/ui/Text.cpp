@@ -50,7 +50,22 @@ void Text::Paint(const UiPaint& paint) const {
   // The box keeps its size in pixels around its mapped centre, so a rotated label stays upright.
   const Vector2 centre = m.Map({r.x + r.width / 2, r.y + r.height / 2});
   const float w = std::fabs(r.width * m.scaleX()), h = std::fabs(r.height * scale);
-  ResolvedFont().Draw(paint.target, text, {centre.x - w / 2, centre.y - h / 2, w, h}, style);
+  std::u16string storage;
+  ResolvedFont().Draw(paint.target, LaidOutText(storage),
+                      {centre.x - w / 2, centre.y - h / 2, w, h}, style);
+}
+
+std::u16string_view Text::LaidOutText(std::u16string& storage) const {
+  if (direction == Direction::Auto) return text;
+  // A zero-width mark of the wanted direction is each line's first strong character.
+  const char16_t mark = direction == Direction::LeftToRight ? u'\u200E' : u'\u200F';
+  storage.reserve(text.size() + 2);
+  storage.push_back(mark);
+  for (char16_t c : text) {
+    storage.push_back(c);
+    if (c == u'\n') storage.push_back(mark);
+  }
+  return storage;
 }
 
 TextMetrics Text::MeasureUnwrapped() const {
@@ -59,7 +74,8 @@ TextMetrics Text::MeasureUnwrapped() const {
   TextStyle style;
   style.pixelSize = PixelSize(static_cast<float>(fontSize) * k);
   style.lineSpacing = lineSpacing;
-  TextMetrics metrics = ResolvedFont().Measure(text, style);
+  std::u16string storage;
+  TextMetrics metrics = ResolvedFont().Measure(LaidOutText(storage), style);
   metrics.width /= k;
   metrics.height /= k;
   return metrics;
@@ -80,7 +96,9 @@ TARNEL_ENUM(FontStyle, Regular, Bold);
 TARNEL_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
             LowerLeft, LowerCenter, LowerRight);
 TARNEL_ENUM(Text::HorizontalWrapMode, Wrap, Overflow);
+TARNEL_ENUM(Text::Direction, Auto, LeftToRight, RightToLeft);
 TARNEL_COMPONENT(Text, Graphic);
-TARNEL_FIELDS(Text, text, fontSize, fontStyle, font, alignment, horizontalOverflow, lineSpacing);
+TARNEL_FIELDS(Text, text, fontSize, fontStyle, font, alignment, horizontalOverflow, lineSpacing,
+              direction);
 TARNEL_OPERATIONS(Text, SetText);
 }  // namespace tarnel

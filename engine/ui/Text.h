@@ -23,6 +23,10 @@ namespace tarnel {
 class Text : public Graphic {
  public:
   enum class HorizontalWrapMode { Wrap, Overflow };
+  // The base direction of each line: Auto takes it from the line's first strong letter (an
+  // Arabic name reads right to left); LeftToRight keeps a line that starts with a rank or a
+  // number in a left-to-right layout, whatever script the rest is in.
+  enum class Direction { Auto, LeftToRight, RightToLeft };
 
   std::u16string text;
   int fontSize = 14;
@@ -31,6 +35,7 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   float lineSpacing = 1;
+  Direction direction = Direction::Auto;
 
   Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
 
@@ -46,6 +51,8 @@ class Text : public Graphic {
 
  private:
   TextMetrics MeasureUnwrapped() const;
+  // `text` as it is laid out: with a directional mark opening each line unless Auto.
+  std::u16string_view LaidOutText(std::u16string& storage) const;
 };
 
 }  // namespace tarnel

@@ -226,3 +226,27 @@ TEST(BidiTest, LevelsAndVisualOrder) {
 
 }  // namespace
 }  // namespace tarnel
+
+namespace tarnel {
+namespace {
+
+// A board row: a rank, then a name that may be Arabic. Opened by a left-to-right mark (what a
+// Text with Direction::LeftToRight lays out) the rank stays on the left; left to the text's
+// first letter, the Arabic name turns the whole line around. The mark takes no room.
+TEST_F(ShapingTest, ALeftToRightMarkKeepsARankLeftOfAnArabicName) {
+  const std::u16string row = u"     1.  سلام";
+  const auto x = [&](std::u16string_view text, size_t offset) {
+    for (const GlyphPlacement& g : font.Place(text, style))
+      if (g.textOffset == offset) return g.x;
+    return -1;
+  };
+  const size_t rank = row.find(u'1');
+  const size_t name = row.find(u'س');
+  EXPECT_GT(x(row, rank), x(row, name)) << "left to itself the line runs right to left";
+  const std::u16string marked = u"\u200E" + row;
+  EXPECT_LT(x(marked, rank + 1), x(marked, name + 1));
+  EXPECT_EQ(font.Measure(marked, style).width, font.Measure(row, style).width);
+}
+
+}  // namespace
+}  // namespace tarnel

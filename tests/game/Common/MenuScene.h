@@ -84,6 +84,8 @@ inline MenuParts BuildMenu(tarnel::Engine& engine, int rows = 8) {
     row->AddComponent<tarnel::Image>()->color = {0.2f, 0.24f, 0.38f, 1};
     auto* item = row->AddComponent<LeaderBoardItem>();
     item->Name = TextIn(row, "Name", u"", {-90, 0}, {440, 84}, 34, tarnel::TextAnchor::MiddleLeft);
+    // "  1.  <name>": the rank stays on the left whatever script the name is in.
+    item->Name->direction = tarnel::Text::Direction::LeftToRight;
     item->Score =
         TextIn(row, "Score", u"", {220, 0}, {180, 84}, 34, tarnel::TextAnchor::MiddleRight);
     parts.board->items.push_back(item);
