@@ -31,6 +31,7 @@
 #include "engine/ui/RenderService.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiService.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ std::shared_ptr<Sprite> RoundedSpriteOf(int width, int height, Color32 colour) {
 class MenuCanvas {
  public:
   MenuCanvas()
-      : m_host(EngineOptions{.dataFolder = std::filesystem::temp_directory_path() / "tarnel-bench",
-                             .screenWidth = kWidth,
-                             .screenHeight = kHeight}) {
+      : m_host(EngineOptions{
+            .dataFolder = m_folder.Path(), .screenWidth = kWidth, .screenHeight = kHeight}) {
     Engine& engine = m_host.engine();
     SceneObject* root = engine.CreateSceneObject("Canvas");
     root->AddComponent<RectTransform>();
@@ -155,6 +155,7 @@ class MenuCanvas {
     t->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
   }
 
+  test::TempDir m_folder{"tarnel-bench-canvas"};
   HeadlessHost m_host;
   RenderService* m_render = nullptr;
   Font* m_font = nullptr;

@@ -35,6 +35,7 @@
 #include "game/Common/Button2D.h"
 #include "game/Common/CapScreen.h"
 #include "game/Common/UiElement.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -82,9 +83,8 @@ void Label(SceneObject* object, const std::u16string& text, int size) {
 class MenuFrame {
  public:
   MenuFrame()
-      : m_folder(std::filesystem::temp_directory_path() / "tarnel-bench-capture"),
-        m_host(
-            EngineOptions{.dataFolder = m_folder, .screenWidth = kWidth, .screenHeight = kHeight}) {
+      : m_host(EngineOptions{
+            .dataFolder = m_folder.Path(), .screenWidth = kWidth, .screenHeight = kHeight}) {
     Engine& engine = m_host.engine();
     SceneObject* canvas = engine.CreateSceneObject("canvas");
     canvas->AddComponent<Canvas>();
@@ -126,18 +126,13 @@ class MenuFrame {
     }
     m_host.StepFrames(2);
   }
-  ~MenuFrame() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
-
   const Framebuffer& framebuffer() {
     return m_host.engine().Service<RenderService>().framebuffer();
   }
-  const std::filesystem::path& folder() const { return m_folder; }
+  const std::filesystem::path& folder() const { return m_folder.Path(); }
 
  private:
-  std::filesystem::path m_folder;
+  test::TempDir m_folder{"tarnel-bench-capture"};
   HeadlessHost m_host;
 };
 
