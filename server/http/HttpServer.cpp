@@ -513,7 +513,12 @@ void HttpServer::Stop() {
   Impl& impl = *m_impl;
   if (impl.stopped) return;
   impl.stopped = true;
-  if (!impl.started) return;
+  boost::system::error_code ignored;
+  if (!impl.started) {
+    // Bound and listening since Create: a stopped server must refuse connections at once.
+    impl.acceptor->close(ignored);
+    return;
+  }
   impl.stopping = true;
   asio::post(*impl.loops[0], [&impl] {
     boost::system::error_code ignored;
@@ -526,6 +531,9 @@ void HttpServer::Stop() {
   for (auto& loop : impl.loops) loop->stop();
   for (std::thread& thread : impl.threads) thread.join();
   impl.threads.clear();
+  // The close posted above may not have run before the loops stopped; a port still listening
+  // would take connections that nobody answers.
+  impl.acceptor->close(ignored);
 }
 
 size_t HttpServer::OpenConnections() const {
