@@ -13,7 +13,6 @@
 #include "tests/game/Common/MenuScene.h"
 #include "tests/game/OnlineScene.h"
 
-using online_test::Saved;
 
 namespace {
 
@@ -34,17 +33,7 @@ class MenuGoldenTest : public online_test::OnlineScene {
     return tarnel::CaptureFramebuffer(engine().Service<tarnel::RenderService>().framebuffer());
   }
 
-  Saved<std::u16string> m_add{VelGlobals::AddUserStats};
-  Saved<std::u16string> m_show{VelGlobals::ShowUserStats};
-  Saved<std::u16string> m_name{VelGlobals::playerName};
-  Saved<int32_t> m_best{VelGlobals::bestScore};
-  Saved<int32_t> m_sent{VelGlobals::lastSendedScore};
-  Saved<int32_t> m_named{VelGlobals::nameChanged};
-  Saved<int32_t> m_ch{VelGlobals::ch};
-  Saved<bool> m_loaded{VelGlobals::isLoaded};
-  Saved<bool> m_checked{Menu2D::IsChecked};
-  Saved<std::u16string> m_buffer{Keyboard::keyboardString};
-  Saved<tarnel::Ref<Menu2D>> m_menu{VelGlobals::menu};
+  menu_test::SavedMenuState m_saved;
   online_test::LoopbackServer* server = nullptr;
   menu_test::MenuParts parts;
 };

@@ -19,9 +19,28 @@
 #include "game/Scr_Scores/LeaderBoard.h"
 #include "game/Scr_Scores/NameLabelUpdater.h"
 #include "game/Scr_Scores/UploadWindow.h"
+#include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"
 
 namespace menu_test {
+
+// The player record, the server addresses and the menu's class-wide state, put back when a
+// menu test ends.
+struct SavedMenuState {
+  template <typename T>
+  using Saved = online_test::Saved<T>;
+  Saved<std::u16string> m_add{VelGlobals::AddUserStats};
+  Saved<std::u16string> m_show{VelGlobals::ShowUserStats};
+  Saved<std::u16string> m_name{VelGlobals::playerName};
+  Saved<int32_t> m_best{VelGlobals::bestScore};
+  Saved<int32_t> m_sent{VelGlobals::lastSendedScore};
+  Saved<int32_t> m_named{VelGlobals::nameChanged};
+  Saved<int32_t> m_ch{VelGlobals::ch};
+  Saved<bool> m_loaded{VelGlobals::isLoaded};
+  Saved<bool> m_checked{Menu2D::IsChecked};
+  Saved<std::u16string> m_buffer{Keyboard::keyboardString};
+  Saved<tarnel::Ref<Menu2D>> m_menu{VelGlobals::menu};
+};
 
 using keyboard_test::UiObject;
 
