@@ -9,39 +9,14 @@
 #include "engine/core/Text.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Framebuffer.h"
+#include "tests/engine/support/Ink.h"
 
 namespace tarnel {
 namespace {
 
-// Bounds of the lit pixels, and how many.
-struct Ink {
-  PixelRect bounds{1 << 30, 1 << 30, -1, -1};
-  int pixels = 0;
-  int brightest = 0;
-};
-
-Ink InkOf(const Framebuffer& fb) {
-  Ink ink;
-  for (int y = 0; y < fb.height(); ++y)
-    for (int x = 0; x < fb.width(); ++x) {
-      const Color32 p = fb.GetPixel(x, y);
-      if (p.r == 0 && p.g == 0 && p.b == 0) continue;
-      ++ink.pixels;
-      ink.brightest = std::max<int>(ink.brightest, p.r);
-      ink.bounds.x0 = std::min(ink.bounds.x0, x);
-      ink.bounds.y0 = std::min(ink.bounds.y0, y);
-      ink.bounds.x1 = std::max(ink.bounds.x1, x + 1);
-      ink.bounds.y1 = std::max(ink.bounds.y1, y + 1);
-    }
-  return ink;
-}
-
-TextStyle White(int size) {
-  TextStyle style;
-  style.pixelSize = size;
-  style.color = Color{1, 1, 1, 1};
-  return style;
-}
+using test::Ink;
+using test::InkOf;
+using test::White;
 
 class FontTest : public ::testing::Test {
  protected:

@@ -12,36 +12,17 @@
 #include "engine/render/Bidi.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Framebuffer.h"
+#include "tests/engine/support/Ink.h"
 
 namespace tarnel {
 namespace {
 
-struct Ink {
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-  int pixels = 0;
-};
-
-Ink InkOf(const Framebuffer& fb) {
-  Ink ink;
-  for (int y = 0; y < fb.height(); ++y)
-    for (int x = 0; x < fb.width(); ++x) {
-      const Color32 p = fb.GetPixel(x, y);
-      if (p.r < 64) continue;
-      ++ink.pixels;
-      ink.x0 = std::min(ink.x0, x);
-      ink.y0 = std::min(ink.y0, y);
-      ink.x1 = std::max(ink.x1, x + 1);
-      ink.y1 = std::max(ink.y1, y + 1);
-    }
-  return ink;
+using test::Ink;
+// Faint anti-aliased edges do not count as ink here.
+test::Ink InkOf(const Framebuffer& fb) {
+  return test::InkOf(fb, 64);
 }
-
-TextStyle White(int size) {
-  TextStyle style;
-  style.pixelSize = size;
-  style.color = Color{1, 1, 1, 1};
-  return style;
-}
+using test::White;
 
 // The UTF-16 offsets of the glyphs of line 0, left to right.
 std::vector<size_t> VisualOffsets(const std::vector<GlyphPlacement>& glyphs) {
@@ -133,15 +114,16 @@ TEST_F(ShapingTest, CombiningMarksSitOverTheirLetters) {
       for (int x = 0; x < 120; ++x)
         if (marked.GetPixel(x, y).r >= 64 && plain.GetPixel(x, y).r < 64) {
           ++mark.pixels;
-          mark.x0 = std::min(mark.x0, x);
-          mark.y0 = std::min(mark.y0, y);
-          mark.x1 = std::max(mark.x1, x + 1);
-          mark.y1 = std::max(mark.y1, y + 1);
+          mark.bounds.x0 = std::min(mark.bounds.x0, x);
+          mark.bounds.y0 = std::min(mark.bounds.y0, y);
+          mark.bounds.x1 = std::max(mark.bounds.x1, x + 1);
+          mark.bounds.y1 = std::max(mark.bounds.y1, y + 1);
         }
     ASSERT_GT(mark.pixels, 5) << ToUtf8(c.withMark);
-    EXPECT_LE(mark.y1, base.y0 + 2) << ToUtf8(c.withMark) << ": the mark is above the letter";
-    EXPECT_GE(mark.x0, base.x0 - 2) << ToUtf8(c.withMark);
-    EXPECT_LE(mark.x1, base.x1 + 2) << ToUtf8(c.withMark);
+    EXPECT_LE(mark.bounds.y1, base.bounds.y0 + 2)
+        << ToUtf8(c.withMark) << ": the mark is above the letter";
+    EXPECT_GE(mark.bounds.x0, base.bounds.x0 - 2) << ToUtf8(c.withMark);
+    EXPECT_LE(mark.bounds.x1, base.bounds.x1 + 2) << ToUtf8(c.withMark);
     EXPECT_EQ(font.Measure(c.withMark, style).width, font.Measure(c.base, style).width)
         << ToUtf8(c.withMark) << ": a mark does not move the pen";
   }
@@ -178,10 +160,10 @@ TEST_F(ShapingTest, TheMeasuredWidthIsTheDrawnOne) {
     const Ink l = InkOf(left), r = InkOf(right);
     ASSERT_GT(l.pixels, 0) << ToUtf8(text);
     // Side bearings keep ink a pixel or two inside the advance.
-    EXPECT_NEAR(l.x0, 40, 3) << ToUtf8(text);
-    EXPECT_NEAR(l.x1, 40 + width, 3) << ToUtf8(text);
-    EXPECT_NEAR(r.x1, 540, 3) << ToUtf8(text);
-    EXPECT_NEAR(r.x1 - r.x0, l.x1 - l.x0, 1) << ToUtf8(text);
+    EXPECT_NEAR(l.bounds.x0, 40, 3) << ToUtf8(text);
+    EXPECT_NEAR(l.bounds.x1, 40 + width, 3) << ToUtf8(text);
+    EXPECT_NEAR(r.bounds.x1, 540, 3) << ToUtf8(text);
+    EXPECT_NEAR(r.bounds.x1 - r.bounds.x0, l.bounds.x1 - l.bounds.x0, 1) << ToUtf8(text);
   }
 }
 
