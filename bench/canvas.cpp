@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/support/Figures.h"
+#include "bench/support/FrameGoal.h"
 #include "bench/support/Limits.h"
 #include "bench/support/MenuArt.h"
 #include "bench/support/PairedRatio.h"
@@ -37,10 +38,10 @@ namespace {
 
 using namespace tarnel;
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-constexpr double kFrameLimitMs = 4.0;
-constexpr double kFrameToFillLimit = 8.0;
+constexpr int kWidth = bench::kFrameWidth;
+constexpr int kHeight = bench::kFrameHeight;
+using bench::kFrameLimitMs;
+using bench::kFrameToFillLimit;
 
 // Names of the score-board rows: Arabic with and without Latin digits, and CJK.
 const std::u16string kArabicNames[] = {u"أحمد 2024", u"محمد علي", u"فاطمة الزهراء", u"سلام 42",

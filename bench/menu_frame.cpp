@@ -15,6 +15,7 @@
 
 #include "app/play/PlaySession.h"
 #include "bench/support/Figures.h"
+#include "bench/support/FrameGoal.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
 #include "engine/core/HeadlessHost.h"
@@ -29,10 +30,10 @@ namespace {
 
 using namespace tarnel;
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-constexpr double kFrameLimitMs = 4.0;
-constexpr double kFrameToFillLimit = 8.0;
+constexpr int kWidth = bench::kFrameWidth;
+constexpr int kHeight = bench::kFrameHeight;
+using bench::kFrameLimitMs;
+using bench::kFrameToFillLimit;
 constexpr double kFps = 60;
 // The menu asks for its banner 4.5 s after it opened; the banner loads in half a second more.
 constexpr double kSettleSeconds = 6.0;

@@ -17,6 +17,7 @@
 
 #include "bench/support/DirectLibpng.h"
 #include "bench/support/Figures.h"
+#include "bench/support/FrameGoal.h"
 #include "bench/support/Limits.h"
 #include "bench/support/MenuArt.h"
 #include "bench/support/PairedRatio.h"
@@ -28,10 +29,10 @@ namespace {
 
 using namespace tarnel;
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-constexpr double kFrameLimitMs = 4.0;
-constexpr double kFrameToFillLimit = 8.0;
+constexpr int kWidth = bench::kFrameWidth;
+constexpr int kHeight = bench::kFrameHeight;
+using bench::kFrameLimitMs;
+using bench::kFrameToFillLimit;
 constexpr double kCaptureLimit = 1.05;
 
 class MenuScene {

@@ -14,8 +14,6 @@ TARNEL_COMPONENT(StoreView, tarnel::Component);
 
 namespace {
 
-constexpr const char* kModule = "StoreView";
-
 void Open(const std::u16string& url) {
   tarnel::Engine::Current().Service<tarnel::Application>().OpenURL(url);
 }
@@ -46,17 +44,11 @@ StoreView* StoreView::GetInstance() {
 }
 
 void StoreView::RateGame() {
-  std::u16string appId;
-  try {
-    Globals::Init();
-    // The configured identifier carries a leading blank that would break the link.
-    appId = Globals::BundleId;
-    const size_t first = appId.find_first_not_of(u' ');
-    appId = first == std::u16string::npos ? std::u16string() : appId.substr(first);
-  } catch (const BuildSettingsError& error) {
-    tarnel::Log::Error(kModule, "no store identifier: {}", error.what());
-    return;
-  }
+  Globals::Init();
+  // The configured identifier carries a leading blank that would break the link.
+  std::u16string appId = Globals::BundleId;
+  const size_t first = appId.find_first_not_of(u' ');
+  appId = first == std::u16string::npos ? std::u16string() : appId.substr(first);
   if (StoreView* view = GetInstance()) view->StartRoutine(view->RateGameRoutine(appId, u"gp"));
 }
 

@@ -23,7 +23,7 @@ class StoreView : public tarnel::Component {
 
   // The live instance, made (with its object) when there is none.
   static StoreView* GetInstance();
-  // Rates this game on Google Play. A broken build settings file is logged and opens nothing.
+  // Rates this game on Google Play (the build setting "BundleId", its leading blank dropped).
   static void RateGame();
   // The developer's games on Google Play, for the developer name of DeveloperName().
   static void MoreGame();
