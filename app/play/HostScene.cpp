@@ -51,7 +51,7 @@ std::u16string BestText() {
   return u"Best: " + ToUtf16(std::to_string(VelGlobals::bestScore));
 }
 
-// Shows the loaded record once the scene's objects are awake.
+// Shows the loaded record once the scene's objects are created.
 class BestLabel : public Component {
  public:
   Text* label = nullptr;

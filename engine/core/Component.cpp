@@ -15,27 +15,27 @@ Component::~Component() {
 }
 
 Transform* Component::transform() const {
-  return m_gameObject->transform();
+  return m_sceneObject->transform();
 }
 
 const std::string& Component::name() const {
-  return m_gameObject->name();
+  return m_sceneObject->name();
 }
 
 void Component::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
-  if (m_gameObject && m_gameObject->activeInHierarchy()) m_engine->NotifyEnabled(this, enabled);
+  if (m_sceneObject && m_sceneObject->activeInHierarchy()) m_engine->NotifyEnabled(this, enabled);
 }
 
 bool Component::isActiveAndEnabled() const {
-  return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
+  return m_enabled && m_sceneObject && m_sceneObject->activeInHierarchy();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
-  if (!m_gameObject->activeInHierarchy()) {
+  if (!m_sceneObject->activeInHierarchy()) {
     Log::Warning("Routine", "routine '{}' could not be started because the object '{}' is inactive",
-                 name, m_gameObject->name());
+                 name, m_sceneObject->name());
     return {};
   }
   return m_engine->routines().Start(this, std::move(routine), std::move(name));

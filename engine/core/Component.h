@@ -25,7 +25,7 @@ class Component : public Object {
  public:
   ~Component() override;
 
-  SceneObject* sceneObject() const { return m_gameObject; }
+  SceneObject* sceneObject() const { return m_sceneObject; }
   Transform* transform() const;
   const std::string& name() const;
 
@@ -57,13 +57,13 @@ class Component : public Object {
   friend class SceneObject;
   friend class Engine;
   Engine* m_engine = nullptr;
-  SceneObject* m_gameObject = nullptr;
+  SceneObject* m_sceneObject = nullptr;
   bool m_enabled = true;
-  bool m_awakened = false;
+  bool m_created = false;
   bool m_started = false;
   bool m_enabledNotified = false;  // OnEnable delivered and not yet matched by OnDisable
   bool m_destroyPending = false;
-  bool m_awakePending = false;  // queued to wake at the end of a scene build
+  bool m_createPending = false;  // queued to wake at the end of a scene build
   size_t m_registryIndex = 0;   // slot in the engine's component list
 };
 
@@ -74,6 +74,6 @@ class Component : public Object {
 namespace tarnel {
 template <typename T>
 T* Component::GetComponent() const {
-  return m_gameObject->GetComponent<T>();
+  return m_sceneObject->GetComponent<T>();
 }
 }  // namespace tarnel

@@ -111,7 +111,7 @@ void Engine::RunStarts() {
   const size_t count = m_components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = m_components[i];
-    if (c && !c->m_started && c->m_awakened && c->isActiveAndEnabled()) {
+    if (c && !c->m_started && c->m_created && c->isActiveAndEnabled()) {
       c->m_started = true;
       c->OnStart();
     }
@@ -142,14 +142,14 @@ void Engine::Unregister(Component* component) {
 
 void Engine::Wake(Component* component) {
   if (m_buildDepth > 0) {
-    if (!component->m_awakePending) {
-      component->m_awakePending = true;
-      m_pendingAwake.emplace_back(component);
+    if (!component->m_createPending) {
+      component->m_createPending = true;
+      m_pendingCreate.emplace_back(component);
     }
     return;
   }
-  if (!component->m_awakened) {
-    component->m_awakened = true;
+  if (!component->m_created) {
+    component->m_created = true;
     component->OnCreate();
   }
   if (component->isActiveAndEnabled() && !component->m_enabledNotified) {
@@ -160,7 +160,7 @@ void Engine::Wake(Component* component) {
 
 void Engine::NotifyEnabled(Component* component, bool enabled) {
   if (enabled) {
-    if (!component->m_awakened) {
+    if (!component->m_created) {
       Wake(component);
     } else if (!component->m_enabledNotified && component->isActiveAndEnabled()) {
       component->m_enabledNotified = true;
@@ -177,12 +177,12 @@ void Engine::Build(const std::function<void(Scene&)>& build) {
   build(*m_activeScene);
   if (--m_buildDepth > 0) return;
   // Wake in creation order; waking may create more components, which wake at once.
-  std::vector<Ref<Component>> pending = std::move(m_pendingAwake);
-  m_pendingAwake.clear();
+  std::vector<Ref<Component>> pending = std::move(m_pendingCreate);
+  m_pendingCreate.clear();
   for (Ref<Component>& ref : pending) {
     Component* c = ref.get();
     if (!c) continue;  // destroyed while the build ran
-    c->m_awakePending = false;
+    c->m_createPending = false;
     if (c->sceneObject()->activeInHierarchy()) Wake(c);
   }
 }
@@ -322,8 +322,8 @@ void Engine::DestroyNow(SceneObject* object) {
   }
   for (Component* c : all) {
     Ref<Component> ref(c);
-    if (ref && c->m_awakened) {
-      c->m_awakened = false;
+    if (ref && c->m_created) {
+      c->m_created = false;
       c->OnDestroy();
     }
     if (ref) m_routines.StopAll(c);
@@ -350,8 +350,8 @@ void Engine::FlushDestroyed() {
         c->m_enabledNotified = false;
         c->OnDisable();
       }
-      if (c->m_awakened) {
-        c->m_awakened = false;
+      if (c->m_created) {
+        c->m_created = false;
         c->OnDestroy();
       }
       m_routines.StopAll(c);

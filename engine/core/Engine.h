@@ -188,7 +188,7 @@ class Engine {
   int m_pendingScene = -1;
   SceneBuilder m_pendingBuilder;
   int m_buildDepth = 0;
-  std::vector<Ref<Component>> m_pendingAwake;
+  std::vector<Ref<Component>> m_pendingCreate;
   std::vector<Component*> m_components;
   bool m_componentsDirty = false;
   std::vector<SceneObject*> m_destroyObjects;

@@ -129,7 +129,7 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
-  raw->m_gameObject = this;
+  raw->m_sceneObject = this;
   m_components.push_back(std::move(component));
   m_engine->Register(raw);
   if (activeInHierarchy()) m_engine->Wake(raw);
@@ -142,7 +142,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Component> component, Transfo
     auto it = std::find_if(m_components.begin(), m_components.end(),
                            [&](auto& c) { return c.get() == old; });
     Component* raw = component.get();
-    raw->m_gameObject = this;
+    raw->m_sceneObject = this;
     std::unique_ptr<Component> previous = std::move(*it);
     *it = std::move(component);  // the transform keeps its place: always the first component
     m_transform = transform;

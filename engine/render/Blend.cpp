@@ -77,4 +77,24 @@ void BlendCoverageRow(uint8_t* __restrict dst, const uint8_t* __restrict colour,
   }
 }
 
+TARNEL_ROW_LOOP
+void ScaleFloatRow(float* __restrict out, const float* __restrict in, float weight, int count) {
+  for (int i = 0; i < count; ++i) out[i] = in[i] * weight;
+}
+
+TARNEL_ROW_LOOP
+void AddScaledFloatRow(float* __restrict out, const float* __restrict in, float weight, int count) {
+  for (int i = 0; i < count; ++i) out[i] += in[i] * weight;
+}
+
+TARNEL_ROW_LOOP
+void ExpandTransparency(uint8_t* __restrict out, const uint8_t* __restrict alpha, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint8_t t = static_cast<uint8_t>(255 - alpha[i]);
+    out[3 * i + 0] = t;
+    out[3 * i + 1] = t;
+    out[3 * i + 2] = t;
+  }
+}
+
 }  // namespace tarnel::blend

@@ -24,6 +24,13 @@ inline uint8_t Channel8(float c) {
 // compiler packs 8 (SSE2) or 16 (AVX2, picked at run time where the CPU has it) channels into a
 // register. `bytes` is 3 per pixel.
 
+// Float rows for resampling: out = in * weight, and out += in * weight. No fused multiply-add
+// on any path, so every CPU gives the same bytes.
+void ScaleFloatRow(float* out, const float* in, float weight, int count);
+void AddScaledFloatRow(float* out, const float* in, float weight, int count);
+// out holds 255 - alpha[i] three times for each i, the layout the blending loops read.
+void ExpandTransparency(uint8_t* out, const uint8_t* alpha, int count);
+
 // Straight src-over of one uniform colour: dst = round((src * a + dst * (255 - a)) / 255).
 // `source` holds src * a for each byte of the row (the colour repeated per pixel).
 void BlendUniformRow(uint8_t* dst, const uint16_t* source, uint32_t inverse, int bytes);

@@ -22,7 +22,7 @@ struct Fixture : ::testing::Test {
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };
 
-TEST_F(Fixture, ComponentAddedBetweenFramesAwakesAtOnceAndStartsInTheNextFrame) {
+TEST_F(Fixture, ComponentAddedBetweenFramesIsCreatedAtOnceAndStartsInTheNextFrame) {
   SceneObject* go = engine.CreateSceneObject("a");
   go->AddComponent<Recorder>(journal);
   EXPECT_THAT(Take(), ElementsAre("r.OnCreate@0", "r.OnEnable@0"));
@@ -53,18 +53,18 @@ TEST_F(Fixture, ComponentAddedDuringUpdateStartsInTheFollowingFrame) {
   EXPECT_THAT(Take(), ElementsAre("child.OnStart@2", "child.OnFrame@2", "child.OnLateFrame@2"));
 }
 
-TEST_F(Fixture, BuildDefersAwakeUntilTheBuilderHasSetFields) {
+TEST_F(Fixture, BuildDefersOnCreateUntilTheBuilderHasSetFields) {
   struct Reader : Component {
     int field = 0;
-    int seenInAwake = -1;
-    void OnCreate() override { seenInAwake = field; }
+    int seenInOnCreate = -1;
+    void OnCreate() override { seenInOnCreate = field; }
   };
   Reader* reader = nullptr;
   engine.Build([&](Scene& scene) {
     reader = scene.CreateSceneObject("r")->AddComponent<Reader>();
     reader->field = 7;
   });
-  EXPECT_EQ(reader->seenInAwake, 7);
+  EXPECT_EQ(reader->seenInOnCreate, 7);
 }
 
 TEST_F(Fixture, InactiveObjectWakesOnFirstActivationAndDisableEnableAreBalanced) {

@@ -157,7 +157,7 @@ TEST_F(ApplicationTest, LoadLevelCompletesAtTheStartOfTheNextFrame) {
   EXPECT_EQ(engine.activeScene().name(), "first");
 }
 
-TEST(ApplicationPlatform, TheDesktopBuildIsALinuxPlayer) {
+TEST(ApplicationPlatform, TheDesktopBuildRunsOnLinux) {
   EXPECT_EQ(Application::platform(), Platform::Linux);
 }
 

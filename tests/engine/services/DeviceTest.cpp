@@ -69,7 +69,7 @@ TEST_F(DeviceTest, ReportsNoIdentifierWhenNoneCanBeStored) {
   EXPECT_TRUE(fs::is_directory(m_a / "device-id"));
 }
 
-TEST(DevicePlatform, DesktopBuildIsALinuxPlayer) {
+TEST(DevicePlatform, DesktopBuildRunsOnLinux) {
   EXPECT_EQ(Device::PlatformKind(), tarnel::Platform::Linux);
 }
 

@@ -14,13 +14,13 @@ using tarnel::StoredSettings;
 
 namespace {
 
-class PlayerPrefsTest : public ::testing::Test {
+class StoredSettingsTest : public ::testing::Test {
  protected:
   tarnel::test::TempDir m_folder{"tarnel-prefs"};
   tarnel::EngineOptions m_options{.dataFolder = m_folder.Path()};
 };
 
-TEST_F(PlayerPrefsTest, ValuesReachTheNextRunThroughTheDataFolder) {
+TEST_F(StoredSettingsTest, ValuesReachTheNextRunThroughTheDataFolder) {
   {
     Engine engine(m_options);
     StoredSettings::SetInt("Gold", 1200);
@@ -39,7 +39,7 @@ TEST_F(PlayerPrefsTest, ValuesReachTheNextRunThroughTheDataFolder) {
             "J\xC3\xBCrgen \xF0\x9F\x8E\xAE");
 }
 
-TEST_F(PlayerPrefsTest, DefaultsForMissingKeysAndOtherTypes) {
+TEST_F(StoredSettingsTest, DefaultsForMissingKeysAndOtherTypes) {
   Engine engine(m_options);
   StoredSettings::SetString("Best", u"10");
   EXPECT_EQ(StoredSettings::GetInt("Best", -1), -1);
