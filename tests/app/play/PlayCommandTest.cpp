@@ -141,6 +141,40 @@ TEST_F(PlayCommandTest, DemoSessionPassesOnTheGameScenes) {
   EXPECT_FALSE(fs::is_empty(shots));
 }
 
+// Escape is the device's back key in play: it pauses and resumes, in step with the on-screen
+// buttons, and does nothing once the run is over.
+TEST_F(PlayCommandTest, BackKeyPausesAndResumesARun) {
+  m_playAssets = fs::path(TARNEL_SOURCE_DIR) / "assets";
+  const std::string script = Script("back.play",
+                                    "expect scene menu within 6s\n"
+                                    "tap MenuCanvas/Main/PlayButton\n"
+                                    "expect scene play within 3s\n"
+                                    "key left\n"
+                                    "key escape\n"
+                                    "expect active PlayCanvas/PauseMenu true within 1s\n"
+                                    "expect active PlayCanvas/PlayMenu false\n"
+                                    "wait 0.5s\n"
+                                    "key back\n"
+                                    "expect active PlayCanvas/PauseMenu false within 1s\n"
+                                    "expect active PlayCanvas/PlayMenu true\n"
+                                    "tap PlayCanvas/PlayMenu/PauseButton\n"
+                                    "expect active PlayCanvas/PauseMenu true within 1s\n"
+                                    "wait 0.5s\n"
+                                    "key escape\n"
+                                    "expect active PlayCanvas/PauseMenu false within 1s\n"
+                                    "wait 0.2s\n"
+                                    "key escape\n"
+                                    "expect active PlayCanvas/PauseMenu true within 1s\n"
+                                    "tap PlayCanvas/PauseMenu/ResumeButton\n"
+                                    "expect active PlayCanvas/GameOver true within 120s\n"
+                                    "key escape\n"
+                                    "wait 0.3s\n"
+                                    "expect active PlayCanvas/PauseMenu false\n"
+                                    "expect scene menu within 5s\n");
+  auto play = Play({"--headless", "--script", script});
+  ASSERT_EQ(RunToEnd(*play, 120s), 0) << play->Err();
+}
+
 TEST_F(PlayCommandTest, KilledMidRunKeepsItsRecordAndStartsAgain) {
   const std::string script = Script("long.play",
                                     "tap HostCanvas/TapButton\n"
