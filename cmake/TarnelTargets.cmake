@@ -38,7 +38,7 @@ function(tarnel_layer name dir)
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tarnel>)
   target_link_libraries(tarnel_${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS}
     $<BUILD_INTERFACE:tarnel_options>)
-  # Sanitizer link flags must reach whoever links a sanitized static library.
+  # Sanitizer link flags must reach every program that links a sanitized layer.
   if(TARNEL_SANITIZE)
     target_link_options(tarnel_${name} INTERFACE $<BUILD_INTERFACE:-fsanitize=address,undefined>)
   endif()
