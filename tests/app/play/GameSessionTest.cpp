@@ -117,5 +117,49 @@ TEST_F(GameSessionTest, RussianMenuKeyboardAndBoard) {
   ExpectShot("board", "session_ru_board");
 }
 
+// The rest of what a person does: the more-games button, shown once the catalogue is in, and its
+// page; the steering setting (the touch rig then shows in play and hides on a pause); quitting.
+TEST_F(GameSessionTest, MoreGamesSteeringSettingAndQuit) {
+  const std::string script =
+      Script("rest.play",
+             "expect scene menu within 6s\n"
+             "expect active MenuCanvas/Main/MoreButton true within 5s\n"
+             "tap MenuCanvas/Main/MoreButton\n"
+             "expect active MenuCanvas/MoreGame true within 1s\n"
+             "expect text MenuCanvas/MoreGame/List/Item0/Title \"Rocket Hop\" within 5s\n"
+             "expect active MenuCanvas/MoreGame/List/Item2 true\n"
+             "expect active MenuCanvas/MoreGame/List/Item3 false\n"
+             "tap MenuCanvas/MoreGame/BackButton\n"
+             "expect active MenuCanvas/MoreGame false within 1s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Main/SettingsButton\n"
+             "expect active MenuCanvas/Settings true within 1s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Settings/InputToggle\n"
+             "expect active MenuCanvas/Settings/Touch true within 1s\n"
+             "expect active MenuCanvas/Settings/Tilt false\n"
+             "tap MenuCanvas/Settings/BackButton\n"
+             "expect active MenuCanvas/Settings false within 1s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Main/PlayButton\n"
+             "expect scene play within 3s\n"
+             "expect active PlayCanvas/TouchRig true within 1s\n"
+             "key escape\n"
+             "expect active PlayCanvas/TouchRig false within 1s\n"
+             "tap PlayCanvas/PauseMenu/MenuButton\n"
+             "expect scene menu within 5s\n"
+             "# The pause and the return show an interstitial; it closes by itself.\n"
+             "wait 8s\n"
+             "tap MenuCanvas/Main/QuitButton\n"
+             "expect active MenuCanvas/Quit true within 1s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Quit/Panel/YesButton\n");
+  Play(script, "en_US.UTF-8");
+  if (HasFatalFailure()) return;
+  const Outcome input = RunTarnel(m_home, {"settings", "get", "input"});
+  EXPECT_EQ(input.exitCode, 0);
+  EXPECT_EQ(input.out, "1\n");
+}
+
 }  // namespace
 }  // namespace tarnel::test
