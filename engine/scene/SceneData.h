@@ -3,10 +3,14 @@
 // The checked form of a scene file, shared by the reader, the value writer and the
 // instantiation (engine/scene internals).
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/reflect/ClassInfo.h"
@@ -52,7 +56,19 @@ struct Node {
   mutable std::vector<Component*> createdComponents;
 
   std::string Path() const;
+  // The first child of that name. A long list (a board, a generated scene) is looked up
+  // through an index, so resolving a path to each of n siblings is not n squared.
   Node* Child(std::string_view childName) const;
+
+ private:
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  // Children are only ever appended and keep their names, so the index grows from where it
+  // stopped; names point into the children themselves.
+  mutable std::unordered_map<std::string_view, Node*, NameHash, std::equal_to<>> m_childIndex;
+  mutable size_t m_indexed = 0;
 };
 
 // The node a path names in a scope, or nullptr.

@@ -25,9 +25,18 @@ std::string Node::Path() const {
 }
 
 Node* Node::Child(std::string_view childName) const {
-  for (const auto& child : children)
-    if (child->name == childName) return child.get();
-  return nullptr;
+  constexpr size_t kScanned = 16;  // below this a scan is quicker than hashing
+  if (children.size() <= kScanned) {
+    for (const auto& child : children)
+      if (child->name == childName) return child.get();
+    return nullptr;
+  }
+  for (; m_indexed < children.size(); ++m_indexed) {
+    Node* child = children[m_indexed].get();
+    m_childIndex.emplace(std::string_view(child->name), child);  // the first of a name stays
+  }
+  const auto found = m_childIndex.find(childName);
+  return found == m_childIndex.end() ? nullptr : found->second;
 }
 
 Node* Resolve(const Scope& scope, std::string_view path) {

@@ -177,6 +177,32 @@ TEST_F(SceneFiles, BindingsCallOperationsWithTheirArgument) {
   EXPECT_FALSE(b->activeSelf());
 }
 
+// Paths into a long list of siblings, where a name that stands twice means its first child,
+// before and after the list grows past the size that is scanned rather than indexed.
+TEST_F(SceneFiles, PathsIntoLongListsNameTheFirstChildOfThatName) {
+  for (const int count : {3, 40}) {
+    SCOPED_TRACE(count);
+    std::string children;
+    for (int i = 0; i < count; ++i)
+      children += R"({"name": "Row)" + std::to_string(i % (count - 1)) + R"(", "components": [
+          {"type": "Gadget", "level": )" +
+                  std::to_string(i) + "}]},";
+    children.pop_back();
+    auto document = Read(R"({"objects": [
+      {"name": "Probe)" + std::to_string(count) +
+                         R"(", "components": [{"type": "Gadget", "target": "List/Row1",
+        "partner": "List/Row0"}]},
+      {"name": "List", "children": [)" +
+                         children + "]}]}");
+    ASSERT_TRUE(document) << Messages();
+    Build(*document);
+    auto* probe = engine.Find("Probe" + std::to_string(count))->GetComponent<Gadget>();
+    ASSERT_TRUE(probe->target && probe->partner);
+    EXPECT_EQ(probe->target->GetComponent<Gadget>()->level, 1);
+    EXPECT_EQ(probe->partner->level, 0);  // not the last "Row0"
+  }
+}
+
 TEST_F(SceneFiles, EachKindOfFaultIsNamedAndNothingIsCreated) {
   files["prefabs/loop"] =
       R"({"objects": [{"name": "P", "children": [{"prefab": "prefabs/loop2"}]}]})";
