@@ -36,4 +36,11 @@ std::optional<KeyCode> KeyForCharacter(char16_t c) {
   return std::nullopt;
 }
 
+std::optional<char16_t> CharacterOfKey(KeyCode key) {
+  const auto code = static_cast<int>(key);
+  if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9') || code == ' ')
+    return static_cast<char16_t>(code);
+  return std::nullopt;
+}
+
 }  // namespace tarnel::app

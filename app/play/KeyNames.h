@@ -15,4 +15,8 @@ std::optional<KeyCode> KeyFromName(std::string_view name);
 // The key that types `c`: a letter (either case), a digit or a blank; none for anything else.
 std::optional<KeyCode> KeyForCharacter(char16_t c);
 
+// What a character key types unshifted (a lower-case letter, a digit, a blank); none for the
+// other keys.
+std::optional<char16_t> CharacterOfKey(KeyCode key);
+
 }  // namespace tarnel::app

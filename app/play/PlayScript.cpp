@@ -202,9 +202,9 @@ bool ParseStep(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
       step.text = ToUtf16(text->text);
       ok = true;
       for (char16_t c : step.text)
-        if (!KeyForCharacter(c)) {
-          error = "type can only type letters, digits and blanks; \"" + text->text +
-                  "\" holds something else";
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+          error = "type types text, not control characters; \"" + text->text +
+                  "\" holds one (press keys with key)";
           ok = false;
           break;
         }

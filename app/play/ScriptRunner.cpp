@@ -109,21 +109,23 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
     case Kind::Tap:
       return Tap(step);
     case Kind::Press:
-      input.InjectKeyDown(step.key);
+      PressKey(step.key);
       return Frames(1);
     case Kind::Release:
       input.InjectKeyUp(step.key);
       return Frames(1);
     case Kind::Key: {
-      input.InjectKeyDown(step.key);
+      PressKey(step.key);
       if (std::string error = Frames(1); !error.empty()) return error;
       input.InjectKeyUp(step.key);
       return Frames(1);
     }
     case Kind::Type:
+      // As an input method types: the key where the character has one, and the character.
       for (char16_t c : step.text) {
         const KeyCode key = KeyForCharacter(c).value_or(KeyCode::None);
         input.InjectKeyDown(key);
+        input.InjectText(std::u16string_view(&c, 1));
         if (std::string error = Frames(1); !error.empty()) return error;
         input.InjectKeyUp(key);
         if (std::string error = Frames(1); !error.empty()) return error;
@@ -137,6 +139,20 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
       return Capture(step);
   }
   return "unknown step";
+}
+
+// A key goes down as on a device keyboard: a character key also types its character, a
+// capital while a shift key is held.
+void ScriptRunner::PressKey(KeyCode key) {
+  InputService& input = m_engine.Service<InputService>();
+  const bool shifted = input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift);
+  const bool wasHeld = input.GetKey(key);
+  input.InjectKeyDown(key);
+  if (wasHeld) return;
+  if (std::optional<char16_t> c = CharacterOfKey(key)) {
+    const char16_t typed = shifted && *c >= u'a' && *c <= u'z' ? *c - u'a' + u'A' : *c;
+    input.InjectText(std::u16string_view(&typed, 1));
+  }
 }
 
 std::string ScriptRunner::Tap(const ScriptStep& step) {

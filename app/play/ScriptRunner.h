@@ -55,6 +55,7 @@ class ScriptRunner {
   // Empty when the step passed, else why it failed.
   std::string RunStep(const ScriptStep& step);
   std::string Tap(const ScriptStep& step);
+  void PressKey(KeyCode key);
   std::string Expect(const ScriptStep& step);
   std::string Capture(const ScriptStep& step);
   std::string Frames(int count);

@@ -13,6 +13,7 @@
 #include "app/play/SdlKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/services/Application.h"
 #include "engine/ui/RenderService.h"
@@ -86,8 +87,13 @@ class WindowLoop {
         m_render(engine.Service<RenderService>()) {
     SDL_RendererInfo info{};
     m_vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // Text events carry what the keyboard layout typed (capitals, accents, other alphabets).
+    SDL_StartTextInput();
     FollowWindowSize();
   }
+  ~WindowLoop() { SDL_StopTextInput(); }
+  WindowLoop(const WindowLoop&) = delete;
+  WindowLoop& operator=(const WindowLoop&) = delete;
 
   // Runs until the window closes or the game quits; `firstFrame` runs once the first frame is
   // on the screen.
@@ -170,6 +176,9 @@ class WindowLoop {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         Key(event.key);
+        break;
+      case SDL_TEXTINPUT:
+        m_input.InjectText(ToUtf16(event.text.text));
         break;
       default:
         break;

@@ -105,6 +105,20 @@ void Keyboard::PrintSymbol(std::u16string_view s) {
   if (inputField) inputField->SetText(keyboardString);
 }
 
+void Keyboard::TypeText(std::u16string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+    const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+    i += character.size();
+    const char16_t first = character[0];
+    if (first < 0x20 || (first >= 0x7F && first < 0xA0)) continue;
+    if (keyboardString.size() + character.size() > kMaxLength) break;
+    keyboardString += character;
+  }
+  if (inputField) inputField->SetText(keyboardString);
+}
+
 void Keyboard::BackspacePressUI(bool state) {
   Menu2D* menu = VelGlobals::menu.get();
   Keyboard* target = menu ? menu->keyboard.get() : nullptr;

@@ -59,6 +59,10 @@ class Keyboard : public tarnel::Component {
   // "backspace" in any case, the last code unit is removed. The buffer is then cut to 15 code
   // units and shown in `inputField`.
   void PrintSymbol(std::u16string_view s);
+  // Text typed on a device keyboard, already in the case and alphabet its layout gave: appended
+  // as it is, each character whole while it fits in the 15 code units; control characters are
+  // dropped. Shown in `inputField`.
+  void TypeText(std::u16string_view text);
   // Pressed: one deletion now, then the repeat on the main menu's keyboard; released: the
   // repeat stops (a slide under way goes on). Needs VelGlobals::menu with its keyboard.
   void BackspacePressUI(bool state);

@@ -37,14 +37,8 @@ void KeyboardTyping::OnFrame() {
   }
   if (!keyboard->isVisible) return;
 
-  for (int code = static_cast<int>(KeyCode::A); code <= static_cast<int>(KeyCode::Z); ++code)
-    if (Input::GetKeyDown(static_cast<KeyCode>(code)))
-      keyboard->PrintSymbol(std::u16string(1, static_cast<char16_t>(code)));
-  for (int code = static_cast<int>(KeyCode::Alpha0); code <= static_cast<int>(KeyCode::Alpha9);
-       ++code)
-    if (Input::GetKeyDown(static_cast<KeyCode>(code)))
-      keyboard->PrintSymbol(std::u16string(1, static_cast<char16_t>(code)));
-  if (Input::GetKeyDown(KeyCode::Space)) keyboard->PrintSymbol(u" ");
+  if (const std::u16string_view typed = Input::TypedText(); !typed.empty())
+    keyboard->TypeText(typed);
   if (Input::GetKeyDown(KeyCode::Backspace)) keyboard->HoldBackspace(true);
   if (Input::GetKeyDown(KeyCode::Return)) {
     if (Menu2D* menu = VelGlobals::menu.get())

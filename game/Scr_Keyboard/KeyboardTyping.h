@@ -6,10 +6,10 @@
 class Keyboard;
 
 // Lets the desktop's keyboard type into the on-screen keyboard on the same object while that
-// one is visible: letters and digits go through PrintSymbol (so their case follows the
-// keyboard's shift state), Space types a blank, Backspace deletes and repeats while held as
-// the on-screen key does, a Shift key toggles the shift state while it is held, and Enter
-// confirms through the main menu's KeyboardEnter.
+// one is visible: the text its layout typed goes in as it is (capitals, accents, other
+// alphabets), Backspace deletes and repeats while held as the on-screen key does, a Shift key
+// shows the on-screen shift while it is held, and Enter confirms through the main menu's
+// KeyboardEnter.
 class KeyboardTyping : public tarnel::Component {
  protected:
   void OnStart() override;

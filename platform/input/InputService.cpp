@@ -28,6 +28,8 @@ void InputService::BeginFrame() {
   m_up = std::move(m_pendingUp);
   m_pendingDown.clear();
   m_pendingUp.clear();
+  m_text = std::move(m_pendingText);
+  m_pendingText.clear();
 }
 
 bool Input::GetKeyDown(KeyCode key) {
@@ -40,6 +42,10 @@ bool Input::GetKeyUp(KeyCode key) {
 
 bool Input::GetKey(KeyCode key) {
   return Engine::Current().Service<InputService>().GetKey(key);
+}
+
+std::u16string_view Input::TypedText() {
+  return Engine::Current().Service<InputService>().TypedText();
 }
 
 }  // namespace tarnel

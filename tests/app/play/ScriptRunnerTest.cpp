@@ -30,10 +30,12 @@ RectTransform* Rect(SceneObject* parent, const std::string& name, Vector2 at, Ve
   return rect;
 }
 
-// Writes the keys that go down into a label, quits on Q, and says "ready" after 1 s.
+// Writes the keys that go down into a label and the text typed into another, quits on
+// Escape, and says "ready" after 1 s.
 class Keys : public Component {
  public:
   Text* typed = nullptr;
+  Text* text = nullptr;
   Text* late = nullptr;
 
  protected:
@@ -43,13 +45,14 @@ class Keys : public Component {
     for (int c = '0'; c <= '9'; ++c)
       if (Input::GetKeyDown(static_cast<KeyCode>(c))) typed->text += static_cast<char16_t>(c);
     if (Input::GetKeyDown(KeyCode::Space)) typed->text += u' ';
+    text->text += Input::TypedText();
     if (Input::GetKeyDown(KeyCode::Escape)) sceneObject()->engine().Service<Application>().Quit();
     if (sceneObject()->engine().time().time >= 1.0) late->text = u"ready";
   }
 };
 
 // Canvas/Button (counts clicks into Canvas/Label, shows Canvas/Panel), Canvas/Hidden under
-// Canvas/Cover, Canvas/Typed, Canvas/Late.
+// Canvas/Cover, Canvas/Typed, Canvas/Text, Canvas/Late.
 void BuildTestScene(Scene& scene) {
   SceneObject* canvas = scene.CreateSceneObject("Canvas");
   canvas->AddComponent<Canvas>();
@@ -72,6 +75,7 @@ void BuildTestScene(Scene& scene) {
   auto* keys = canvas->AddComponent<Keys>();
   keys->typed = Rect(canvas, "Typed", {0, -100}, {400, 60})->sceneObject()->AddComponent<Text>();
   keys->late = Rect(canvas, "Late", {0, -200}, {400, 60})->sceneObject()->AddComponent<Text>();
+  keys->text = Rect(canvas, "Text", {0, -400}, {400, 60})->sceneObject()->AddComponent<Text>();
 }
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -128,9 +132,13 @@ TEST_F(ScriptRunnerTest, WaitsCountFramesOrGameSeconds) {
   EXPECT_EQ(m_runner->frames(), 65);
 }
 
+// As on a device keyboard: a character key types its character (a capital under a held
+// shift), and typed text goes in whole even where no key stands for it.
 TEST_F(ScriptRunnerTest, TypeAndKeyReachTheInputService) {
   EXPECT_EQ(Play("type \"ab 1\"\nkey z\npress q\nrelease q\n"
-                 "expect text Canvas/Typed \"ab 1zq\" within 0s"),
+                 "press lshift\nkey m\nrelease lshift\nkey backspace\ntype \"é-Ж\"\n"
+                 "expect text Canvas/Typed \"ab 1zqm\" within 0s\n"
+                 "expect text Canvas/Text \"ab 1zqMé-Ж\" within 0s"),
             std::nullopt);
 }
 

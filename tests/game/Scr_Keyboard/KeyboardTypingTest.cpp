@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/services/StoredSettings.h"
 #include "game/Common/VelGlobals.h"
@@ -27,8 +28,10 @@ class KeyboardTypingTest : public keyboard_test::HostScene {
     VelGlobals::playerName = u"Player";
   }
 
-  void Tap(KeyCode key) {
+  // A key as a device keyboard gives it: the key, and the text its layout types.
+  void Tap(KeyCode key, std::u16string_view text = {}) {
     input().InjectKeyDown(key);
+    input().InjectText(text);
     host.Step();
     input().InjectKeyUp(key);
     host.Step();
@@ -44,7 +47,7 @@ class KeyboardTypingTest : public keyboard_test::HostScene {
 };
 
 TEST_F(KeyboardTypingTest, TypesOnlyWhileTheKeyboardIsVisible) {
-  Tap(KeyCode::A);
+  Tap(KeyCode::A, u"a");
   EXPECT_EQ(Keyboard::keyboardString, u"");
 
   parts.keyboard->sceneObject()->SetActive(true);
@@ -52,13 +55,32 @@ TEST_F(KeyboardTypingTest, TypesOnlyWhileTheKeyboardIsVisible) {
   host.StepFrames(20);
   ASSERT_TRUE(parts.keyboard->isVisible);
   input().InjectKeyDown(KeyCode::LeftShift);
-  Tap(KeyCode::A);
+  host.Step();
+  EXPECT_TRUE(parts.keyboard->isShiftPressed);  // shown while the key is held
+  Tap(KeyCode::A, u"A");
   input().InjectKeyUp(KeyCode::LeftShift);
   host.Step();
-  for (KeyCode key : {KeyCode::N, KeyCode::A, KeyCode::Space, KeyCode::Alpha7}) Tap(key);
+  Tap(KeyCode::N, u"n");
+  Tap(KeyCode::A, u"a");
+  Tap(KeyCode::Space, u" ");
+  Tap(KeyCode::Alpha7, u"7");
+  Tap(KeyCode::B);  // a key that typed nothing (a layout's dead key)
   EXPECT_EQ(Keyboard::keyboardString, u"Ana 7");
   EXPECT_EQ(parts.field->text(), u"Ana 7");
   EXPECT_FALSE(parts.keyboard->isShiftPressed);
+}
+
+// Whatever the layout types goes in as typed, up to the 15 code units, never half a character.
+TEST_F(KeyboardTypingTest, AccentsOtherAlphabetsAndTheLengthLimit) {
+  parts.keyboard->sceneObject()->SetActive(true);
+  parts.keyboard->Show();
+  host.StepFrames(20);
+  for (std::u16string_view typed : {u"Ñé Жx\t", u"\U0001F600abcdef", u"g", u"\U0001F600", u"hi"}) {
+    input().InjectText(typed);
+    host.Step();
+  }
+  EXPECT_EQ(Keyboard::keyboardString, u"Ñé Жx\U0001F600abcdefgh");
+  EXPECT_EQ(parts.field->text(), Keyboard::keyboardString);
 }
 
 TEST_F(KeyboardTypingTest, BackspaceRepeatsWhileHeldAndEnterConfirmsTheName) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/HeadlessHost.h"
@@ -15,12 +16,14 @@ class KeyProbe : public Component {
  public:
   KeyCode key = KeyCode::C;
   std::vector<bool> down, held, up;
+  std::vector<std::u16string> typed;
 
  protected:
   void OnFrame() override {
     down.push_back(Input::GetKeyDown(key));
     held.push_back(Input::GetKey(key));
     up.push_back(Input::GetKeyUp(key));
+    typed.emplace_back(Input::TypedText());
   }
 };
 
@@ -69,6 +72,15 @@ TEST_F(Keys, OtherKeysAreIndependent) {
   EXPECT_EQ(static_cast<int>(KeyCode::A), 'a');
   EXPECT_EQ(static_cast<int>(KeyCode::Alpha7), '7');
   EXPECT_EQ(static_cast<int>(KeyCode::Return), '\r');
+}
+
+TEST_F(Keys, TypedTextIsSeenInTheNextFrameOnly) {
+  input.InjectText(u"é");
+  input.InjectText(u"Ж1");
+  host.StepFrames(2);
+  input.InjectText(u"a");
+  host.Step();
+  EXPECT_EQ(probe->typed, (std::vector<std::u16string>{u"éЖ1", u"", u"a"}));
 }
 
 }  // namespace
