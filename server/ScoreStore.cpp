@@ -1,6 +1,9 @@
 #include "server/ScoreStore.h"
 
 #include <future>
+#include <map>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "server/SqliteScoreStore.h"
@@ -24,6 +27,25 @@ int64_t DayOfMicros(int64_t micros) {
   int64_t day = micros / kMicrosPerDay;
   if (micros % kMicrosPerDay < 0) --day;
   return day;
+}
+
+std::vector<ScorePostRecord> FoldPosts(const std::vector<ScorePostRecord>& posts) {
+  std::vector<ScorePostRecord> folded;
+  std::map<std::pair<std::string_view, std::string_view>, size_t> at;
+  for (const ScorePostRecord& post : posts) {
+    const auto [slot, fresh] = at.try_emplace({post.game, post.device}, folded.size());
+    if (fresh) {
+      folded.push_back(post);
+      continue;
+    }
+    ScorePostRecord& into = folded[slot->second];
+    into.name = post.name;
+    if (post.score > into.score) {
+      into.score = post.score;
+      into.atMicros = post.atMicros;
+    }
+  }
+  return folded;
 }
 
 std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& database,

@@ -38,6 +38,12 @@ struct ScorePostRecord {
 // The day (since the Unix epoch, UTC) a time falls on; days before 1970 are negative.
 int64_t DayOfMicros(int64_t micros);
 
+// Posts folded to one per (game, device), in the order each pair first comes, holding what
+// applying that pair's posts one after another leaves on any entry: the last name, the highest
+// score and the time of the first post that reached it. For stores that write a batch as one
+// statement, which may touch each row only once.
+std::vector<ScorePostRecord> FoldPosts(const std::vector<ScorePostRecord>& posts);
+
 // The score board's storage: one entry per (game, device). Every method may be called from any
 // thread. Posts go to one writer that commits them in batches, in the order they were
 // submitted; a post is reported stored only once its batch is durable, and a failed batch

@@ -1,7 +1,11 @@
 #include "server/postgres/PostgresScoreStore.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace tarnel::server {
 
@@ -13,9 +17,11 @@ constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7361726)";
 constexpr size_t kMaxIdleReaders = 16;
 constexpr int64_t kMaxMergedDays = 64;
 
-constexpr const char* kUpsert =
-    "INSERT INTO scores (game, device, name, score, set_at, day)"
-    " VALUES ($1, $2, $3, $4::bigint, $5::bigint, $6::bigint)"
+// A batch goes in as one statement: the columns, one row of parameters per folded post, then
+// the rule that keeps the best.
+constexpr const char* kInsert =
+    "INSERT INTO scores (game, device, name, score, set_at, day) VALUES";
+constexpr const char* kKeepBest =
     " ON CONFLICT (game, device) DO UPDATE SET"
     " name = EXCLUDED.name,"
     " set_at = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.set_at ELSE scores.set_at END,"
@@ -109,7 +115,6 @@ PostgresScoreStore::~PostgresScoreStore() {
 
 PgConnection PostgresScoreStore::Connect() const {
   PgConnection connection = PgConnection::Connect(m_uri);
-  connection.Prepare("post", kUpsert);
   connection.Prepare("find", kFind);
   connection.Prepare("all_time", kAllTime);
   connection.Prepare("last_day", kLastDay);
@@ -142,11 +147,22 @@ void PostgresScoreStore::CommitBatch(const std::vector<ScorePostRecord>& posts) 
     m_writer = Connect();
   }
   PgConnection& db = *m_writer;
+  const std::vector<ScorePostRecord> folded = FoldPosts(posts);
+  std::string sql = kInsert;
+  std::vector<std::string> params;
+  params.reserve(folded.size() * 6);
+  for (const ScorePostRecord& post : folded) {
+    const size_t n = params.size();
+    sql += fmt::format("{}(${}, ${}, ${}, ${}::bigint, ${}::bigint, ${}::bigint)", n ? ", " : " ",
+                       n + 1, n + 2, n + 3, n + 4, n + 5, n + 6);
+    params.insert(params.end(),
+                  {post.game, post.device, post.name, std::to_string(post.score),
+                   std::to_string(post.atMicros), std::to_string(DayOfMicros(post.atMicros))});
+  }
+  sql += kKeepBest;
   try {
     db.Exec("BEGIN");
-    for (const ScorePostRecord& post : posts)
-      db.Run("post", {post.game, post.device, post.name, std::to_string(post.score),
-                      std::to_string(post.atMicros), std::to_string(DayOfMicros(post.atMicros))});
+    if (!folded.empty()) db.Query(sql.c_str(), params);
     db.Exec("COMMIT");
   } catch (...) {
     try {

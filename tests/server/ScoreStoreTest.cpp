@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "server/RankOrder.h"
 #include "server/Sqlite.h"
@@ -81,6 +86,63 @@ TEST_P(ScoreStoreTest, ConcurrentPostsAreAllStoredOnceAcknowledged) {
       EXPECT_EQ(entry->name, "P" + std::to_string(kPosts - 5 + d));
     }
   }
+}
+
+// Many posts of a few devices queued at once, so batches hold several posts of one device:
+// each entry ends as posting them one by one would leave it (the last name, the highest
+// score, the time of the first post that reached it).
+TEST_P(ScoreStoreTest, PostsOfOneDeviceInOneBatchEndAsPostedOneByOne) {
+  ScoreStore& store = m_server->Scores();
+  constexpr int kPosts = 300;
+  std::mutex mutex;
+  std::condition_variable allDone;
+  int done = 0, stored = 0;
+  for (int i = 0; i < kPosts; ++i) {
+    ScorePostRecord post{"Tarnel", "burst" + std::to_string(i % 3), "N" + std::to_string(i),
+                         (i * 37) % 101, kNoon + i};
+    store.Submit(std::move(post), [&](bool ok) {
+      std::lock_guard lock(mutex);
+      ++done;
+      stored += ok;
+      allDone.notify_all();
+    });
+  }
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(allDone.wait_for(lock, std::chrono::seconds(60), [&] { return done == kPosts; }));
+  }
+  EXPECT_EQ(stored, kPosts);
+  for (int d = 0; d < 3; ++d) {
+    int64_t best = -1, bestAt = 0;
+    int last = 0;
+    for (int i = d; i < kPosts; i += 3) {
+      if ((i * 37) % 101 > best) {
+        best = (i * 37) % 101;
+        bestAt = kNoon + i;
+      }
+      last = i;
+    }
+    std::optional<ScoreEntry> entry = store.Find("Tarnel", "burst" + std::to_string(d));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->score, best);
+    EXPECT_EQ(entry->setAtMicros, bestAt);
+    EXPECT_EQ(entry->name, "N" + std::to_string(last));
+  }
+}
+
+TEST(FoldPosts, OnePerDeviceAsPostingThemInTurnWouldLeave) {
+  const std::vector<ScorePostRecord> posts = {{"G", "a", "A1", 5, 1}, {"G", "b", "B1", 9, 2},
+                                              {"G", "a", "A2", 7, 3}, {"H", "a", "X", 1, 4},
+                                              {"G", "a", "A3", 7, 5}, {"G", "a", "A4", 2, 6}};
+  const std::vector<ScorePostRecord> folded = FoldPosts(posts);
+  ASSERT_EQ(folded.size(), 3u);
+  const auto same = [](const ScorePostRecord& p, const ScorePostRecord& q) {
+    return p.game == q.game && p.device == q.device && p.name == q.name && p.score == q.score &&
+           p.atMicros == q.atMicros;
+  };
+  EXPECT_TRUE(same(folded[0], {"G", "a", "A4", 7, 3}));
+  EXPECT_TRUE(same(folded[1], {"G", "b", "B1", 9, 2}));
+  EXPECT_TRUE(same(folded[2], {"H", "a", "X", 1, 4}));
 }
 
 // Readers are pooled: a reading connection handed back to the pool while one of its statements
