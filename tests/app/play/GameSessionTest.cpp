@@ -84,7 +84,9 @@ TEST_F(GameSessionTest, DemoSessionLooksAsItShould) {
 }
 
 // The same screens in Russian: longer labels, Cyrillic glyphs. A stored best score lets the
-// player post without a run first.
+// player post without a run first. Screens and the upload window move in for a moment; a tap
+// waits for them to settle, as a person's does (a tap on a panel still growing lets go
+// outside its button).
 TEST_F(GameSessionTest, RussianMenuKeyboardAndBoard) {
   ASSERT_EQ(RunTarnel(m_home, {"settings", "set", "--type", "int", "Best", "12"}).exitCode, 0);
   const std::string script = Script("board.play",
@@ -93,6 +95,7 @@ TEST_F(GameSessionTest, RussianMenuKeyboardAndBoard) {
                                     "capture menu\n"
                                     "tap MenuCanvas/Main/ScoresButton\n"
                                     "expect active MenuCanvas/Score true within 1s\n"
+                                    "wait 1s\n"
                                     "tap MenuCanvas/Score/SendButton\n"
                                     "expect active MenuCanvas/Keyboard true within 1s\n"
                                     "wait 1s\n"
@@ -105,6 +108,7 @@ TEST_F(GameSessionTest, RussianMenuKeyboardAndBoard) {
                                     "key enter\n"
                                     "expect text MenuCanvas/UploadWindow/Panel/Message "
                                     "ОТПРАВЛЕНО\n"
+                                    "wait 0.5s\n"
                                     "tap MenuCanvas/UploadWindow/Panel/Completion\n"
                                     "expect text MenuCanvas/Score/Board/List/Row0/Name "
                                     "\"     1.  Ivan\"\n"
@@ -129,6 +133,7 @@ TEST_F(GameSessionTest, MoreGamesSteeringSettingAndQuit) {
              "expect text MenuCanvas/MoreGame/List/Item0/Title \"Rocket Hop\" within 5s\n"
              "expect active MenuCanvas/MoreGame/List/Item2 true\n"
              "expect active MenuCanvas/MoreGame/List/Item3 false\n"
+             "wait 0.5s\n"
              "tap MenuCanvas/MoreGame/BackButton\n"
              "expect active MenuCanvas/MoreGame false within 1s\n"
              "wait 0.5s\n"

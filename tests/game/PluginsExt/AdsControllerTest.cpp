@@ -84,6 +84,8 @@ TEST_F(AdsControllerTest, ConfigurationIsStoredAndAppliesWhenTheServerIsDown) {
     EXPECT_TRUE(StoredSettings::HasKey("noAdCount"));
     EXPECT_TRUE(StoredSettings::HasKey("opAdMode"));
     EXPECT_TRUE(StoredSettings::HasKey("dev_id"));
+    // The server logs a request after answering it.
+    ASSERT_TRUE(RunUntil([&] { return log.Count("GET /ad/show.php ") >= 1; }));
     EXPECT_EQ(log.Count("GET /ad/show.php "), 1u);
 
     // Once per process: a second call neither asks again nor reopens the finished request.
