@@ -5,9 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cstdio>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneDocument.h"
+#include "tests/support/TempDir.h"
 
 namespace tarnel {
 namespace {
@@ -46,11 +45,9 @@ std::string GeneratedScene() {
 void BM_LoadSceneVsParseJson(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Error);
   const std::string text = GeneratedScene();
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("tarnel-bench-scene-" + std::to_string(static_cast<long>(getpid())));
-  std::filesystem::create_directories(folder);
+  const test::TempDir folder("tarnel-bench-scene");
   {
-    Engine engine(EngineOptions{.dataFolder = folder});
+    Engine engine(EngineOptions{.dataFolder = folder.Path()});
     const SceneFileReader noPrefabs = [](std::string_view, std::string&, std::string& error) {
       error = "none";
       return false;
@@ -76,8 +73,6 @@ void BM_LoadSceneVsParseJson(benchmark::State& state) {
     state.counters["reference_ms"] = times.reference;
     state.counters["text_KiB"] = static_cast<double>(text.size()) / 1024.0;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -3,10 +3,8 @@
 // references across files are reached too. A document that passes the check must build in a
 // running engine: the check promises that instantiating cannot fail.
 
-#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneDocument.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -22,13 +21,9 @@ constexpr const char* kPart = R"({"objects": [{"name": "Part", "rect": {},
   "children": [{"name": "Label", "components": [{"type": "Text", "text": "x"}]}]}]})";
 
 tarnel::Engine& TheEngine() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("tarnel-fuzz-scene-" + std::to_string(static_cast<long>(getpid())));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  static tarnel::Engine engine(tarnel::EngineOptions{.dataFolder = folder});
+  // Removed when the run ends; made first, so it outlives the engine.
+  static const tarnel::test::TempDir folder("tarnel-fuzz-scene");
+  static tarnel::Engine engine(tarnel::EngineOptions{.dataFolder = folder.Path()});
   return engine;
 }
 
