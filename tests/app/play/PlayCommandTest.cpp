@@ -1,13 +1,18 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/play/WindowHost.h"
+#include "engine/core/FileDescriptor.h"
 #include "tests/app/RunTarnel.h"
 #include "tests/app/play/PlayProcess.h"
 #include "tests/support/TempDir.h"
@@ -173,6 +178,60 @@ TEST_F(PlayCommandTest, BackKeyPausesAndResumesARun) {
                                     "expect scene menu within 5s\n");
   auto play = Play({"--headless", "--script", script});
   ASSERT_EQ(RunToEnd(*play, 120s), 0) << play->Err();
+}
+
+// A loopback port that refuses every connection for as long as it lives: bound, never
+// listening, so no other test can take it meanwhile.
+class RefusingPort {
+ public:
+  RefusingPort() : m_socket(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (!m_socket.valid() || bind(m_socket.get(), reinterpret_cast<sockaddr*>(&address), size) ||
+        getsockname(m_socket.get(), reinterpret_cast<sockaddr*>(&address), &size))
+      throw std::runtime_error("cannot hold a loopback port");
+    m_port = ntohs(address.sin_port);
+  }
+  int port() const { return m_port; }
+
+ private:
+  FileDescriptor m_socket;
+  int m_port = 0;
+};
+
+// With no server to reach the game plays on: the board says the connection failed, the
+// more-games button stays away, the rate screen and a run work.
+TEST_F(PlayCommandTest, OfflineTheGameSaysSoAndPlaysOn) {
+  m_playAssets = fs::path(TARNEL_SOURCE_DIR) / "assets";
+  const RefusingPort refusing;
+  const std::string script =
+      Script("offline.play",
+             "expect scene menu within 6s\n"
+             "wait 5s\n"
+             "expect active MenuCanvas/Main/MoreButton false\n"
+             "tap MenuCanvas/Main/ScoresButton\n"
+             "expect text MenuCanvas/Score/Board/Info \"WARNING!\\nCONNECTION FAILED\" within 10s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Score/BackButton\n"
+             "expect active MenuCanvas/Score false within 1s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Main/RateButton\n"
+             "expect active MenuCanvas/Rate true within 1s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Rate/Panel/LaterButton\n"
+             "expect active MenuCanvas/Rate false within 1s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Main/PlayButton\n"
+             "expect scene play within 3s\n"
+             "expect active PlayCanvas/GameOver true within 120s\n"
+             "expect scene menu within 5s\n");
+  auto play = Play({"--headless", "--server", "http://127.0.0.1:" + std::to_string(refusing.port()),
+                    "--script", script});
+  ASSERT_EQ(RunToEnd(*play, 120s), 0) << play->Err();
+  EXPECT_FALSE(fs::exists(m_home / "server"));  // no embedded server was started
+  EXPECT_EQ(RunTarnel(m_home, {"settings", "get", "RateCounter"}).out, "4\n");  // "Later"
 }
 
 TEST_F(PlayCommandTest, KilledMidRunKeepsItsRecordAndStartsAgain) {
