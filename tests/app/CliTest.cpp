@@ -2,7 +2,9 @@
 // status that says whether the command succeeded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/app/RunTarnel.h"
@@ -61,6 +63,24 @@ TEST_F(CliTest, ACommandThatLoggedAnErrorExitsNonZero) {
   EXPECT_NE(run.err.find("error"), std::string::npos) << run.err;
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(Run({"record"}).exitCode, 0);
+}
+
+// A scene file with a fault is named with the fault and fails; the shipped file passes.
+TEST_F(CliTest, SceneCheckNamesTheFaultOfABrokenCopy) {
+  const std::filesystem::path scenes = m_home / "scenes";
+  std::filesystem::copy(std::filesystem::path(TARNEL_SOURCE_DIR) / "assets" / "scenes", scenes,
+                        std::filesystem::copy_options::recursive);
+  std::ifstream in(scenes / "sample.json");
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t at = text.find("\"SetText\"");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(Run({"scene", "check", (scenes / "sample.json").string()}).exitCode, 0);
+
+  std::ofstream((scenes / "broken.json").string()) << text.replace(at, 9, "\"SetTxt\"");
+  const Outcome broken = Run({"scene", "check", (scenes / "broken.json").string()});
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.err.find("broken: Canvas/"), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find("no operation 'SetTxt'"), std::string::npos) << broken.err;
 }
 
 }  // namespace
