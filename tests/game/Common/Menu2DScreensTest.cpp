@@ -16,6 +16,7 @@
 #include "game/Loc/Lang.h"
 #include "game/Scr_Keyboard/Keyboard.h"
 #include "platform/ads/AdLog.h"
+#include "tests/game/Common/MenuScene.h"
 #include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"
 
@@ -90,16 +91,9 @@ class MenuScreensTest : public keyboard_test::HostScene {
     return screen->sceneObject()->GetChild(1)->GetComponent<UiElement>();
   }
 
-  Saved<std::u16string> m_name{VelGlobals::playerName};
-  Saved<int32_t> m_best{VelGlobals::bestScore};
-  Saved<int32_t> m_sent{VelGlobals::lastSendedScore};
-  Saved<int32_t> m_named{VelGlobals::nameChanged};
-  Saved<int32_t> m_ch{VelGlobals::ch};
+  menu_test::SavedMenuState m_saved;
   Saved<int32_t> m_rate{VelGlobals::rateCounter};
   Saved<int32_t> m_launch{VelGlobals::launchCounter};
-  Saved<bool> m_checked{Menu2D::IsChecked};
-  Saved<std::u16string> m_buffer{Keyboard::keyboardString};
-  Saved<tarnel::Ref<Menu2D>> m_menu{VelGlobals::menu};
 
   Keyboard* keyboard = nullptr;
   SceneObject* root = nullptr;
