@@ -1,10 +1,10 @@
 #include <exception>
 #include <iostream>
 
+#include <tarnel/base/BuildSettings.h>
+#include <tarnel/base/Log.h>
 #include "app/commands/Commands.h"
 #include "app/commands/Usage.h"
-#include "engine/core/Log.h"
-#include "engine/services/BuildSettings.h"
 #include "tools/xtxt/XtxtCommand.h"
 
 int main(int argc, char** argv) {

@@ -16,22 +16,22 @@
 #include <string>
 #include <vector>
 
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RawImage.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/engine/ui/UiService.h>
 #include "bench/support/Figures.h"
 #include "bench/support/FrameGoal.h"
 #include "bench/support/Limits.h"
 #include "bench/support/MenuArt.h"
 #include "bench/support/PairedRatio.h"
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RenderService.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiService.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -19,22 +19,22 @@
 #include <string>
 #include <vector>
 
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/render/ScreenCapture.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/Sprite.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/Button2D.h>
+#include <tarnel/game/Common/CapScreen.h>
+#include <tarnel/game/Common/UiElement.h>
 #include "bench/support/DirectLibpng.h"
 #include "bench/support/Figures.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
-#include "engine/core/HeadlessHost.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RenderService.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
-#include "game/Common/Button2D.h"
-#include "game/Common/CapScreen.h"
-#include "game/Common/UiElement.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <ratio>
 #include <vector>
 
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/platform/fsm/StateMachine.h>
+#include <tarnel/platform/fsm/actions/VariableActions.h>
 #include "bench/support/Figures.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
-#include "engine/core/HeadlessHost.h"
-#include "platform/fsm/StateMachine.h"
-#include "platform/fsm/actions/VariableActions.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <tarnel/base/Utf.h>
+#include <tarnel/game/Common/MD5.h>
 #include "bench/support/Figures.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
-#include "engine/core/Text.h"
-#include "game/Common/MD5.h"
 
 namespace {
 

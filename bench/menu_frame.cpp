@@ -13,17 +13,17 @@
 #include <memory>
 #include <string>
 
+#include <tarnel/base/BuildSettings.h>
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/Scene.h>
+#include <tarnel/engine/services/WebRequests.h>
+#include <tarnel/engine/ui/RenderService.h>
 #include "app/play/PlaySession.h"
 #include "bench/support/Figures.h"
 #include "bench/support/FrameGoal.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/services/BuildSettings.h"
-#include "engine/services/WebRequests.h"
-#include "engine/ui/RenderService.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -15,15 +15,15 @@
 #include <cstdio>
 #include <string>
 
+#include <tarnel/engine/render/FontLibrary.h>
+#include <tarnel/engine/render/Renderer.h>
+#include <tarnel/engine/render/ScreenCapture.h>
 #include "bench/support/DirectLibpng.h"
 #include "bench/support/Figures.h"
 #include "bench/support/FrameGoal.h"
 #include "bench/support/Limits.h"
 #include "bench/support/MenuArt.h"
 #include "bench/support/PairedRatio.h"
-#include "engine/render/FontLibrary.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/ScreenCapture.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/scene/SceneDocument.h>
 #include "bench/support/Figures.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/scene/SceneDocument.h"
 #include "tests/support/TempDir.h"
 
 namespace tarnel {

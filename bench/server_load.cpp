@@ -33,13 +33,13 @@
 #include <thread>
 #include <vector>
 
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Md5.h>
+#include <tarnel/engine/services/Url.h>
+#include <tarnel/server/RankPeriod.h>
+#include <tarnel/server/ReferenceServer.h>
+#include <tarnel/server/Sqlite.h>
 #include "bench/support/Limits.h"
-#include "engine/core/Log.h"
-#include "engine/services/Md5.h"
-#include "engine/services/Url.h"
-#include "server/RankPeriod.h"
-#include "server/ReferenceServer.h"
-#include "server/Sqlite.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/support/TempDir.h"
 

@@ -25,14 +25,14 @@
 #include <string_view>
 #include <vector>
 
+#include <tarnel/base/Utf.h>
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+#include <tarnel/game/Loc/Export/TXTFactory.h>
+#include <tarnel/game/Loc/Export/txt/GTXTStorage.h>
+#include <tarnel/game/Loc/Export/txt/TXTFile.h>
 #include "bench/support/Figures.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
-#include "engine/core/Text.h"
-#include "game/Loc/Export/GTXTStorageLoc.h"
-#include "game/Loc/Export/TXTFactory.h"
-#include "game/Loc/Export/txt/GTXTStorage.h"
-#include "game/Loc/Export/txt/TXTFile.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <tarnel/game/Loc/Export/txt/utils/GByteBuf.h>
+#include <tarnel/game/Loc/Export/txt/utils/GCompressUtil.h>
+#include <tarnel/game/Loc/Export/txt/utils/GRandom.h>
 #include "bench/support/Figures.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
-#include "game/Loc/Export/txt/utils/GByteBuf.h"
-#include "game/Loc/Export/txt/utils/GCompressUtil.h"
-#include "game/Loc/Export/txt/utils/GRandom.h"
 
 namespace {
 

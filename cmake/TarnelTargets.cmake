@@ -12,45 +12,58 @@ if(TARNEL_SANITIZE)
   target_link_options(tarnel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tarnel_layer(NAME DIR [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [PRIVATE_HEADERS ...])
-# Builds every .cpp under DIR into the shared library tarnel_NAME (alias tarnel::NAME) and
+# tarnel_layer(NAME DIR [SOURCES ...] [EXCLUDE ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]
+#              [PRIVATE_HEADERS ...] [NO_HEADERS])
+# Builds every .cpp under DIR (or the SOURCES given, relative to the source root) but those
+# matching an EXCLUDE regex into the shared library tarnel_NAME (alias tarnel::NAME) and
 # installs the headers under DIR but PRIVATE_HEADERS (paths relative to DIR): those include a
 # private dependency's headers. Shared, so that what links a layer needs only its public
-# dependencies, never the private ones' development files.
+# dependencies, never the private ones' development files. Sources and installed headers are
+# both included as <tarnel/LAYER/...>, from the source root or from the installed include/.
 function(tarnel_layer name dir)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS;PRIVATE_HEADERS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-  if(NOT sources)
-    # A layer with no code yet still exists as a library, so that its dependants link.
-    set(sources ${CMAKE_CURRENT_BINARY_DIR}/tarnel_${name}_empty.cpp)
-    file(WRITE ${sources} "namespace tarnel { void ${name}_layer_is_empty() {} }\n")
+  cmake_parse_arguments(ARG "NO_HEADERS" "" "SOURCES;EXCLUDE;PUBLIC_LIBS;PRIVATE_LIBS;PRIVATE_HEADERS" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   endif()
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
   add_library(tarnel_${name} SHARED ${sources})
   add_library(tarnel::${name} ALIAS tarnel_${name})
-  # The layers find each other beside themselves once installed.
+  # The layers find each other beside themselves once installed. While the major version is
+  # 0 every minor version may break the interface, so the SONAME carries both.
   set_target_properties(tarnel_${name} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME tarnel_${name}
-    INSTALL_RPATH "$ORIGIN")
+    INSTALL_RPATH "$ORIGIN" VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
   # Calls inside a layer stay direct and inlinable although the library is shared.
   target_compile_options(tarnel_${name} PRIVATE
     $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
   target_include_directories(tarnel_${name} PUBLIC
-    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tarnel>)
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(tarnel_${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS}
     $<BUILD_INTERFACE:tarnel_options>)
+  # A library names only what it uses, so that nothing loads what it does not need.
+  target_link_options(tarnel_${name} PRIVATE -Wl,--as-needed)
   # Sanitizer link flags must reach every program that links a sanitized layer.
   if(TARNEL_SANITIZE)
     target_link_options(tarnel_${name} INTERFACE $<BUILD_INTERFACE:-fsanitize=address,undefined>)
   endif()
+  set_property(GLOBAL APPEND PROPERTY TARNEL_LAYERS tarnel_${name})
+  if(ARG_NO_HEADERS)
+    return()
+  endif()
   set(excluded)
   foreach(header ${ARG_PRIVATE_HEADERS})
-    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${header})
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${dir}/${header})
       message(FATAL_ERROR "tarnel_layer(${name}): no private header ${dir}/${header}")
     endif()
     list(APPEND excluded REGEX "/${dir}/${header}$" EXCLUDE)
   endforeach()
-  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnel/${dir} FILES_MATCHING PATTERN "*.h" ${excluded})
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir} FILES_MATCHING PATTERN "*.h" ${excluded})
 endfunction()
 
 # tarnel_test(NAME DIR LIBS...) builds every .cpp under tests/DIR into one GoogleTest program.

@@ -15,26 +15,26 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Time.h"
-#include "engine/render/Texture2D.h"
-#include "engine/services/BuildSettings.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Outline.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RenderService.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
-#include "game/Common/AbstractMenu2D.h"
-#include "game/Common/Button2D.h"
-#include "game/Common/CapScreen.h"
-#include "game/Common/LoadIndicator.h"
-#include "game/Common/UiElement.h"
-#include "game/PluginsExt/BubbleInfoUGUI.h"
+#include <tarnel/base/BuildSettings.h>
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/Routine.h>
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/render/Texture2D.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/Outline.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/Sprite.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/AbstractMenu2D.h>
+#include <tarnel/game/Common/Button2D.h>
+#include <tarnel/game/Common/CapScreen.h>
+#include <tarnel/game/Common/LoadIndicator.h>
+#include <tarnel/game/Common/UiElement.h>
+#include <tarnel/game/PluginsExt/BubbleInfoUGUI.h>
 
 namespace {
 

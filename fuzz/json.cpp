@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/services/Json.h"
-#include "game/Common/ScoreResponse.h"
-#include "game/PluginsExt/AdConfig.h"
-#include "game/PluginsExt/AdConfigMsg.h"
-#include "platform/json/JsonList.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/Json.h>
+#include <tarnel/game/Common/ScoreResponse.h>
+#include <tarnel/game/PluginsExt/AdConfig.h>
+#include <tarnel/game/PluginsExt/AdConfigMsg.h>
+#include <tarnel/platform/json/JsonList.h>
 
 namespace {
 

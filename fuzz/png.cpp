@@ -12,9 +12,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/render/Png.h"
-#include "engine/render/Texture2D.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/render/Png.h>
+#include <tarnel/engine/render/Texture2D.h>
 
 namespace {
 

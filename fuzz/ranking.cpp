@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "game/Common/ScoreRanking.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/game/Common/ScoreRanking.h>
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/scene/SceneDocument.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/scene/SceneDocument.h>
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "server/http/ByteRange.h"
-#include "server/http/RequestParser.h"
+#include <tarnel/server/http/ByteRange.h>
+#include <tarnel/server/http/RequestParser.h>
 
 namespace {
 

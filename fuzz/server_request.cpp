@@ -17,11 +17,11 @@
 
 #include <utf8.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "game/Common/ScoreRanking.h"
-#include "server/RankingText.h"
-#include "server/ScoreRequest.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/game/Common/ScoreRanking.h>
+#include <tarnel/server/RankingText.h>
+#include <tarnel/server/ScoreRequest.h>
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "game/Loc/Export/CompositeFormat.h"
-#include "game/Loc/Export/GTXTStorageLoc.h"
-#include "game/Loc/Export/TXTFactory.h"
-#include "game/Loc/Export/txt/GTXTStorage.h"
-#include "game/Loc/Export/txt/TXTFile.h"
-#include "game/Loc/Export/txt/utils/GCompressUtil.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/game/Loc/Export/CompositeFormat.h>
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+#include <tarnel/game/Loc/Export/TXTFactory.h>
+#include <tarnel/game/Loc/Export/txt/GTXTStorage.h>
+#include <tarnel/game/Loc/Export/txt/TXTFile.h>
+#include <tarnel/game/Loc/Export/txt/utils/GCompressUtil.h>
 
 namespace {
 

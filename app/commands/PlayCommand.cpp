@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include <tarnel/platform/ads/SimulatedAdSettings.h>
 #include "app/commands/Commands.h"
 #include "app/play/HeadlessPlay.h"
 #include "app/play/PlaySession.h"
 #include "app/play/WindowHost.h"
-#include "platform/ads/SimulatedAdSettings.h"
 
 namespace tarnel::app {
 

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/game/Common/VelGlobals.h>
 #include "app/commands/Commands.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Text.h"
-#include "game/Common/VelGlobals.h"
 
 namespace tarnel::app {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/scene/SceneDocument.h>
+#include <tarnel/engine/scene/SceneFiles.h>
 #include "app/commands/Commands.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/scene/SceneDocument.h"
-#include "engine/scene/SceneFiles.h"
 
 namespace tarnel::app {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include <tarnel/base/BuildSettings.h>
+#include <tarnel/base/Log.h>
+#include <tarnel/server/ReferenceServer.h>
 #include "app/commands/Commands.h"
-#include "engine/core/Log.h"
-#include "engine/services/BuildSettings.h"
-#include "server/ReferenceServer.h"
 
 namespace tarnel::app {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include <tarnel/base/DataFolder.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/Settings.h>
 #include "app/commands/Commands.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Text.h"
-#include "engine/services/DataFolder.h"
-#include "engine/services/Settings.h"
 
 namespace tarnel::app {
 

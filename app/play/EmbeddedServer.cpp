@@ -5,8 +5,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/core/Log.h"
-#include "server/ReferenceServer.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/server/ReferenceServer.h>
 
 namespace tarnel::app {
 

@@ -1,10 +1,10 @@
 #include "app/play/GameScenes.h"
 
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/scene/SceneFiles.h>
+#include <tarnel/engine/services/Resources.h>
 #include "app/play/HostScene.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/scene/SceneFiles.h"
-#include "engine/services/Resources.h"
 
 namespace tarnel::app {
 

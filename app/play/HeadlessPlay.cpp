@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include <tarnel/engine/core/HeadlessHost.h>
 #include "app/play/PlayScript.h"
 #include "app/play/ScriptRunner.h"
-#include "engine/core/HeadlessHost.h"
 
 namespace tarnel::app {
 

@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Text.h"
-#include "engine/services/Application.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/Common/CapScreen.h"
-#include "game/Common/Sys.h"
-#include "game/Common/VelGlobals.h"
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/Scene.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/CapScreen.h>
+#include <tarnel/game/Common/Sys.h>
+#include <tarnel/game/Common/VelGlobals.h>
 
 namespace tarnel::app {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/input/KeyCode.h"
+#include <tarnel/platform/input/KeyCode.h>
 
 namespace tarnel::app {
 

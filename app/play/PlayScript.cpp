@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include <tarnel/base/Utf.h>
 #include "app/play/KeyNames.h"
-#include "engine/core/Text.h"
 
 namespace tarnel::app {
 

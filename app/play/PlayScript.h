@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/KeyCode.h"
+#include <tarnel/platform/input/KeyCode.h>
 
 namespace tarnel::app {
 

@@ -1,20 +1,20 @@
 #include "app/play/PlaySession.h"
 
-#include "platform/ads/AdRandom.h"
-#include "platform/ads/SimulatedAdNetwork.h"
-#include "platform/ads/SimulatedAdSettings.h"
-#include "platform/fsm/MachineService.h"
+#include <tarnel/platform/ads/AdRandom.h>
+#include <tarnel/platform/ads/SimulatedAdNetwork.h>
+#include <tarnel/platform/ads/SimulatedAdSettings.h>
+#include <tarnel/platform/fsm/MachineService.h>
 
+#include <tarnel/base/DataFolder.h>
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/game/PluginsExt/Globals.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
+#include <tarnel/platform/input/InputService.h>
 #include "app/play/EmbeddedServer.h"
 #include "app/play/GameScenes.h"
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/services/DataFolder.h"
-#include "engine/ui/UiService.h"
-#include "game/Common/BuildSettings.h"
-#include "game/PluginsExt/Globals.h"
-#include "game/Scr_MoreGame/MoreGameChecker.h"
-#include "platform/input/InputService.h"
 
 namespace tarnel::app {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include <tarnel/engine/core/Engine.h>
 
 namespace tarnel::app {
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextMesh.h"
-#include "engine/ui/UiService.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/ui/InputField.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/engine/ui/TextMesh.h>
+#include <tarnel/engine/ui/UiService.h>
 
 namespace tarnel::app {
 

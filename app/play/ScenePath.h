@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Math.h"
+#include <tarnel/engine/core/Math.h>
 
 namespace tarnel {
 class Engine;

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <system_error>
 
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/services/WebRequests.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/game/Common/CapScreen.h>
+#include <tarnel/platform/input/InputService.h>
 #include "app/play/KeyNames.h"
 #include "app/play/ScenePath.h"
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Text.h"
-#include "engine/services/Application.h"
-#include "engine/services/WebRequests.h"
-#include "engine/ui/RenderService.h"
-#include "engine/ui/UiService.h"
-#include "game/Common/CapScreen.h"
-#include "platform/input/InputService.h"
 
 namespace tarnel::app {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/input/KeyCode.h"
+#include <tarnel/platform/input/KeyCode.h>
 
 namespace tarnel::app {
 

@@ -10,16 +10,16 @@
 #include <ostream>
 #include <string>
 
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/render/Framebuffer.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/game/Common/CapScreen.h>
+#include <tarnel/platform/input/InputService.h>
 #include "app/play/SdlKeys.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/render/Framebuffer.h"
-#include "engine/services/Application.h"
-#include "engine/ui/RenderService.h"
-#include "engine/ui/UiService.h"
-#include "game/Common/CapScreen.h"
-#include "platform/input/InputService.h"
 
 namespace tarnel::app {
 

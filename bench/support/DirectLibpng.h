@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Framebuffer.h"
+#include <tarnel/engine/render/Framebuffer.h>
 
 namespace tarnel::bench {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/Math.h"
-#include "engine/render/Texture2D.h"
+#include <tarnel/engine/core/Math.h>
+#include <tarnel/engine/render/Texture2D.h>
 
 namespace tarnel::bench {
 

@@ -31,7 +31,8 @@ TEST_F(StartUpTest, ABrokenSettingsFileStopsTheProgramBeforeTheCommandRuns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
-    const Outcome run = RunWithConfig(c.content, {"settings", "set", "key", "value", "--type", "text"});
+    const Outcome run =
+        RunWithConfig(c.content, {"settings", "set", "key", "value", "--type", "text"});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.err.find("tarnel: cannot start: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "game/Loc/Export/txt/TXTFile.h"
+#include <tarnel/game/Loc/Export/txt/TXTFile.h>
 #include "tests/app/RunTarnel.h"
 
 namespace tarnel::test {

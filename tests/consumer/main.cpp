@@ -2,9 +2,9 @@
 // computes a tamper hash the way the player record does.
 #include <cstdio>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/services/Md5.h"
-#include "game/Common/MD5.h"
+#include <tarnel/base/Md5.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/game/Common/MD5.h>
 
 namespace {
 class Counter : public tarnel::Component {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/services/WebRequests.h"
+#include <tarnel/engine/services/WebRequests.h>
 #include "tests/engine/services/WebRequestTestPeer.h"
 
 namespace online_test {

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/services/WebRequests.h"
-#include "game/Common/BuildSettings.h"
-#include "game/Common/VelGlobals.h"
-#include "game/PluginsExt/Globals.h"
-#include "game/Scr_MoreGame/MoreGameChecker.h"
-#include "server/ReferenceServer.h"
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/services/WebRequests.h>
+#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/PluginsExt/Globals.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
+#include <tarnel/server/ReferenceServer.h>
 #include "tests/support/TempDir.h"
 
 // Support for the tests of the game's online parts: a headless engine with its own data

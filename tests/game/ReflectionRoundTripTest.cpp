@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/SceneObject.h"
-#include "engine/reflect/Reflect.h"
-#include "engine/render/FontLibrary.h"
-#include "engine/render/Texture2D.h"
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/render/FontLibrary.h>
+#include <tarnel/engine/render/Texture2D.h>
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "server/AccessLog.h"
+#include <tarnel/server/AccessLog.h>
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "server/AdConfigFile.h"
+#include <tarnel/server/AdConfigFile.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Log.h"
-#include "server/ScoreRequest.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/server/ScoreRequest.h>
 #include "tests/server/ServerFixture.h"
 
 namespace tarnel::server::test {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/services/Md5.h"
-#include "engine/services/Url.h"
+#include <tarnel/base/Md5.h>
+#include <tarnel/engine/services/Url.h>
 
 namespace tarnel::server::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/ReferenceServer.h"
+#include <tarnel/server/ReferenceServer.h>
 #include "tests/support/TempDir.h"
 
 // Helpers for the tests that talk to a real ReferenceServer on 127.0.0.1 over libcurl.

@@ -1,4 +1,4 @@
-#include "server/RankPeriod.h"
+#include <tarnel/server/RankPeriod.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/RankingText.h"
+#include <tarnel/server/RankingText.h>
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "server/ReferenceServer.h"
+#include <tarnel/server/ReferenceServer.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "engine/core/Log.h"
-#include "server/ScoreRequest.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/server/ScoreRequest.h>
 #include "tests/server/ServerFixture.h"
 
 namespace tarnel::server::test {

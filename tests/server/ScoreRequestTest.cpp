@@ -1,8 +1,8 @@
-#include "server/ScoreRequest.h"
+#include <tarnel/server/ScoreRequest.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/services/Md5.h"
+#include <tarnel/base/Md5.h>
 #include "tests/server/HttpTestClient.h"
 
 namespace tarnel::server {

@@ -1,6 +1,6 @@
 // The score board's storage on each backend: rankings from the day index against the same
 // ranking worked out by hand, and batches of concurrent posts.
-#include "server/ScoreStore.h"
+#include <tarnel/server/ScoreStore.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "server/RankOrder.h"
-#include "server/Sqlite.h"
+#include <tarnel/server/RankOrder.h>
+#include <tarnel/server/Sqlite.h>
 #include "tests/server/ServerFixture.h"
 
 namespace tarnel::server::test {

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/services/BuildSettings.h"
-#include "server/ScoreStore.h"
+#include <tarnel/base/BuildSettings.h>
+#include <tarnel/server/ScoreStore.h>
 #include "tests/server/HttpTestClient.h"
 #include "tests/server/RawClient.h"
 

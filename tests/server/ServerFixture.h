@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "server/ReferenceServer.h"
+#include <tarnel/server/ReferenceServer.h>
 #include "tests/server/HttpTestClient.h"
 #include "tests/server/PostgresCluster.h"
 

@@ -1,4 +1,4 @@
-#include "server/StaticFiles.h"
+#include <tarnel/server/StaticFiles.h>
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "engine/services/BuildSettings.h"
+#include <tarnel/base/BuildSettings.h>
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -19,13 +19,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/FileDescriptor.h"
-#include "engine/core/Text.h"
-#include "game/Loc/Export/TXTFactory.h"
-#include "game/Loc/Export/txt/GTXTError.h"
-#include "game/Loc/Export/txt/GTXTStorage.h"
-#include "game/Loc/Export/txt/TXTFile.h"
-#include "game/Loc/Export/txt/utils/GCompressUtil.h"
+#include <tarnel/base/FileDescriptor.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/game/Loc/Export/TXTFactory.h>
+#include <tarnel/game/Loc/Export/txt/GTXTError.h>
+#include <tarnel/game/Loc/Export/txt/GTXTStorage.h>
+#include <tarnel/game/Loc/Export/txt/TXTFile.h>
+#include <tarnel/game/Loc/Export/txt/utils/GCompressUtil.h>
 #include "tools/xtxt/XtxtCommand.h"
 
 // tarnel xtxt pack|unpack|check: the text tables' tool. The build packs assets/loc/*.tsv with

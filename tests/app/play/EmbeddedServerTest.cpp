@@ -6,11 +6,11 @@
 #include <iterator>
 #include <string>
 
+#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/game/PluginsExt/Globals.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
+#include <tarnel/server/ReferenceServer.h>
 #include "app/play/PlaySession.h"
-#include "game/Common/BuildSettings.h"
-#include "game/PluginsExt/Globals.h"
-#include "game/Scr_MoreGame/MoreGameChecker.h"
-#include "server/ReferenceServer.h"
 #include "tests/support/TempDir.h"
 
 namespace tarnel::app {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/Png.h"
-#include "engine/render/Texture2D.h"
+#include <tarnel/engine/render/Png.h>
+#include <tarnel/engine/render/Texture2D.h>
 #include "tests/app/RunTarnel.h"
 #include "tests/app/play/PlayProcess.h"
 #include "tests/engine/support/Golden.h"

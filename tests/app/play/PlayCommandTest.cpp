@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <tarnel/base/FileDescriptor.h>
 #include "app/play/WindowHost.h"
-#include "engine/core/FileDescriptor.h"
 #include "tests/app/RunTarnel.h"
 #include "tests/app/play/PlayProcess.h"
 #include "tests/support/TempDir.h"

@@ -6,18 +6,18 @@
 #include <iterator>
 #include <string>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/render/Png.h"
-#include "engine/services/Application.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiService.h"
-#include "platform/input/InputService.h"
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/Scene.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/render/Png.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/platform/input/InputService.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel::app {

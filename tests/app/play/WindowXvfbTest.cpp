@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Png.h"
+#include <tarnel/engine/render/Png.h>
 #include "tests/app/RunTarnel.h"
 #include "tests/app/play/PlayProcess.h"
 #include "tests/support/TempDir.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Time.h"
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Time.h>
 
 namespace tarnel::test {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/HeadlessHost.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel {

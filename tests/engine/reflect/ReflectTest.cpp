@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/reflect/Reflect.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/reflect/Reflect.h>
 
 namespace tarnel::reflecttest {
 

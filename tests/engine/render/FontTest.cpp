@@ -1,14 +1,14 @@
-#include "engine/render/Font.h"
+#include <tarnel/engine/render/Font.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/render/FontLibrary.h"
-#include "engine/render/Framebuffer.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/render/FontLibrary.h>
+#include <tarnel/engine/render/Framebuffer.h>
 #include "tests/engine/support/Ink.h"
 
 namespace tarnel {

@@ -1,4 +1,4 @@
-#include "engine/render/Framebuffer.h"
+#include <tarnel/engine/render/Framebuffer.h>
 
 #include <gtest/gtest.h>
 

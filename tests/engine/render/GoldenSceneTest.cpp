@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "engine/render/FontLibrary.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/ScreenCapture.h"
+#include <tarnel/engine/render/FontLibrary.h>
+#include <tarnel/engine/render/Renderer.h>
+#include <tarnel/engine/render/ScreenCapture.h>
 #include "tests/engine/support/Golden.h"
 
 namespace tarnel {

@@ -1,4 +1,4 @@
-#include "engine/render/Png.h"
+#include <tarnel/engine/render/Png.h>
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/Log.h"
+#include <tarnel/base/Log.h>
 
 namespace tarnel {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/render/Renderer.h"
+#include <tarnel/engine/render/Renderer.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include <tarnel/engine/core/Engine.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel {

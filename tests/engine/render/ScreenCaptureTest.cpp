@@ -1,8 +1,8 @@
-#include "engine/render/ScreenCapture.h"
+#include <tarnel/engine/render/ScreenCapture.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Png.h"
+#include <tarnel/engine/render/Png.h>
 
 namespace tarnel {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Text.h"
-#include "engine/render/Bidi.h"
-#include "engine/render/FontLibrary.h"
-#include "engine/render/Framebuffer.h"
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/render/Bidi.h>
+#include <tarnel/engine/render/FontLibrary.h>
+#include <tarnel/engine/render/Framebuffer.h>
 #include "tests/engine/support/Ink.h"
 
 namespace tarnel {

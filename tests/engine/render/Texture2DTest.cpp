@@ -1,8 +1,8 @@
-#include "engine/render/Texture2D.h"
+#include <tarnel/engine/render/Texture2D.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include <tarnel/base/Log.h>
 
 namespace tarnel {
 namespace {

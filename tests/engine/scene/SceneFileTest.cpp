@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/reflect/Reflect.h"
-#include "engine/scene/SceneDocument.h"
-#include "engine/scene/SceneFiles.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiService.h"
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/scene/SceneDocument.h>
+#include <tarnel/engine/scene/SceneFiles.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/engine/ui/UiService.h>
 #include "support/TempDir.h"
 
 namespace tarnel::scenetest {

@@ -1,4 +1,4 @@
-#include "engine/services/Application.h"
+#include <tarnel/engine/services/Application.h>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "engine/services/Settings.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/services/Settings.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel {

@@ -1,12 +1,12 @@
-#include "engine/services/DeviceLanguage.h"
+#include <tarnel/engine/services/DeviceLanguage.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
-#include "engine/services/Settings.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/Settings.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/support/TempDir.h"
 

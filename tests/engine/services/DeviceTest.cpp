@@ -1,13 +1,13 @@
-#include "engine/services/Device.h"
+#include <tarnel/engine/services/Device.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Engine.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

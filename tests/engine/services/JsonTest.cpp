@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/services/Json.h"
+#include <tarnel/engine/services/Json.h>
 
 namespace tarnel {
 namespace {

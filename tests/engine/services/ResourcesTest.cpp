@@ -1,4 +1,4 @@
-#include "engine/services/Resources.h"
+#include <tarnel/engine/services/Resources.h>
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

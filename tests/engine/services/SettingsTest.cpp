@@ -1,4 +1,4 @@
-#include "engine/services/Settings.h"
+#include <tarnel/engine/services/Settings.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include <tarnel/base/Log.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -1,11 +1,11 @@
-#include "engine/services/StoredSettings.h"
+#include <tarnel/engine/services/StoredSettings.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
-#include "engine/services/Settings.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/Settings.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/services/Url.h"
-#include "engine/services/WebRequest.h"
+#include <tarnel/engine/services/Url.h>
+#include <tarnel/engine/services/WebRequest.h>
 
 namespace tarnel {
 namespace {

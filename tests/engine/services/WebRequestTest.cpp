@@ -1,4 +1,4 @@
-#include "engine/services/WebRequest.h"
+#include <tarnel/engine/services/WebRequest.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@
 #include <functional>
 #include <thread>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/render/Png.h"
-#include "engine/services/WebRequests.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/render/Png.h>
+#include <tarnel/engine/services/WebRequests.h>
 #include "tests/engine/services/WebRequestTestPeer.h"
 #include "tests/support/TempDir.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Png.h"
-#include "engine/render/Texture2D.h"
+#include <tarnel/engine/render/Png.h>
+#include <tarnel/engine/render/Texture2D.h>
 
 namespace tarnel::test {
 

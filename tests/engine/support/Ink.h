@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/Font.h"
-#include "engine/render/Framebuffer.h"
+#include <tarnel/engine/render/Font.h>
+#include <tarnel/engine/render/Framebuffer.h>
 
 namespace tarnel::test {
 

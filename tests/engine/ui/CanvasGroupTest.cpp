@@ -1,12 +1,12 @@
-#include "engine/ui/CanvasGroup.h"
+#include <tarnel/engine/ui/CanvasGroup.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/ui/Image.h"
-#include "engine/ui/RenderService.h"
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RenderService.h>
 #include "tests/engine/ui/UiScene.h"
 
 namespace tarnel {

@@ -1,8 +1,8 @@
-#include "engine/ui/Canvas.h"
+#include <tarnel/engine/ui/Canvas.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/UiService.h"
+#include <tarnel/engine/ui/UiService.h>
 #include "tests/engine/ui/UiScene.h"
 
 namespace tarnel {

@@ -1,11 +1,11 @@
-#include "engine/ui/ContentSizeFitter.h"
+#include <tarnel/engine/ui/ContentSizeFitter.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/ui/Text.h"
+#include <tarnel/engine/ui/Text.h>
 #include "tests/engine/ui/UiScene.h"
 
 namespace tarnel {

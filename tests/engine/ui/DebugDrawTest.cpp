@@ -1,4 +1,4 @@
-#include "engine/ui/DebugDraw.h"
+#include <tarnel/engine/ui/DebugDraw.h>
 
 #include <gtest/gtest.h>
 

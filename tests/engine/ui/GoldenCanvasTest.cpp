@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/ScreenCapture.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Outline.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RenderService.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
+#include <tarnel/engine/render/ScreenCapture.h>
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/Outline.h>
+#include <tarnel/engine/ui/RawImage.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/engine/ui/Toggle.h>
 #include "tests/engine/support/Golden.h"
 #include "tests/engine/ui/UiScene.h"
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/render/ScreenCapture.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RenderService.h"
-#include "engine/ui/Text.h"
+#include <tarnel/engine/render/ScreenCapture.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/Text.h>
 #include "tests/engine/support/Golden.h"
 #include "tests/engine/ui/UiScene.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
-#include "engine/ui/UiService.h"
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/engine/ui/EventTrigger.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/ScrollRect.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/engine/ui/Toggle.h>
+#include <tarnel/engine/ui/UiService.h>
 #include "tests/engine/ui/UiScene.h"
 
 namespace tarnel {

@@ -1,4 +1,4 @@
-#include "engine/ui/RectTransform.h"
+#include <tarnel/engine/ui/RectTransform.h>
 
 #include <gtest/gtest.h>
 

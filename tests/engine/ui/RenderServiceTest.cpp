@@ -1,11 +1,11 @@
-#include "engine/ui/RenderService.h"
+#include <tarnel/engine/ui/RenderService.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/engine/ui/Image.h>
 #include "tests/engine/ui/UiScene.h"
 
 namespace tarnel {

@@ -1,8 +1,8 @@
-#include "engine/ui/ScrollRect.h"
+#include <tarnel/engine/ui/ScrollRect.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Time.h"
+#include <tarnel/engine/core/Time.h>
 #include "tests/engine/ui/UiScene.h"
 
 namespace tarnel {

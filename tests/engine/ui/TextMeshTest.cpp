@@ -1,9 +1,9 @@
-#include "engine/ui/TextMesh.h"
+#include <tarnel/engine/ui/TextMesh.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/MeshRenderer.h"
-#include "engine/ui/RenderService.h"
+#include <tarnel/engine/ui/MeshRenderer.h>
+#include <tarnel/engine/ui/RenderService.h>
 #include "tests/engine/ui/UiScene.h"
 
 namespace tarnel {

@@ -1,10 +1,10 @@
-#include "engine/ui/Toggle.h"
+#include <tarnel/engine/ui/Toggle.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/ui/Image.h"
+#include <tarnel/engine/ui/Image.h>
 #include "tests/engine/ui/UiScene.h"
 
 namespace tarnel {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/RectTransform.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel::test {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/scene/SceneDocument.h"
-#include "engine/ui/UiService.h"
-#include "game/Actions/MySetProperty.h"
-#include "platform/fsm/StateMachine.h"
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/scene/SceneDocument.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/game/Actions/MySetProperty.h>
+#include <tarnel/platform/fsm/StateMachine.h>
 #include "support/TempDir.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "game/Actions/MySetProperty.h"
+#include <tarnel/game/Actions/MySetProperty.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Reflect.h"
-#include "platform/fsm/StateMachine.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/platform/fsm/StateMachine.h>
 #include "support/TempDir.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/Actions/VideoAdIsReady.h"
-#include "game/Actions/VideoAdShow.h"
-#include "platform/fsm/StateMachine.h"
-#include "platform/fsm/Variable.h"
+#include <tarnel/game/Actions/VideoAdIsReady.h>
+#include <tarnel/game/Actions/VideoAdShow.h>
+#include <tarnel/platform/fsm/StateMachine.h>
+#include <tarnel/platform/fsm/Variable.h>
 #include "tests/game/PluginsExt/AdsControllerScene.h"
 
 using tarnel::fsm::StateMachine;

@@ -1,12 +1,12 @@
-#include "game/Common/AbstractMenu2D.h"
+#include <tarnel/game/Common/AbstractMenu2D.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/services/Application.h"
-#include "engine/ui/CanvasGroup.h"
-#include "game/Common/Button2D.h"
-#include "game/Common/UiElement.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/game/Common/Button2D.h>
+#include <tarnel/game/Common/UiElement.h>
 #include "tests/game/Common/WidgetScene.h"
 #include "tests/support/TempDir.h"
 

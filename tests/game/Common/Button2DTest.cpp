@@ -1,12 +1,12 @@
-#include "game/Common/Button2D.h"
+#include <tarnel/game/Common/Button2D.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Outline.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/Outline.h>
+#include <tarnel/engine/ui/Sprite.h>
+#include <tarnel/engine/ui/Text.h>
 #include "tests/game/Common/WidgetScene.h"
 
 namespace widgets_test {

@@ -1,10 +1,10 @@
-#include "game/Common/Button2DVector.h"
+#include <tarnel/game/Common/Button2DVector.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Transform.h"
-#include "engine/ui/DebugDraw.h"
-#include "engine/ui/RenderService.h"
+#include <tarnel/engine/core/Transform.h>
+#include <tarnel/engine/ui/DebugDraw.h>
+#include <tarnel/engine/ui/RenderService.h>
 #include "tests/game/Common/WidgetScene.h"
 
 namespace widgets_test {

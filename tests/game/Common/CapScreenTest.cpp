@@ -1,4 +1,4 @@
-#include "game/Common/CapScreen.h"
+#include <tarnel/game/Common/CapScreen.h>
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <iterator>
 #include <regex>
 
-#include "engine/core/Log.h"
-#include "engine/render/Png.h"
-#include "engine/ui/RenderService.h"
-#include "platform/input/InputService.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/render/Png.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/platform/input/InputService.h>
 #include "tests/game/Common/WidgetScene.h"
 #include "tests/support/TempDir.h"
 

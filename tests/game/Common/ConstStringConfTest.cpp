@@ -1,4 +1,4 @@
-#include "game/Common/ConstStringConf.h"
+#include <tarnel/game/Common/ConstStringConf.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/Common/CumulativeCounter.h"
+#include <tarnel/game/Common/CumulativeCounter.h>
 
 #include <gtest/gtest.h>
 

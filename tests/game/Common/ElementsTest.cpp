@@ -1,8 +1,8 @@
-#include "game/Common/Elements.h"
+#include <tarnel/game/Common/Elements.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include <tarnel/base/Log.h>
 #include "tests/game/Common/WidgetScene.h"
 
 namespace widgets_test {

@@ -1,10 +1,10 @@
-#include "game/Common/LoadIndicator.h"
+#include <tarnel/game/Common/LoadIndicator.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/core/Transform.h>
 #include "tests/support/TempDir.h"
 
 namespace widgets_test {

@@ -1,9 +1,9 @@
-#include "game/Common/LoadingIconRotate.h"
+#include <tarnel/game/Common/LoadingIconRotate.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/Image.h"
-#include "game/Common/TopScore.h"
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/game/Common/TopScore.h>
 #include "tests/game/Common/WidgetScene.h"
 
 namespace widgets_test {

@@ -1,9 +1,9 @@
-#include "game/Common/MD5.h"
+#include <tarnel/game/Common/MD5.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Text.h"
-#include "game/Common/BuildSettings.h"
+#include <tarnel/base/Utf.h>
+#include <tarnel/game/Common/BuildSettings.h>
 
 namespace {
 

@@ -6,13 +6,12 @@
 #include <chrono>
 #include <string>
 
-#include "engine/render/ScreenCapture.h"
-#include "engine/ui/RenderService.h"
-#include "game/Loc/Lang.h"
+#include <tarnel/engine/render/ScreenCapture.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/game/Loc/Lang.h>
 #include "tests/engine/support/Golden.h"
 #include "tests/game/Common/MenuScene.h"
 #include "tests/game/OnlineScene.h"
-
 
 namespace {
 

@@ -6,17 +6,16 @@
 #include <chrono>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/services/StoredSettings.h"
-#include "engine/ui/UiService.h"
-#include "game/Common/Sys.h"
-#include "game/Loc/Lang.h"
-#include "game/Native/PluginScript.h"
-#include "game/Scr_Keyboard/TextCase.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/game/Common/Sys.h>
+#include <tarnel/game/Loc/Lang.h>
+#include <tarnel/game/Native/PluginScript.h>
+#include <tarnel/game/Scr_Keyboard/TextCase.h>
 #include "tests/game/Common/MenuScene.h"
 #include "tests/game/OnlineScene.h"
-
 
 namespace {
 

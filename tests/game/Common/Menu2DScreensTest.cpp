@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/services/Application.h"
-#include "engine/services/StoredSettings.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
-#include "game/Common/Button2D.h"
-#include "game/Common/Menu2D.h"
-#include "game/Common/Sys.h"
-#include "game/Common/UiElement.h"
-#include "game/Common/VelGlobals.h"
-#include "game/Loc/Lang.h"
-#include "game/Scr_Keyboard/Keyboard.h"
-#include "platform/ads/AdLog.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/Button2D.h>
+#include <tarnel/game/Common/Menu2D.h>
+#include <tarnel/game/Common/Sys.h>
+#include <tarnel/game/Common/UiElement.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/Loc/Lang.h>
+#include <tarnel/game/Scr_Keyboard/Keyboard.h>
+#include <tarnel/platform/ads/AdLog.h>
 #include "tests/game/Common/MenuScene.h"
 #include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"

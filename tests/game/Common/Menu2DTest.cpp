@@ -1,4 +1,4 @@
-#include "game/Common/Menu2D.h"
+#include <tarnel/game/Common/Menu2D.h>
 
 #include <gtest/gtest.h>
 
@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/services/StoredSettings.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
-#include "game/Common/VelGlobals.h"
-#include "game/Loc/Lang.h"
-#include "game/Native/PluginScript.h"
-#include "game/PluginsExt/Globals.h"
-#include "game/Scr_Scores/LeaderBoard.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/engine/ui/ScrollRect.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/Loc/Lang.h>
+#include <tarnel/game/Native/PluginScript.h>
+#include <tarnel/game/PluginsExt/Globals.h>
+#include <tarnel/game/Scr_Scores/LeaderBoard.h>
 #include "tests/engine/services/WebRequestTestPeer.h"
 #include "tests/game/HostilePeers.h"
 #include "tests/game/OnlineScene.h"

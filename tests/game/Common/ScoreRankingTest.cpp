@@ -1,10 +1,10 @@
-#include "game/Common/ScoreRanking.h"
+#include <tarnel/game/Common/ScoreRanking.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/core/Text.h"
+#include <tarnel/base/Utf.h>
 
 namespace {
 

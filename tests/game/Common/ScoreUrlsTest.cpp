@@ -1,14 +1,14 @@
-#include "game/Common/ScoreUrls.h"
+#include <tarnel/game/Common/ScoreUrls.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Text.h"
-#include "game/Common/BuildSettings.h"
-#include "game/Common/VelGlobals.h"
-#include "game/Native/PluginScript.h"
-#include "game/PluginsExt/Globals.h"
-#include "server/ScoreRequest.h"
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/Native/PluginScript.h>
+#include <tarnel/game/PluginsExt/Globals.h>
+#include <tarnel/server/ScoreRequest.h>
 #include "tests/game/OnlineScene.h"
 
 using online_test::Saved;

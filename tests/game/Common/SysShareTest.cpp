@@ -3,13 +3,13 @@
 #include <set>
 #include <string>
 
-#include "engine/core/Text.h"
-#include "engine/services/Application.h"
-#include "engine/services/Url.h"
-#include "game/Common/Menu2D.h"
-#include "game/Common/Sys.h"
-#include "game/Common/VelGlobals.h"
-#include "game/PluginsExt/Globals.h"
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/services/Url.h>
+#include <tarnel/game/Common/Menu2D.h>
+#include <tarnel/game/Common/Sys.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/PluginsExt/Globals.h>
 #include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"
 

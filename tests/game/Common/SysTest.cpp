@@ -1,4 +1,4 @@
-#include "game/Common/Sys.h"
+#include <tarnel/game/Common/Sys.h>
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/services/Settings.h"
-#include "engine/services/StoredSettings.h"
-#include "game/Common/BuildSettings.h"
-#include "game/Common/VelGlobals.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/game/Common/VelGlobals.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

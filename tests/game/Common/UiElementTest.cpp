@@ -1,10 +1,10 @@
-#include "game/Common/UiElement.h"
+#include <tarnel/game/Common/UiElement.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engine/ui/CanvasGroup.h"
+#include <tarnel/engine/ui/CanvasGroup.h>
 #include "tests/game/Common/WidgetScene.h"
 
 namespace widgets_test {

@@ -1,13 +1,13 @@
-#include "game/Common/VelGlobals.h"
+#include <tarnel/game/Common/VelGlobals.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
-#include "engine/services/StoredSettings.h"
-#include "game/Common/BuildSettings.h"
-#include "game/Common/MD5.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/game/Common/MD5.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

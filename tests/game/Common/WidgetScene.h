@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
-#include "engine/services/Application.h"
-#include "engine/ui/RectTransform.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/ui/RectTransform.h>
 #include "tests/support/TempDir.h"
 
 namespace widgets_test {

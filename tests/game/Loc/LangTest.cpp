@@ -1,12 +1,12 @@
-#include "game/Loc/Lang.h"
+#include <tarnel/game/Loc/Lang.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/ui/Text.h"
-#include "game/Loc/Export/GTXTManager.h"
-#include "game/Loc/Export/GTXTStorageLoc.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Loc/Export/GTXTManager.h>
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "game/Loc/LangTextMesh.h"
+#include <tarnel/game/Loc/LangTextMesh.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/ui/TextMesh.h"
-#include "game/Loc/Export/GTXTManager.h"
-#include "game/Loc/Lang.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/ui/TextMesh.h>
+#include <tarnel/game/Loc/Export/GTXTManager.h>
+#include <tarnel/game/Loc/Lang.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Text.h"
-#include "engine/services/Resources.h"
-#include "game/Loc/Export/CompositeFormat.h"
-#include "game/Loc/Export/GTXTStorageLoc.h"
-#include "game/Loc/Export/TXTFactory.h"
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/Resources.h>
+#include <tarnel/game/Loc/Export/CompositeFormat.h>
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+#include <tarnel/game/Loc/Export/TXTFactory.h>
 #include "tests/game/Loc/LocTestSupport.h"
 
 namespace fs = std::filesystem;

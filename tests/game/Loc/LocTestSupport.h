@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Loc/Export/TXTFactory.h"
-#include "game/Loc/Export/txt/GTXTStorage.h"
-#include "game/Loc/Export/txt/TXTFile.h"
+#include <tarnel/game/Loc/Export/TXTFactory.h>
+#include <tarnel/game/Loc/Export/txt/GTXTStorage.h>
+#include <tarnel/game/Loc/Export/txt/TXTFile.h>
 #include "tests/support/TempDir.h"
 
 namespace loc_test {

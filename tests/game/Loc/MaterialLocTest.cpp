@@ -1,11 +1,11 @@
-#include "game/Loc/MaterialLoc.h"
+#include <tarnel/game/Loc/MaterialLoc.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/ui/MeshRenderer.h"
-#include "game/Loc/Export/GTXTManager.h"
-#include "game/Loc/Export/GTXTStorageLoc.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/ui/MeshRenderer.h>
+#include <tarnel/game/Loc/Export/GTXTManager.h>
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
 

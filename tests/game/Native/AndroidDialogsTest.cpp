@@ -1,11 +1,11 @@
-#include "game/Native/AndroidDialogs.h"
+#include <tarnel/game/Native/AndroidDialogs.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/Native/DialogManager.h"
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Native/DialogManager.h>
 #include "tests/game/Common/WidgetScene.h"
 
 namespace widgets_test {

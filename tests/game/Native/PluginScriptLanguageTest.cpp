@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/services/DeviceLanguage.h"
-#include "engine/services/Settings.h"
-#include "game/Native/PluginScript.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/DeviceLanguage.h>
+#include <tarnel/engine/services/Settings.h>
+#include <tarnel/game/Native/PluginScript.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
 

@@ -1,10 +1,10 @@
-#include "game/Native/PluginScript.h"
+#include <tarnel/game/Native/PluginScript.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
+#include <tarnel/engine/core/Engine.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

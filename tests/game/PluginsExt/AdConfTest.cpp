@@ -1,4 +1,4 @@
-#include "game/PluginsExt/AdConf.h"
+#include <tarnel/game/PluginsExt/AdConf.h>
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/services/StoredSettings.h"
-#include "game/PluginsExt/Globals.h"
-#include "game/PluginsExt/MyAdsController.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/game/PluginsExt/Globals.h>
+#include <tarnel/game/PluginsExt/MyAdsController.h>
 #include "tests/game/PluginsExt/AdsControllerScene.h"
 
 using tarnel::AdFormat;

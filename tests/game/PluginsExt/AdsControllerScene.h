@@ -4,15 +4,15 @@
 
 #include <memory>
 
-#include "engine/core/Event.h"
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/SceneObject.h"
-#include "engine/ui/UiService.h"
-#include "game/PluginsExt/AdsController.h"
-#include "platform/ads/AdLog.h"
-#include "platform/ads/AdRandom.h"
-#include "platform/ads/AdsMediation.h"
-#include "platform/ads/SimulatedAdNetwork.h"
+#include <tarnel/engine/core/Event.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/game/PluginsExt/AdsController.h>
+#include <tarnel/platform/ads/AdLog.h>
+#include <tarnel/platform/ads/AdRandom.h>
+#include <tarnel/platform/ads/AdsMediation.h>
+#include <tarnel/platform/ads/SimulatedAdNetwork.h>
 #include "tests/game/OnlineScene.h"
 #include "tests/support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "game/PluginsExt/AdsController.h"
+#include <tarnel/game/PluginsExt/AdsController.h>
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/services/StoredSettings.h"
-#include "game/PluginsExt/Globals.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/game/PluginsExt/Globals.h>
 #include "tests/engine/services/WebRequestTestPeer.h"
 #include "tests/game/HostilePeers.h"
 #include "tests/game/OnlineScene.h"

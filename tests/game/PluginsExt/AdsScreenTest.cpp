@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "engine/core/Text.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RenderService.h"
-#include "engine/ui/Text.h"
-#include "game/Common/CumulativeCounter.h"
-#include "game/PluginsExt/Globals.h"
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/render/ScreenCapture.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/CumulativeCounter.h>
+#include <tarnel/game/PluginsExt/Globals.h>
 #include "tests/engine/support/Golden.h"
 #include "tests/game/PluginsExt/AdsControllerScene.h"
 

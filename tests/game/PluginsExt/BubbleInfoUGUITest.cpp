@@ -1,10 +1,10 @@
-#include "game/PluginsExt/BubbleInfoUGUI.h"
+#include <tarnel/game/PluginsExt/BubbleInfoUGUI.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Transform.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
+#include <tarnel/engine/core/Transform.h>
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/engine/ui/Text.h>
 #include "tests/game/Common/WidgetScene.h"
 
 // The process-wide "first bubble made" flag, cleared between the tests' engines.

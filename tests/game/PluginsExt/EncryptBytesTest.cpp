@@ -1,8 +1,8 @@
-#include "game/PluginsExt/EncryptBytes.h"
+#include <tarnel/game/PluginsExt/EncryptBytes.h>
 
 #include <gtest/gtest.h>
 
-#include "game/Common/BuildSettings.h"
+#include <tarnel/game/Common/BuildSettings.h>
 
 namespace {
 

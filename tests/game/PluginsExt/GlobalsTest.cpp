@@ -1,13 +1,13 @@
-#include "game/PluginsExt/Globals.h"
+#include <tarnel/game/PluginsExt/Globals.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "game/Common/BuildSettings.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/game/Common/BuildSettings.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -1,12 +1,12 @@
-#include "game/PluginsExt/PrivacySettings.h"
+#include <tarnel/game/PluginsExt/PrivacySettings.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RectTransform.h>
 #include "tests/game/PluginsExt/AdsControllerScene.h"
 
 using tarnel::AdFormat;

@@ -1,10 +1,10 @@
-#include "game/PluginsExt/Startup.h"
+#include <tarnel/game/PluginsExt/Startup.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/ui/Text.h"
-#include "game/PluginsExt/AppStart.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/PluginsExt/AppStart.h>
 #include "tests/game/PluginsExt/AdsControllerScene.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "game/PluginsExt/StoreView.h"
+#include <tarnel/game/PluginsExt/StoreView.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/services/Application.h"
-#include "engine/services/Settings.h"
-#include "game/Common/AbstractMenu2D.h"
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/services/Settings.h>
+#include <tarnel/game/Common/AbstractMenu2D.h>
 #include "tests/game/Common/WidgetScene.h"
 
 namespace widgets_test {

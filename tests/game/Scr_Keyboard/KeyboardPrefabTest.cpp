@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/scene/SceneDocument.h"
-#include "engine/scene/SceneFiles.h"
-#include "engine/ui/UiService.h"
-#include "game/Scr_Keyboard/Keyboard.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/Scene.h>
+#include <tarnel/engine/scene/SceneDocument.h>
+#include <tarnel/engine/scene/SceneFiles.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/game/Scr_Keyboard/Keyboard.h>
 #include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"
 

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Text.h"
-#include "engine/services/Application.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/Common/Menu2D.h"
-#include "game/Common/VelGlobals.h"
-#include "game/Scr_Keyboard/Keyboard.h"
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/EventTrigger.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/InputField.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/Menu2D.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/Scr_Keyboard/Keyboard.h>
 #include "tests/support/TempDir.h"
 
 namespace keyboard_test {

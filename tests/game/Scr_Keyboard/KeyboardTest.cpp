@@ -1,13 +1,13 @@
-#include "game/Scr_Keyboard/Keyboard.h"
+#include <tarnel/game/Scr_Keyboard/Keyboard.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
-#include "engine/ui/UiService.h"
-#include "game/Common/VelGlobals.h"
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/game/Common/VelGlobals.h>
 #include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"
 

@@ -1,13 +1,13 @@
-#include "game/Scr_Keyboard/KeyboardTyping.h"
+#include <tarnel/game/Scr_Keyboard/KeyboardTyping.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "engine/services/StoredSettings.h"
-#include "game/Common/VelGlobals.h"
-#include "platform/input/InputService.h"
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/platform/input/InputService.h>
 #include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"
 

@@ -1,19 +1,19 @@
-#include "game/Scr_MoreGame/GameInfoItemScript.h"
+#include <tarnel/game/Scr_MoreGame/GameInfoItemScript.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/services/Application.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
-#include "game/Loc/Export/GTXTStorageLoc.h"
-#include "game/Scr_MoreGame/GameInfoPage.h"
-#include "game/Scr_MoreGame/MoreGameChecker.h"
-#include "game/Scr_MoreGame/MoreGameLoader.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/ui/RawImage.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+#include <tarnel/game/Scr_MoreGame/GameInfoPage.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameLoader.h>
 #include "tests/game/OnlineScene.h"
 
 using online_test::LoopbackServer;

@@ -1,12 +1,12 @@
-#include "game/Scr_MoreGame/MoreGameChecker.h"
+#include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
 #include "tests/engine/services/WebRequestTestPeer.h"
 #include "tests/game/OnlineScene.h"
 

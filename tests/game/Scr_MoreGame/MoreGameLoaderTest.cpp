@@ -1,17 +1,17 @@
-#include "game/Scr_MoreGame/MoreGameLoader.h"
+#include <tarnel/game/Scr_MoreGame/MoreGameLoader.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/services/StoredSettings.h"
-#include "game/Scr_MoreGame/MoreGameChecker.h"
-#include "game/Scr_MoreGame/MoreGameIcon.h"
-#include "game/Scr_MoreGame/MoreGameObserver.h"
-#include "game/Scr_MoreGame/RateGameIcon.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameIcon.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameObserver.h>
+#include <tarnel/game/Scr_MoreGame/RateGameIcon.h>
 #include "tests/game/OnlineScene.h"
 
 using online_test::Saved;

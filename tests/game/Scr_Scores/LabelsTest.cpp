@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/Common/VelGlobals.h"
-#include "game/Scr_Keyboard/Keyboard.h"
-#include "game/Scr_Scores/NameLabelUpdater.h"
-#include "game/Scr_Scores/ScoreLabelUpdater.h"
-#include "game/Scr_Scores/TextCaret.h"
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/ContentSizeFitter.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/Scr_Keyboard/Keyboard.h>
+#include <tarnel/game/Scr_Scores/NameLabelUpdater.h>
+#include <tarnel/game/Scr_Scores/ScoreLabelUpdater.h>
+#include <tarnel/game/Scr_Scores/TextCaret.h>
 #include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"
 

@@ -1,10 +1,10 @@
-#include "game/add/GameManager.h"
+#include <tarnel/game/add/GameManager.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Time.h"
-#include "game/add/GlobalSettings.h"
-#include "platform/ads/AdFormat.h"
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/game/add/GlobalSettings.h>
+#include <tarnel/platform/ads/AdFormat.h>
 #include "tests/game/PluginsExt/AdsControllerScene.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "game/add/Settings.h"
+#include <tarnel/game/add/Settings.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/services/StoredSettings.h"
-#include "engine/ui/Toggle.h"
-#include "game/add/GlobalSettings.h"
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/engine/ui/Toggle.h>
+#include <tarnel/game/add/GlobalSettings.h>
 #include "tests/game/Common/WidgetScene.h"
 
 namespace widgets_test {

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Text.h"
-#include "engine/core/Time.h"
-#include "engine/scene/SceneFiles.h"
-#include "engine/services/StoredSettings.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "platform/fsm/MachineService.h"
-#include "platform/fsm/StateMachine.h"
-#include "platform/input/InputService.h"
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/scene/SceneFiles.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/platform/fsm/MachineService.h>
+#include <tarnel/platform/fsm/StateMachine.h>
+#include <tarnel/platform/input/InputService.h>
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,14 +1,14 @@
-#include "platform/ads/AdsMediation.h"
+#include <tarnel/platform/ads/AdsMediation.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include <tarnel/engine/ui/Button.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/RectTransform.h>
 #include "tests/platform/ads/AdsScene.h"
 
 namespace tarnel::test {

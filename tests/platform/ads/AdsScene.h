@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/ui/UiService.h"
-#include "platform/ads/AdLog.h"
-#include "platform/ads/AdsMediation.h"
-#include "platform/ads/SimulatedAdNetwork.h"
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/engine/ui/UiService.h>
+#include <tarnel/platform/ads/AdLog.h>
+#include <tarnel/platform/ads/AdsMediation.h>
+#include <tarnel/platform/ads/SimulatedAdNetwork.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel::test {

@@ -1,8 +1,8 @@
-#include "platform/ads/LoadInterval.h"
+#include <tarnel/platform/ads/LoadInterval.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/HeadlessHost.h"
+#include <tarnel/engine/core/HeadlessHost.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel {

@@ -1,12 +1,12 @@
-#include "platform/ads/SimulatedAdSettings.h"
+#include <tarnel/platform/ads/SimulatedAdSettings.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "platform/ads/SimulatedAdNetwork.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/platform/ads/SimulatedAdNetwork.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel {

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/core/Transform.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/platform/fsm/actions/GoToScene.h>
+#include <tarnel/platform/fsm/actions/PickRandomInt.h>
+#include <tarnel/platform/fsm/actions/RaiseEvent.h>
+#include <tarnel/platform/fsm/actions/SetObjectActive.h>
+#include <tarnel/platform/fsm/actions/StoredSettingActions.h>
+#include <tarnel/platform/fsm/actions/TweenActions.h>
+#include <tarnel/platform/fsm/actions/VariableActions.h>
+#include <tarnel/platform/fsm/actions/WaitTime.h>
+#include <tarnel/platform/fsm/actions/WatchKey.h>
+#include <tarnel/platform/input/InputService.h>
+#include <tarnel/platform/tween/Tween.h>
 #include "MachineFixture.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/services/StoredSettings.h"
-#include "platform/fsm/actions/GoToScene.h"
-#include "platform/fsm/actions/PickRandomInt.h"
-#include "platform/fsm/actions/RaiseEvent.h"
-#include "platform/fsm/actions/SetObjectActive.h"
-#include "platform/fsm/actions/StoredSettingActions.h"
-#include "platform/fsm/actions/TweenActions.h"
-#include "platform/fsm/actions/VariableActions.h"
-#include "platform/fsm/actions/WaitTime.h"
-#include "platform/fsm/actions/WatchKey.h"
-#include "platform/input/InputService.h"
-#include "platform/tween/Tween.h"
 
 namespace tarnel::fsm::test {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/Log.h"
-#include "platform/fsm/Action.h"
-#include "platform/fsm/Binder.h"
-#include "platform/fsm/MachineService.h"
-#include "platform/fsm/StateMachine.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/HeadlessHost.h>
+#include <tarnel/platform/fsm/Action.h>
+#include <tarnel/platform/fsm/Binder.h>
+#include <tarnel/platform/fsm/MachineService.h>
+#include <tarnel/platform/fsm/StateMachine.h>
 #include "support/TempDir.h"
 
 namespace tarnel::fsm::test {

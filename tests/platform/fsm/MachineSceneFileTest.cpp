@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <tarnel/engine/scene/SceneDocument.h>
 #include "MachineFixture.h"
-#include "engine/scene/SceneDocument.h"
 
 namespace tarnel::fsm::test {
 namespace {

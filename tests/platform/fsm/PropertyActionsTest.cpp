@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/platform/fsm/actions/AssignProperty.h>
+#include <tarnel/platform/fsm/actions/CallOperation.h>
 #include "MachineFixture.h"
-#include "engine/reflect/Reflect.h"
-#include "platform/fsm/actions/AssignProperty.h"
-#include "platform/fsm/actions/CallOperation.h"
 
 namespace tarnel::fsm::test {
 

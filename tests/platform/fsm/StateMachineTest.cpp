@@ -1,4 +1,4 @@
-#include "platform/fsm/StateMachine.h"
+#include <tarnel/platform/fsm/StateMachine.h>
 
 #include <gtest/gtest.h>
 

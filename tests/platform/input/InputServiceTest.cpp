@@ -1,11 +1,11 @@
-#include "platform/input/InputService.h"
+#include <tarnel/platform/input/InputService.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/HeadlessHost.h"
+#include <tarnel/engine/core/HeadlessHost.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/json/JsonList.h"
+#include <tarnel/platform/json/JsonList.h>
 
 namespace tarnel {
 namespace {

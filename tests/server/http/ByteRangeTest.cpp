@@ -1,4 +1,4 @@
-#include "server/http/ByteRange.h"
+#include <tarnel/server/http/ByteRange.h>
 
 #include <gtest/gtest.h>
 

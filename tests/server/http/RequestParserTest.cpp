@@ -1,4 +1,4 @@
-#include "server/http/RequestParser.h"
+#include <tarnel/server/http/RequestParser.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/http/Target.h"
+#include <tarnel/server/http/Target.h>
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "game/Loc/Export/CompositeFormat.h"
+#include <tarnel/game/Loc/Export/CompositeFormat.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/core/Text.h"
+#include <tarnel/base/Utf.h>
 
 using g::txt::CompositeFormat;
 using g::txt::GTXTFormatError;

@@ -1,11 +1,11 @@
-#include "game/Loc/Export/GTXTManager.h"
+#include <tarnel/game/Loc/Export/GTXTManager.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "game/Loc/Export/GTXTStorageLoc.h"
-#include "game/Loc/Export/txt/GTXTError.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+#include <tarnel/game/Loc/Export/txt/GTXTError.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
 

@@ -1,13 +1,13 @@
-#include "game/Loc/Export/GTXTStorageLoc.h"
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "game/Loc/Export/CompositeFormat.h"
-#include "game/Loc/Export/GTXTManager.h"
+#include <tarnel/base/Log.h>
+#include <tarnel/game/Loc/Export/CompositeFormat.h>
+#include <tarnel/game/Loc/Export/GTXTManager.h>
 #include "tests/game/Loc/LocTestSupport.h"
 
 using g::txt::TXTFactory;

@@ -1,11 +1,11 @@
-#include "game/Loc/Export/TXTFactory.h"
+#include <tarnel/game/Loc/Export/TXTFactory.h>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
-#include "game/Loc/Export/txt/GTXTError.h"
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/game/Loc/Export/txt/GTXTError.h>
 #include "tests/game/Loc/LocTestSupport.h"
 
 using g::txt::TXTFactory;

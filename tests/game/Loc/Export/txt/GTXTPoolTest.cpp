@@ -1,4 +1,4 @@
-#include "game/Loc/Export/txt/GTXTPool.h"
+#include <tarnel/game/Loc/Export/txt/GTXTPool.h>
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Loc/Export/TXTFactory.h"
-#include "game/Loc/Export/txt/GTXTStorage.h"
+#include <tarnel/game/Loc/Export/TXTFactory.h>
+#include <tarnel/game/Loc/Export/txt/GTXTStorage.h>
 #include "tests/game/Loc/LocTestSupport.h"
 
 using g::txt::GTXTStorage;

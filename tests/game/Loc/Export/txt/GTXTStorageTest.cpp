@@ -1,12 +1,12 @@
-#include "game/Loc/Export/txt/GTXTStorage.h"
+#include <tarnel/game/Loc/Export/txt/GTXTStorage.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/Loc/Export/txt/GTXTError.h"
-#include "game/Loc/Export/txt/utils/GCompressUtil.h"
+#include <tarnel/game/Loc/Export/txt/GTXTError.h>
+#include <tarnel/game/Loc/Export/txt/utils/GCompressUtil.h>
 #include "tests/game/Loc/LocTestSupport.h"
 
 using g::txt::GTXTStorage;

@@ -1,4 +1,4 @@
-#include "game/Loc/Export/txt/GTXTUtf8.h"
+#include <tarnel/game/Loc/Export/txt/GTXTUtf8.h>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Text.h"
+#include <tarnel/base/Utf.h>
 
 using g::txt::GTXTTextDecoder;
 

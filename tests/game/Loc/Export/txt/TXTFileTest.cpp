@@ -1,11 +1,11 @@
-#include "game/Loc/Export/txt/TXTFile.h"
+#include <tarnel/game/Loc/Export/txt/TXTFile.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/Loc/Export/txt/GTXTError.h"
-#include "game/Loc/Export/txt/utils/GCompressUtil.h"
+#include <tarnel/game/Loc/Export/txt/GTXTError.h>
+#include <tarnel/game/Loc/Export/txt/utils/GCompressUtil.h>
 #include "tests/game/Loc/LocTestSupport.h"
 
 using g::txt::TXTFile;

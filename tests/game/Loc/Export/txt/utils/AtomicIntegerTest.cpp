@@ -1,4 +1,4 @@
-#include "game/Loc/Export/txt/utils/AtomicInteger.h"
+#include <tarnel/game/Loc/Export/txt/utils/AtomicInteger.h>
 
 #include <gtest/gtest.h>
 

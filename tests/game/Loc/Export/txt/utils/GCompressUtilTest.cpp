@@ -1,4 +1,4 @@
-#include "game/Loc/Export/txt/utils/GCompressUtil.h"
+#include <tarnel/game/Loc/Export/txt/utils/GCompressUtil.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "game/Loc/Export/txt/utils/GRandom.h"
+#include <tarnel/game/Loc/Export/txt/utils/GRandom.h>
 #include "tests/support/TempDir.h"
 
 namespace g::utils {

@@ -1,4 +1,4 @@
-#include "game/Loc/Export/txt/utils/HashSet.h"
+#include <tarnel/game/Loc/Export/txt/utils/HashSet.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

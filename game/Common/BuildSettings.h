@@ -1,7 +1,0 @@
-#pragma once
-
-// The build settings live in the engine; the game's code names them without the namespace.
-#include "engine/services/BuildSettings.h"
-
-using tarnel::BuildSettings;
-using tarnel::BuildSettingsError;

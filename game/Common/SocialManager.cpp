@@ -1,6 +1,0 @@
-#include "game/Common/SocialManager.h"
-
-#include "engine/reflect/Reflect.h"
-
-TARNEL_COMPONENT(SocialManager, tarnel::Component);
-TARNEL_OPERATIONS(SocialManager, SubmitScore, ShowLeaderBoard, OpenAppStore);

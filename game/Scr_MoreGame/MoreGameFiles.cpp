@@ -1,8 +1,0 @@
-#include "game/Scr_MoreGame/MoreGameFiles.h"
-
-std::u16string MoreGameFiles::FileUrl(std::u16string_view path) {
-  while (!path.empty() && path.front() == u'/') path.remove_prefix(1);
-  std::u16string url = u"file:///";
-  url += path;
-  return url;
-}

@@ -1,6 +1,0 @@
-#include "game/Scr_Scores/LeaderBoard.h"
-
-#include "engine/reflect/Reflect.h"
-
-TARNEL_COMPONENT(LeaderBoard, tarnel::Component);
-TARNEL_FIELDS(LeaderBoard, items);

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "engine/core/Component.h"
-
-// Marks the objects of the VK share button; it has no behaviour.
-class VkHider : public tarnel::Component {};

@@ -1,0 +1,114 @@
+#include <tarnel/engine/scene/SceneFiles.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/Resources.h>
+
+namespace tarnel {
+
+namespace {
+bool SafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view segment = name.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+}  // namespace
+
+SceneFiles::SceneFiles(Engine& engine) : m_engine(engine) {}
+
+SceneFileReader SceneFiles::reader() const {
+  Engine* engine = &m_engine;
+  return [engine](std::string_view name, std::string& text, std::string& error) {
+    if (!SafeName(name)) {
+      error = "not a scene name";
+      return false;
+    }
+    ResourceBytes bytes = engine->Service<Resources>().LoadBytes("scenes/" + std::string(name));
+    if (!bytes.ok()) {
+      error = bytes.error;
+      return false;
+    }
+    text.assign(bytes.bytes.begin(), bytes.bytes.end());
+    return true;
+  };
+}
+
+SceneFileReader SceneFiles::FolderReader(std::filesystem::path folder) {
+  return
+      [folder = std::move(folder)](std::string_view name, std::string& text, std::string& error) {
+        if (!SafeName(name)) {
+          error = "not a scene name";
+          return false;
+        }
+        std::ifstream in(folder / (std::string(name) + ".json"), std::ios::binary);
+        if (!in) {
+          error = "no file " + (folder / (std::string(name) + ".json")).string();
+          return false;
+        }
+        std::ostringstream content;
+        content << in.rdbuf();
+        text = content.str();
+        return true;
+      };
+}
+
+std::unique_ptr<SceneDocument> SceneFiles::Read(std::string_view name,
+                                                std::vector<SceneFault>* faults) {
+  std::vector<SceneFault> found;
+  std::string text, error;
+  std::unique_ptr<SceneDocument> document;
+  SceneFileReader read = reader();
+  if (!read(name, text, error))
+    found.push_back({std::string(name), "", "", "cannot read the scene: " + error});
+  else
+    document = SceneDocument::Read(std::string(name), text, read, found);
+  for (const SceneFault& fault : found) Log::Error("Scene", "{}", fault.ToString());
+  if (faults) faults->insert(faults->end(), found.begin(), found.end());
+  return document;
+}
+
+bool SceneFiles::RegisterBuildList() {
+  ResourceBytes bytes = m_engine.Service<Resources>().LoadBytes("scenes/build");
+  if (!bytes.ok()) {
+    Log::Error("Scene", "no build list: {}", bytes.error);
+    return false;
+  }
+  auto json = nlohmann::json::parse(bytes.bytes.begin(), bytes.bytes.end(), nullptr, false);
+  auto scenes = json.is_object() ? json.find("scenes") : json.end();
+  if (scenes == json.end() || !scenes->is_array()) {
+    Log::Error("Scene", "the build list {} is not {{\"scenes\": [names]}}", bytes.file.string());
+    return false;
+  }
+  for (const auto& entry : *scenes)
+    if (!entry.is_string() || !SafeName(entry.get<std::string>())) {
+      Log::Error("Scene", "the build list {} names a scene that is not a name: {}",
+                 bytes.file.string(), entry.dump());
+      return false;
+    }
+  for (const auto& entry : *scenes) {
+    std::string name = entry.get<std::string>();
+    m_engine.RegisterPreparedScene(name, [this, name]() -> SceneBuilder {
+      std::shared_ptr<SceneDocument> document = Read(name);
+      if (!document) {
+        Log::Error("Scene", "scene '{}' not loaded: the file has faults", name);
+        return {};
+      }
+      return [document](Scene& scene) { document->Instantiate(scene); };
+    });
+  }
+  return true;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,15 @@
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/ui/Button.h>
+
+namespace tarnel {
+
+void Button::OnPointerClick() {
+  if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Button, Selectable);
+TARNEL_FIELDS(Button, onClick);
+}  // namespace tarnel

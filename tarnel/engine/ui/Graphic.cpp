@@ -1,0 +1,42 @@
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/ui/Graphic.h>
+
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/RectTransform.h>
+
+namespace tarnel {
+
+RectTransform* Graphic::rectTransform() const {
+  return dynamic_cast<RectTransform*>(transform());
+}
+
+void Graphic::OnCreate() {
+  if (!rectTransform()) sceneObject()->AddComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+  for (SceneObject* o = sceneObject(); o; o = o->parent())
+    if (auto* c = o->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+Color Graphic::DrawColor(const UiPaint& paint) const {
+  Color c = paint.colorOverride ? *paint.colorOverride : color;
+  if (!paint.colorOverride) {
+    c.r *= m_stateTint.r;
+    c.g *= m_stateTint.g;
+    c.b *= m_stateTint.b;
+  }
+  const float own = paint.colorOverride ? paint.colorOverride->a : color.a;
+  c.a = Clamp01(own) * Clamp01(m_stateTint.a) * Clamp01(paint.alpha);
+  return c;
+}
+
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Graphic, Component);
+TARNEL_FIELDS(Graphic, color, raycastTarget);
+TARNEL_OPERATIONS(Graphic, SetAlpha);
+}  // namespace tarnel

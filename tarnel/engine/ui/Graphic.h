@@ -1,0 +1,69 @@
+#pragma once
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Math.h>
+#include <tarnel/engine/ui/Affine2D.h>
+
+namespace tarnel {
+
+class Canvas;
+class Framebuffer;
+class RectTransform;
+class UiService;
+
+// What a graphic is drawn with: the framebuffer, the map from its own rectangle's space to
+// framebuffer pixels (y down) and the opacity of the canvas groups above it. An effect (an
+// outline) draws the graphic's shape again in its own colour through `colorOverride`.
+struct UiPaint {
+  Framebuffer& target;
+  Affine2D toPixels;
+  float alpha = 1;
+  const Color* colorOverride = nullptr;
+  UiService& ui;
+};
+
+// Base of everything a canvas draws. A graphic draws its own RectTransform's rectangle in
+// `color`; `color.a` multiplies with the canvas groups above it. `raycastTarget` makes the
+// rectangle catch pointer presses (and hide whatever lies beneath from them).
+// Graphics are drawn by their canvas in hierarchy order: depth first, in sibling order, so a
+// later sibling covers an earlier one. A disabled graphic, or one on an inactive object, is
+// neither drawn nor hit.
+class Graphic : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  bool raycastTarget = true;
+
+  // Keeps r, g and b.
+  void SetAlpha(float alpha) { color.a = alpha; }
+  RectTransform* rectTransform() const;
+  Canvas* canvas() const;
+
+  // Draws the graphic. Called by the UI service during the render phase.
+  virtual void Paint(const UiPaint& paint) const = 0;
+
+  // Sizes a content size fitter gives this graphic, in canvas units.
+  virtual float minWidth() const { return 0; }
+  virtual float preferredWidth() const { return 0; }
+  virtual float minHeight() const { return 0; }
+  virtual float preferredHeight() const { return 0; }
+
+  // True when Paint fills the whole rectangle with fully opaque pixels, given an opacity of 1
+  // from above (a solid colour, or an opaque texture stretched over it).
+  virtual bool PaintsOpaqueRect() const { return false; }
+  // PaintsOpaqueRect, with the tint of a control that targets it taken into account.
+  bool DrawsOpaqueRect() const { return m_stateTint.a >= 1 && PaintsOpaqueRect(); }
+
+  // The colour it is drawn in: `color` times the state tint of a control that targets it, its
+  // alpha times the groups' opacity. An override replaces the colour but keeps the opacity.
+  Color DrawColor(const UiPaint& paint) const;
+
+ protected:
+  // Gives the object a RectTransform when it has none. Subclasses that override OnCreate call it.
+  void OnCreate() override;
+
+ private:
+  friend class Selectable;
+  Color m_stateTint{1, 1, 1, 1};
+};
+
+}  // namespace tarnel

@@ -1,0 +1,28 @@
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/ui/Outline.h>
+
+#include <tarnel/engine/ui/Graphic.h>
+
+namespace tarnel {
+
+void Outline::PaintBehind(const Graphic& graphic, const UiPaint& paint) const {
+  Color color = effectColor;
+  if (useGraphicAlpha) color.a *= graphic.color.a;
+  if (!(color.a > 0)) return;
+  const Vector2 offsets[4] = {{effectDistance.x, effectDistance.y},
+                              {effectDistance.x, -effectDistance.y},
+                              {-effectDistance.x, effectDistance.y},
+                              {-effectDistance.x, -effectDistance.y}};
+  for (const Vector2& offset : offsets) {
+    UiPaint shifted{paint.target, paint.toPixels * Affine2D::Translation(offset), paint.alpha,
+                    &color, paint.ui};
+    graphic.Paint(shifted);
+  }
+}
+
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Outline, Component);
+TARNEL_FIELDS(Outline, effectColor, effectDistance, useGraphicAlpha);
+}  // namespace tarnel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Math.h>
+#include <tarnel/engine/core/Object.h>
+
+namespace tarnel {
+
+class Graphic;
+class RectTransform;
+
+// Base of the controls a pointer can use (buttons, toggles, input fields).
+//
+// A control takes pointer events when `interactable` is set, it is active and enabled, and
+// every canvas group above it is interactable. A press that lands on a control that is not
+// interactable is swallowed: the controls beneath do not see it either.
+// The control tints `targetGraphic` (by default the graphic on its own object) with
+// `normalColor`, `pressedColor` while held, or `disabledColor` while not interactable; the
+// tint is refreshed in the late phase of every frame and multiplies the graphic's own colour.
+class Selectable : public Component {
+ public:
+  bool interactable = true;
+  Ref<Graphic> targetGraphic;
+  Color normalColor{1, 1, 1, 1};
+  Color pressedColor{0.784f, 0.784f, 0.784f, 1};
+  Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+
+  bool IsInteractable() const;
+  RectTransform* rectTransform() const;
+  bool isPressed() const { return m_pressed; }
+
+  // Pointer events, sent by the UI service (UiService::PointerDown/Up/Click) only while the
+  // control is interactable.
+  virtual void OnPointerDown();
+  virtual void OnPointerUp();
+  virtual void OnPointerClick() {}
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnLateFrame() override;
+  void OnDisable() override;
+
+ private:
+  void RefreshTint();
+  void ApplyTint(Color tint) const;
+  bool m_pressed = false;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,104 @@
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/ui/Text.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/UiService.h>
+
+namespace tarnel {
+
+namespace {
+int PixelSize(float units) {
+  if (!std::isfinite(units)) return 1;
+  return std::clamp(static_cast<int>(std::lround(units)), 1, FontFace::kMaxPixelSize);
+}
+
+float CanvasScale(const Graphic& g) {
+  const Canvas* c = g.canvas();
+  while (c && c->parentCanvas()) c = c->parentCanvas();
+  return c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
+}
+}  // namespace
+
+Font& Text::ResolvedFont() const {
+  if (font) return *font;
+  return sceneObject()->engine().Service<UiService>().fonts().Get(fontStyle);
+}
+
+void Text::Paint(const UiPaint& paint) const {
+  if (text.empty() || fontSize <= 0) return;
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const Color drawColor = DrawColor(paint);
+  if (!(drawColor.a > 0)) return;
+  const Rect r = rt->rect();
+  const Affine2D& m = paint.toPixels;
+  const float scale = m.scaleY();
+  TextStyle style;
+  style.pixelSize = PixelSize(static_cast<float>(fontSize) * scale);
+  style.color = drawColor;
+  style.align = HorizontalOf(alignment);
+  style.verticalAlign = VerticalOf(alignment);
+  style.wrapping =
+      horizontalOverflow == HorizontalWrapMode::Wrap ? TextWrapping::Wrap : TextWrapping::Overflow;
+  style.lineSpacing = lineSpacing;
+  // The box keeps its size in pixels around its mapped centre, so a rotated label stays upright.
+  const Vector2 centre = m.Map({r.x + r.width / 2, r.y + r.height / 2});
+  const float w = std::fabs(r.width * m.scaleX()), h = std::fabs(r.height * scale);
+  std::u16string storage;
+  ResolvedFont().Draw(paint.target, LaidOutText(storage),
+                      {centre.x - w / 2, centre.y - h / 2, w, h}, style);
+}
+
+std::u16string_view Text::LaidOutText(std::u16string& storage) const {
+  if (direction == Direction::Auto) return text;
+  // A zero-width mark of the wanted direction is each line's first strong character.
+  const char16_t mark = direction == Direction::LeftToRight ? u'\u200E' : u'\u200F';
+  storage.reserve(text.size() + 2);
+  storage.push_back(mark);
+  for (char16_t c : text) {
+    storage.push_back(c);
+    if (c == u'\n') storage.push_back(mark);
+  }
+  return storage;
+}
+
+TextMetrics Text::MeasureUnwrapped() const {
+  if (text.empty() || fontSize <= 0) return {};
+  const float k = CanvasScale(*this);
+  TextStyle style;
+  style.pixelSize = PixelSize(static_cast<float>(fontSize) * k);
+  style.lineSpacing = lineSpacing;
+  std::u16string storage;
+  TextMetrics metrics = ResolvedFont().Measure(LaidOutText(storage), style);
+  metrics.width /= k;
+  metrics.height /= k;
+  return metrics;
+}
+
+float Text::preferredWidth() const {
+  return MeasureUnwrapped().width;
+}
+
+float Text::preferredHeight() const {
+  return MeasureUnwrapped().height;
+}
+
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_ENUM(FontStyle, Regular, Bold);
+TARNEL_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+            LowerLeft, LowerCenter, LowerRight);
+TARNEL_ENUM(Text::HorizontalWrapMode, Wrap, Overflow);
+TARNEL_ENUM(Text::Direction, Auto, LeftToRight, RightToLeft);
+TARNEL_COMPONENT(Text, Graphic);
+TARNEL_FIELDS(Text, text, fontSize, fontStyle, font, alignment, horizontalOverflow, lineSpacing,
+              direction);
+TARNEL_OPERATIONS(Text, SetText);
+}  // namespace tarnel

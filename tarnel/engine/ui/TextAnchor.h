@@ -1,0 +1,42 @@
+#pragma once
+
+#include <tarnel/engine/render/Font.h>
+
+namespace tarnel {
+
+// Where a text sits in its box.
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+inline TextAlign HorizontalOf(TextAnchor anchor) {
+  switch (static_cast<int>(anchor) % 3) {
+    case 1:
+      return TextAlign::Center;
+    case 2:
+      return TextAlign::Right;
+    default:
+      return TextAlign::Left;
+  }
+}
+
+inline TextVerticalAlign VerticalOf(TextAnchor anchor) {
+  switch (static_cast<int>(anchor) / 3) {
+    case 1:
+      return TextVerticalAlign::Middle;
+    case 2:
+      return TextVerticalAlign::Bottom;
+    default:
+      return TextVerticalAlign::Top;
+  }
+}
+
+}  // namespace tarnel

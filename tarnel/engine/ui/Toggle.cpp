@@ -1,0 +1,40 @@
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/ui/Toggle.h>
+
+#include <tarnel/engine/ui/Graphic.h>
+
+namespace tarnel {
+
+void Toggle::SetIsOn(bool value) {
+  if (value == m_isOn) return;
+  m_isOn = value;
+  ShowCheckMark();
+  onValueChanged.Invoke(m_isOn);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool value) {
+  m_isOn = value;
+  ShowCheckMark();
+}
+
+void Toggle::OnPointerClick() {
+  if (IsInteractable()) SetIsOn(!m_isOn);
+}
+
+void Toggle::OnCreate() {
+  Selectable::OnCreate();
+  ShowCheckMark();
+}
+
+void Toggle::ShowCheckMark() const {
+  if (Graphic* mark = graphic.get()) mark->SetEnabled(m_isOn);
+}
+
+}  // namespace tarnel
+
+namespace tarnel {
+TARNEL_COMPONENT(Toggle, Selectable);
+TARNEL_FIELDS(Toggle, graphic, onValueChanged);
+TARNEL_PROPERTY(Toggle, isOn, isOn, SetIsOn);
+TARNEL_OPERATIONS(Toggle, SetIsOn, SetIsOnWithoutNotify);
+}  // namespace tarnel

@@ -1,0 +1,267 @@
+#include <tarnel/engine/ui/UiService.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/ui/Canvas.h>
+#include <tarnel/engine/ui/CanvasGroup.h>
+#include <tarnel/engine/ui/EventTrigger.h>
+#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/ScrollRect.h>
+#include <tarnel/engine/ui/Selectable.h>
+#include <tarnel/engine/ui/TextMesh.h>
+#include <tarnel/engine/ui/UiTree.h>
+
+namespace tarnel {
+
+namespace {
+Selectable* ActiveSelectable(const SceneObject& object) {
+  for (Selectable* s : object.GetComponents<Selectable>())
+    if (s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+EventTrigger* ActiveTrigger(const SceneObject& object) {
+  for (EventTrigger* t : object.GetComponents<EventTrigger>())
+    if (t->isActiveAndEnabled()) return t;
+  return nullptr;
+}
+
+// A trigger acts only where a control on the same object would.
+bool TriggerAllowed(const SceneObject& object) {
+  const Selectable* s = ActiveSelectable(object);
+  if (s && !s->IsInteractable()) return false;
+  return CanvasGroup::AllowInteraction(object);
+}
+
+ScrollRect* ScrollRectAbove(SceneObject* object) {
+  for (SceneObject* o = object; o; o = o->parent())
+    for (ScrollRect* s : o->GetComponents<ScrollRect>())
+      if (s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+bool UnderCanvas(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o->GetComponent<Canvas>()) return true;
+  return false;
+}
+}  // namespace
+
+UiService::UiService(Engine& engine) : m_engine(engine), m_render(engine.Service<RenderService>()) {
+  m_worldPass = m_render.AddPass(RenderService::kWorldPass, "world text",
+                                 [this](Framebuffer& target) { DrawWorld(target); });
+  m_canvasPass = m_render.AddPass(
+      RenderService::kCanvasPass, "canvases", [this](Framebuffer& target) { DrawCanvases(target); },
+      [this](const Framebuffer& target) { return CanvasesCoverFramebuffer(target); });
+  m_engine.AddFrameHook(FramePhase::BeginFrame, [this] { FitCanvases(); });
+}
+
+UiService::~UiService() {
+  m_render.RemovePass(m_worldPass);
+  m_render.RemovePass(m_canvasPass);
+}
+
+void UiService::RegisterCanvas(Canvas* canvas) {
+  UnregisterCanvas(canvas);
+  m_canvases.emplace_back(canvas);
+}
+
+void UiService::UnregisterCanvas(Canvas* canvas) {
+  std::erase_if(m_canvases, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
+}
+
+void UiService::RegisterTextMesh(TextMesh* mesh) {
+  UnregisterTextMesh(mesh);
+  m_textMeshes.emplace_back(mesh);
+}
+
+void UiService::UnregisterTextMesh(TextMesh* mesh) {
+  std::erase_if(m_textMeshes, [mesh](const Ref<TextMesh>& m) { return !m || m.get() == mesh; });
+}
+
+std::vector<Canvas*> UiService::canvases() const {
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& ref : m_canvases)
+    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+void UiService::FitCanvases() {
+  for (Canvas* c : canvases()) c->FitScreen(m_engine.screenWidth(), m_engine.screenHeight());
+}
+
+void UiService::DrawWorld(Framebuffer& target) {
+  const UiNodeState world{UiNodeState::WorldToPixels(target.height())};
+  for (const Ref<TextMesh>& ref : m_textMeshes) {
+    const TextMesh* mesh = ref.get();
+    if (!mesh || !mesh->isActiveAndEnabled() || UnderCanvas(*mesh->sceneObject())) continue;
+    Affine2D toPixels;
+    for (const SceneObject* o = mesh->sceneObject(); o; o = o->parent())
+      toPixels = Affine2D::Local(*o->transform()) * toPixels;
+    mesh->Paint({target, world.toPixels * toPixels, 1, nullptr, *this});
+  }
+}
+
+void UiService::DrawCanvases(Framebuffer& target) {
+  for (Canvas* canvas : canvases()) {
+    canvas->FitScreen(m_engine.screenWidth(), m_engine.screenHeight());
+    PaintUiTree(*canvas->sceneObject(), UiNodeState::OfCanvas(*canvas, target.height()), target,
+                *this);
+    target.ResetClip();
+  }
+}
+
+bool UiService::CanvasesCoverFramebuffer(const Framebuffer& target) {
+  const std::vector<Canvas*> order = canvases();
+  if (order.empty()) return false;
+  Canvas* bottom = order.front();
+  bottom->FitScreen(m_engine.screenWidth(), m_engine.screenHeight());
+  return UiTreeCoversFramebuffer(*bottom->sceneObject(),
+                                 UiNodeState::OfCanvas(*bottom, target.height()), target);
+}
+
+SceneObject* UiService::Raycast(float x, float y) {
+  const SceneObject* hit = nullptr;
+  const int height = m_engine.screenHeight();
+  for (Canvas* canvas : canvases()) {
+    canvas->FitScreen(m_engine.screenWidth(), height);
+    HitUiTree(*canvas->sceneObject(), UiNodeState::OfCanvas(*canvas, height), {x, y}, hit);
+  }
+  return const_cast<SceneObject*>(hit);
+}
+
+SceneObject* UiService::HandlerFor(SceneObject* hit) {
+  for (SceneObject* o = hit; o; o = o->parent())
+    if (ActiveSelectable(*o) || ActiveTrigger(*o)) return o;
+  return nullptr;
+}
+
+Vector2 UiService::CanvasDelta(const SceneObject& over, Vector2 pixels) const {
+  float scale = 1;
+  for (const SceneObject* o = &over; o; o = o->parent())
+    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+      scale = c->scaleFactor() > 0 ? c->scaleFactor() : 1;
+      break;
+    }
+  return {pixels.x / scale, -pixels.y / scale};
+}
+
+UiService::PointerCaptureId UiService::CapturePointer(
+    std::function<void(PointerPhase, Vector2)> handler) {
+  if (m_pressActive) {
+    // The canvases lose the press: the control is released without a click.
+    m_pressActive = false;
+    m_dragging = false;
+    m_pressHit = nullptr;
+    if (SceneObject* pressed = m_pressed.get())
+      if (Selectable* s = ActiveSelectable(*pressed)) s->OnPointerUp();
+    m_pressed = nullptr;
+  }
+  m_capture = std::move(handler);
+  m_captureId = ++m_nextCaptureId;
+  return m_captureId;
+}
+
+void UiService::ReleasePointer(PointerCaptureId id) {
+  if (id == 0 || id != m_captureId) return;
+  m_capture = nullptr;
+  m_captureId = 0;
+}
+
+bool UiService::PointerDown(float x, float y) {
+  if (m_capture) {
+    auto handler = m_capture;  // the handler may release the pointer
+    handler(PointerPhase::Down, {x, y});
+    return true;
+  }
+  if (m_pressActive) PointerUp(m_lastAt.x, m_lastAt.y);
+  SceneObject* hit = Raycast(x, y);
+  m_pressActive = true;
+  m_dragging = false;
+  m_pressAt = m_lastAt = {x, y};
+  m_pressHit = hit;
+  SceneObject* handler = HandlerFor(hit);
+  m_pressed = handler;
+  m_triggerPressed = false;
+  if (!handler) return hit != nullptr;
+  if (Selectable* s = ActiveSelectable(*handler); s && s->IsInteractable()) s->OnPointerDown();
+  if (m_pressed)
+    if (EventTrigger* t = ActiveTrigger(*handler); t && TriggerAllowed(*handler)) {
+      m_triggerPressed = true;
+      t->onPointerDown.Invoke();
+    }
+  return true;
+}
+
+void UiService::PointerMove(float x, float y) {
+  if (m_capture) {
+    auto handler = m_capture;
+    handler(PointerPhase::Move, {x, y});
+    return;
+  }
+  if (!m_pressActive) return;
+  const Vector2 at{x, y};
+  const Vector2 step = at - m_lastAt;
+  m_lastAt = at;
+  SceneObject* over = m_pressHit.get();
+  ScrollRect* scroll = over ? ScrollRectAbove(over) : nullptr;
+  if (!scroll) return;
+  if (!m_dragging) {
+    if ((at - m_pressAt).magnitude() < kDragThreshold) return;
+    m_dragging = true;
+    scroll->OnBeginDrag();
+    scroll->OnDrag(CanvasDelta(*over, at - m_pressAt));
+    return;
+  }
+  scroll->OnDrag(CanvasDelta(*over, step));
+}
+
+void UiService::PointerUp(float x, float y) {
+  if (m_capture) {
+    auto handler = m_capture;
+    handler(PointerPhase::Up, {x, y});
+    return;
+  }
+  if (!m_pressActive) return;
+  m_pressActive = false;
+  SceneObject* pressed = m_pressed.get();
+  m_pressed = nullptr;
+  if (m_dragging) {
+    m_dragging = false;
+    if (SceneObject* over = m_pressHit.get())
+      if (ScrollRect* scroll = ScrollRectAbove(over)) scroll->OnEndDrag();
+  }
+  const bool dragged = (Vector2{x, y} - m_pressAt).magnitude() >= kDragThreshold;
+  m_pressHit = nullptr;
+  if (!pressed) return;
+  Ref<SceneObject> alive(pressed);
+  if (Selectable* s = ActiveSelectable(*pressed)) s->OnPointerUp();
+  if (!alive) return;
+  if (EventTrigger* t = ActiveTrigger(*pressed); t && std::exchange(m_triggerPressed, false))
+    t->onPointerUp.Invoke();
+  if (!alive || dragged || HandlerFor(Raycast(x, y)) != pressed) return;
+  if (Selectable* s = ActiveSelectable(*pressed); s && s->IsInteractable()) s->OnPointerClick();
+  if (!alive) return;
+  if (EventTrigger* t = ActiveTrigger(*pressed); t && TriggerAllowed(*pressed))
+    t->onPointerClick.Invoke();
+}
+
+bool UiService::PointerClick(float x, float y) {
+  const bool over = PointerDown(x, y);
+  PointerUp(x, y);
+  return over;
+}
+
+void UiService::PointerScroll(float x, float y, float steps) {
+  if (m_capture) return;
+  if (ScrollRect* scroll = ScrollRectAbove(Raycast(x, y))) scroll->OnScroll(steps);
+}
+
+}  // namespace tarnel

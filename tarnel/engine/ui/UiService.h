@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <tarnel/engine/core/Math.h>
+#include <tarnel/engine/core/Object.h>
+#include <tarnel/engine/render/FontLibrary.h>
+#include <tarnel/engine/ui/RenderService.h>
+
+namespace tarnel {
+
+class Canvas;
+class Engine;
+class SceneObject;
+class TextMesh;
+
+// The engine's UI: keeps the enabled canvases, lays them over the screen, draws them and
+// routes the pointer to their controls.
+//
+// Frame: at the start of each frame every canvas is fitted to the screen size; in the Render
+// phase (through RenderService) the text meshes outside canvases are drawn first, then each
+// root canvas in order of sortingOrder, and each canvas's tree depth first in sibling order,
+// with canvas-group opacity multiplied down the tree. Inactive objects and disabled graphics
+// are skipped; a subtree whose opacity is 0 is not drawn.
+//
+// Pointer: coordinates are screen pixels, x to the right and y DOWN from the top-left corner
+// (as window systems report them). A press goes to the top-most graphic under the pointer
+// that is a raycast target and not below a group with blocksRaycasts off or outside a
+// RectClip; from that graphic's object upwards, the first object with an active control
+// (Selectable) or EventTrigger handles it. The press is swallowed when that control or a group
+// above it is not interactable. The calls act at once, between or inside frames; listeners run
+// inside them.
+class UiService {
+ public:
+  enum class PointerPhase { Down, Move, Up };
+  using PointerCaptureId = uint64_t;
+
+  // Pixels a press may travel and still count as a click; beyond it, it drags a scroll view.
+  static constexpr float kDragThreshold = 10;
+
+  explicit UiService(Engine& engine);
+  ~UiService();
+  UiService(const UiService&) = delete;
+  UiService& operator=(const UiService&) = delete;
+
+  // The engine's fonts (those of the Renderer service).
+  FontLibrary& fonts() { return m_render.renderer().fonts(); }
+
+  // Press and release at one point. Returns whether the pointer was over a raycast target.
+  bool PointerClick(float x, float y);
+  bool PointerDown(float x, float y);
+  void PointerMove(float x, float y);
+  void PointerUp(float x, float y);
+  // Mouse wheel steps (positive: away from the user, scrolls the content down) over a scroll view.
+  void PointerScroll(float x, float y, float steps);
+  // Modal pointer: a layer drawn outside the canvases (a full-screen ad, a system dialog) takes
+  // every press, move and release until it releases the pointer; the canvases see none of
+  // them and scrolling is swallowed. A press on the canvases in progress is cancelled without
+  // a click. The latest capture wins; releasing an id that is not the current one does nothing.
+  PointerCaptureId CapturePointer(std::function<void(PointerPhase, Vector2)> handler);
+  void ReleasePointer(PointerCaptureId id);
+  bool pointerCaptured() const { return static_cast<bool>(m_capture); }
+
+  // The object of the top-most raycast target under the pointer, or nullptr.
+  SceneObject* Raycast(float x, float y);
+
+  // Root canvases in drawing order.
+  std::vector<Canvas*> canvases() const;
+  // Fits every canvas to the screen now.
+  void FitCanvases();
+
+  // Called by Canvas and TextMesh when they are enabled or disabled.
+  void RegisterCanvas(Canvas* canvas);
+  void UnregisterCanvas(Canvas* canvas);
+  void RegisterTextMesh(TextMesh* mesh);
+  void UnregisterTextMesh(TextMesh* mesh);
+
+ private:
+  void DrawWorld(Framebuffer& target);
+  void DrawCanvases(Framebuffer& target);
+  bool CanvasesCoverFramebuffer(const Framebuffer& target);
+  // From the hit object upwards, the first object with an active control or trigger.
+  static SceneObject* HandlerFor(SceneObject* hit);
+  // The pointer's travel since the last event, in the units of the canvas below it.
+  Vector2 CanvasDelta(const SceneObject& over, Vector2 pixels) const;
+
+  Engine& m_engine;
+  RenderService& m_render;
+  RenderService::PassId m_worldPass = 0;
+  RenderService::PassId m_canvasPass = 0;
+  std::vector<Ref<Canvas>> m_canvases;
+  std::vector<Ref<TextMesh>> m_textMeshes;
+
+  // The press in progress.
+  Ref<SceneObject> m_pressed;
+  Ref<SceneObject> m_pressHit;
+  Vector2 m_pressAt;
+  Vector2 m_lastAt;
+  bool m_pressActive = false;
+  bool m_triggerPressed = false;  // the trigger saw the press, so it gets the release
+  bool m_dragging = false;
+
+  std::function<void(PointerPhase, Vector2)> m_capture;
+  PointerCaptureId m_captureId = 0;
+  PointerCaptureId m_nextCaptureId = 0;
+};
+
+}  // namespace tarnel

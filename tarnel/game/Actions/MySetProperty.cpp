@@ -1,0 +1,41 @@
+#include <tarnel/game/Actions/MySetProperty.h>
+
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/reflect/Reflect.h>
+
+TARNEL_CLASS(MySetProperty, tarnel::fsm::Action);
+TARNEL_FIELDS(MySetProperty, targetProperty, everyFrame);
+
+void MySetProperty::Reset() {
+  targetProperty = tarnel::fsm::PropertyDescriptor::Setter();
+  everyFrame = false;
+}
+
+void MySetProperty::Bind(tarnel::fsm::Binder& b) {
+  targetProperty.Bind(b);
+}
+
+void MySetProperty::OnEnter() {
+  SetValue(targetProperty);
+  if (!everyFrame) Finish();
+}
+
+void MySetProperty::OnUpdate() {
+  SetValue(targetProperty);
+}
+
+void MySetProperty::SetValue(tarnel::fsm::PropertyDescriptor& property) {
+  if (DoSetActive()) return;
+  std::string error;
+  if (!property.SetProperty(error)) Fail(error);
+}
+
+bool MySetProperty::DoSetActive() {
+  if (!targetProperty.targetObject.named()) return false;
+  // A component or any other object is not a scene object; a destroyed one reads null.
+  auto* object = dynamic_cast<tarnel::SceneObject*>(targetProperty.targetObject.Get());
+  if (object == nullptr) return false;
+  if (targetProperty.propertyName != "active") return false;
+  object->SetActive(targetProperty.boolParameter.Get());
+  return true;
+}

@@ -1,0 +1,37 @@
+#include <tarnel/game/Actions/VideoAdIsReady.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/game/PluginsExt/AdsController.h>
+#include <tarnel/platform/fsm/Binder.h>
+
+TARNEL_CLASS(VideoAdIsReady, tarnel::fsm::Action);
+TARNEL_FIELDS(VideoAdIsReady, zoneId, isReady, isReadyEvent, isNotReadyEvent, everyFrame);
+
+void VideoAdIsReady::Reset() {
+  zoneId.clear();
+  isReady = {};
+  isReadyEvent = {};
+  isNotReadyEvent = {};
+  everyFrame = true;
+}
+
+void VideoAdIsReady::Bind(tarnel::fsm::Binder& b) {
+  b.Bind(isReady, "isReady");
+  b.Bind(isReadyEvent);
+  b.Bind(isNotReadyEvent);
+}
+
+void VideoAdIsReady::OnEnter() {
+  if (!everyFrame) Finish();
+  Check();
+}
+
+void VideoAdIsReady::OnUpdate() {
+  Check();
+}
+
+void VideoAdIsReady::Check() {
+  const bool ready = AdsController::s_IsVideoReady();
+  isReady.Set(ready);
+  SendEvent(ready ? isReadyEvent : isNotReadyEvent);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// The build settings live in the engine; the game's code names them without the namespace.
+#include <tarnel/base/BuildSettings.h>
+
+using tarnel::BuildSettings;
+using tarnel::BuildSettingsError;

@@ -1,0 +1,15 @@
+#include <tarnel/game/Common/Button2DVector.h>
+
+#include <tarnel/engine/core/Transform.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/ui/DebugDraw.h>
+
+TARNEL_COMPONENT(Button2DVector, tarnel::Component);
+
+void Button2DVector::OnFrame() {
+  tarnel::Transform* parent = transform()->parent();
+  if (!parent) return;
+  tarnel::DebugDraw& debug = tarnel::DebugDraw::Get();
+  if (!debug.enabled()) return;
+  debug.DrawLine(transform()->position(), parent->position(), tarnel::Color{0, 1, 0, 1});
+}

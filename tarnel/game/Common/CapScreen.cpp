@@ -1,0 +1,118 @@
+#include <tarnel/game/Common/CapScreen.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include <tarnel/base/FileDescriptor.h>
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/render/Framebuffer.h>
+#include <tarnel/engine/render/Png.h>
+#include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/platform/input/InputService.h>
+
+TARNEL_COMPONENT(CapScreen, tarnel::Component);
+TARNEL_FIELDS(CapScreen, hudVisible, shouldFocus);
+
+namespace {
+
+constexpr const char* kModule = "CapScreen";
+constexpr float kPressInterval = 0.2f;
+
+float Now() {
+  return tarnel::Time::realTimeSinceStartUp();
+}
+
+}  // namespace
+
+std::string CapScreen::FormatCaptureTime(const std::tm& local, int tenThousandths) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d-%02d-%02d-%04d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                tenThousandths % 10000);
+  return text;
+}
+
+std::string CapScreen::CaptureFileName(std::chrono::system_clock::time_point when) {
+  using namespace std::chrono;
+  const auto seconds = floor<std::chrono::seconds>(when);
+  const auto fraction = duration_cast<microseconds>(when - seconds).count() / 100;
+  const std::time_t stamp = system_clock::to_time_t(seconds);
+  std::tm local{};
+  localtime_r(&stamp, &local);
+  return "screencapture_" + FormatCaptureTime(local, static_cast<int>(fraction)) + ".png";
+}
+
+bool CapScreen::WriteFileReplacing(const std::filesystem::path& path,
+                                   std::span<const uint8_t> bytes) {
+  std::filesystem::path part = path;
+  part += ".part";
+  auto fail = [&](const char* step, int error) {
+    tarnel::Log::Error(kModule, "cannot save {}: {} failed: {}", path.string(), step,
+                       std::strerror(error));
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+    return false;
+  };
+
+  tarnel::FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!file.valid()) return fail("open", errno);
+  if (!tarnel::WriteAll(file.get(), bytes)) return fail("write", errno);
+  // The picture's bytes reach the disk before the name points at them.
+  if (::fsync(file.get()) != 0) return fail("fsync", errno);
+  if (!file.Close()) return fail("close", errno);
+  if (::rename(part.c_str(), path.c_str()) != 0) return fail("rename", errno);
+  return true;
+}
+
+std::vector<uint8_t> CapScreen::EncodeScreen(const tarnel::Framebuffer& screen) {
+  if (screen.width() == 0 || screen.height() == 0) {
+    tarnel::Log::Error(kModule, "there is no screen to capture");
+    return {};
+  }
+  return tarnel::EncodePng(screen.data(), screen.width(), screen.height(), 3, screen.stride());
+}
+
+void CapScreen::OnStart() {
+  isCapturing = false;
+  lastPressTime = Now();
+  // The screen is drawn every frame from now on, so the first capture has a picture.
+  sceneObject()->engine().Service<tarnel::RenderService>();
+}
+
+void CapScreen::OnFrame() {
+  if (!tarnel::Input::GetKeyDown(tarnel::KeyCode::C)) return;
+  if (isCapturing) return;
+  const float now = Now();
+  if (now - lastPressTime > kPressInterval) {
+    lastPressTime = now;
+    StartRoutine(doCapture());
+  }
+}
+
+tarnel::Routine CapScreen::doCapture() {
+  isCapturing = true;
+  co_await tarnel::WaitFrameEnd();
+
+  tarnel::Engine& engine = sceneObject()->engine();
+  const std::filesystem::path path =
+      engine.dataFolder() / CaptureFileName(std::chrono::system_clock::now());
+  tarnel::Log::Info(kModule, "picPath:{}", path.string());
+
+  const std::vector<uint8_t> png =
+      EncodeScreen(engine.Service<tarnel::RenderService>().framebuffer());
+  if (png.empty())
+    tarnel::Log::Error(kModule, "cannot save {}: the screen could not be encoded", path.string());
+  else
+    WriteFileReplacing(path, png);
+  isCapturing = false;
+}

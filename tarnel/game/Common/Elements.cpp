@@ -1,0 +1,30 @@
+#include <tarnel/game/Common/Elements.h>
+
+#include <algorithm>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/reflect/Reflect.h>
+
+TARNEL_CLASS(Elements);
+TARNEL_FIELDS(Elements, element);
+TARNEL_OPERATIONS(Elements, Show);
+
+void Elements::Show(bool state) {
+  if (state == isShowed) return;
+  if (!state) {
+    oldState.assign(element.size(), false);
+    for (size_t i = 0; i < element.size(); ++i) {
+      if (!element[i]) continue;
+      oldState[i] = element[i]->activeSelf();
+      element[i]->SetActive(false);
+    }
+  } else {
+    if (oldState.size() != element.size())
+      tarnel::Log::Warning("Elements", "{} objects to restore but {} saved states", element.size(),
+                           oldState.size());
+    const size_t count = std::min(oldState.size(), element.size());
+    for (size_t i = 0; i < count; ++i)
+      if (element[i]) element[i]->SetActive(oldState[i]);
+  }
+  isShowed = state;
+}

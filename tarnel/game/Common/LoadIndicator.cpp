@@ -1,0 +1,14 @@
+#include <tarnel/game/Common/LoadIndicator.h>
+
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/core/Transform.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/game/Common/Sys.h>
+
+TARNEL_COMPONENT(LoadIndicator, tarnel::Component);
+TARNEL_FIELDS(LoadIndicator, angle, speed);
+
+void LoadIndicator::OnFrame() {
+  const float t = tarnel::Time::time();
+  transform()->localRotation = Sys::StepAngle(t * -angle * speed, -angle);
+}

@@ -1,0 +1,15 @@
+#include <tarnel/game/Common/LoadingIconRotate.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/game/Common/TopScore.h>
+
+TARNEL_COMPONENT(LoadingIconRotate, tarnel::Component);
+
+void LoadingIconRotate::OnStart() {
+  image = GetComponent<tarnel::Image>();
+}
+
+void LoadingIconRotate::OnFrame() {
+  if (image) image->SetEnabled(!TopScore::ScoresLoaded);
+}

@@ -1,0 +1,305 @@
+#include <tarnel/game/Common/Menu2D.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/core/Transform.h>
+#include <tarnel/engine/services/Json.h>
+#include <tarnel/engine/services/WebRequest.h>
+#include <tarnel/engine/ui/ScrollRect.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/ScoreRanking.h>
+#include <tarnel/game/Common/ScoreResponse.h>
+#include <tarnel/game/Common/Sys.h>
+#include <tarnel/game/Common/UiElement.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/Loc/Lang.h>
+#include <tarnel/game/PluginsExt/Globals.h>
+#include <tarnel/game/Scr_Keyboard/Keyboard.h>
+#include <tarnel/game/Scr_Scores/LeaderBoard.h>
+
+TARNEL_COMPONENT(Menu2D, tarnel::Component);
+TARNEL_FIELDS(Menu2D, m_Score, m_Quit, m_MoreGame, m_RateGame, nameConfirmPanel, leaderboard,
+              keyboard, uploadWindow, btnSend, menuState, leaderboardState);
+TARNEL_OPERATIONS(Menu2D, SetMenuState, ShowScreen, HideScreen, ShowScore, HideScore,
+                  GetScoresDataUI, ShowQuitConfirm, Quit, ShowMoreGame, PostScoresDataUI,
+                  KeyboardEnter, ShowKeyboard, SaveName, SendScore, UpdateBtnSend,
+                  UploadConfirmShow, UploadConfirmHide, ShowPostError, ClearLeaderboard,
+                  ShowElements, RateThis_Later, RateThis_Never, RateThis_Rate, ShareFacebook,
+                  ShareTwitter, ShareVk, ShareToWeChat, OnBtnShare, ShowArchieve, GetArchievements,
+                  ShowRateMenu);
+
+namespace {
+
+constexpr tarnel::Color kErrorColor{1.0f, 0.39f, 0.0f, 0.7f};
+constexpr tarnel::Color kNormalColor{0.4f, 0.95f, 0.36f, 0.6f};
+constexpr tarnel::Color kPlainColor{1.0f, 1.0f, 1.0f, 0.8f};
+
+constexpr const char* kModule = "Scores";
+
+// The answer of a score board request, or why it is not usable.
+struct Answer {
+  ScoreResponse response;
+  std::string failure;
+};
+
+Answer ReadAnswer(const tarnel::WebRequest& request) {
+  Answer answer;
+  if (!request.error().empty()) {
+    answer.failure = request.error();
+    return answer;
+  }
+  try {
+    answer.response = tarnel::JsonRecords::FromJson<ScoreResponse>(request.text());
+  } catch (const tarnel::JsonMappingError& e) {
+    answer.failure = e.what();
+  }
+  return answer;
+}
+
+tarnel::Text* TextOf(tarnel::SceneObject* object) {
+  return object ? object->GetComponent<tarnel::Text>() : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::u16string> Menu2D::PeriodName(int32_t state) {
+  switch (state) {
+    case 1:
+      return u"today";
+    case 2:
+      return u"last30days";
+    case 3:
+      return u"alltime";
+    default:
+      return std::nullopt;
+  }
+}
+
+int32_t Menu2D::PeriodState(std::u16string_view period) {
+  for (int32_t state = 1; state <= 3; ++state)
+    if (PeriodName(state) == period) return state;
+  return 0;
+}
+
+std::u16string Menu2D::FormatNum(std::u16string_view text) {
+  return ScoreRanking::FormatNum(text);
+}
+
+void Menu2D::GetScoresDataUI(std::u16string period) {
+  if (VelGlobals::ch != 0) {
+    ClearLeaderboard();
+    LeaderboardInfo(Lang::strConnectionFiled, 1);
+    return;
+  }
+  if (period == u"month") period = u"last30days";
+  const int32_t state = PeriodState(period);
+  if (state == 0) {
+    tarnel::Log::Warning(kModule, "unknown ranking period '{}'", tarnel::ToUtf8(period));
+    return;
+  }
+  if (state == leaderboardState) return;
+
+  // A new period replaces whatever the menu is doing on the board, an upload included.
+  if (fetchRoutine) StopAllRoutines();
+  fetchRoutine = StartRoutine(GetScoresData(period), "GetScoresData");
+  leaderboardState = state;
+}
+
+tarnel::Routine Menu2D::GetScoresData(std::u16string period) {
+  ClearLeaderboard();
+  LeaderboardInfo(Lang::strLoading, 0);
+
+  tarnel::WebRequest request =
+      tarnel::WebRequest::Get(VelGlobals::GetScoreRankUrl(Globals::GameTitle(), period));
+  co_await request.Send();
+
+  Answer answer = ReadAnswer(request);
+  if (answer.failure.empty()) {
+    if (answer.response.code != 0)
+      answer.failure = "the server answered code " + std::to_string(answer.response.code);
+    else if (!ScoreRanking::IsRanking(answer.response.data))
+      answer.failure = "the answer holds no ranking list";
+  }
+  if (!answer.failure.empty()) {
+    tarnel::Log::Warning(kModule, "ranking '{}' failed: {}", tarnel::ToUtf8(period),
+                         answer.failure);
+    LeaderboardInfo(Lang::strConnectionFiled, 1);
+    co_return;
+  }
+
+  const std::vector<ScoreRanking::Row> rows = ScoreRanking::Rows(answer.response.data);
+  LeaderBoard* board = leaderboard ? leaderboard->GetComponent<LeaderBoard>() : nullptr;
+  if (board) {
+    const size_t count = std::min(rows.size(), board->items.size());
+    for (size_t i = 0; i < count; ++i) {
+      LeaderBoardItem* item = board->items[i].get();
+      if (!item) continue;
+      if (item->Name) item->Name->text = rows[i].name;
+      if (item->Score) item->Score->text = rows[i].score;
+    }
+  }
+  LeaderboardInfo(u"", 0);
+}
+
+void Menu2D::PostScoresDataUI() {
+  if (VelGlobals::nameChanged == 0) {
+    // The name is typed first; confirming it (KeyboardEnter in state 32) posts.
+    ShowKeyboard();
+    ShowScreen(nameConfirmPanel.get());
+    menuState = 32;
+    return;
+  }
+  if (VelGlobals::ch != 0) {
+    ShowPostError();
+    return;
+  }
+  StartRoutine(PostScoresData(), "PostScoresData");
+}
+
+tarnel::Routine Menu2D::PostScoresData() {
+  const std::u16string url = VelGlobals::GetPostScoreUrl(
+      VelGlobals::playerName, Globals::GameTitle(), VelGlobals::bestScore);
+  tarnel::WebRequest request = tarnel::WebRequest::Get(url);
+  auto sent = request.Send();
+  UploadConfirmShow();
+  UploadConfirmMessage(Lang::strUploading, 0);
+  co_await sent;
+
+  const Answer answer = ReadAnswer(request);
+  if (!answer.failure.empty()) {
+    tarnel::Log::Warning(kModule, "score post failed: {}", answer.failure);
+    UploadConfirmMessage(Lang::strUploadFiled, 2);
+    co_return;
+  }
+  if (answer.response.code != 0) {
+    UploadConfirmMessage(Lang::strUploadFiled, 2);
+    tarnel::Log::Warning(kModule, "POST SCORES TEST: {}", tarnel::ToUtf8(url));
+    co_return;
+  }
+  UploadConfirmMessage(Lang::strUploadComplete, 1);
+  SendScore();
+}
+
+void Menu2D::SendScore() {
+  Sys::SaveSendScore();
+  if (btnSend) btnSend->interactable = false;
+}
+
+tarnel::SceneObject* Menu2D::UploadPanel() const {
+  UploadWindow* window = uploadWindow.get();
+  if (!window || window->sceneObject()->childCount() == 0) {
+    tarnel::Log::Warning(kModule, "the menu has no upload window with a panel");
+    return nullptr;
+  }
+  return window->sceneObject()->GetChild(0);
+}
+
+void Menu2D::UploadConfirmShow() {
+  if (!UploadPanel()) return;
+  uploadWindow->sceneObject()->SetActive(true);
+  StartScalePanel(true, 0.12f);
+}
+
+void Menu2D::UploadConfirmMessage(std::u16string_view text, int32_t type) {
+  tarnel::SceneObject* panel = UploadPanel();
+  if (!panel) return;
+  tarnel::SceneObject* progress = panel->GetChild(1);
+  tarnel::SceneObject* completion = panel->GetChild(2);
+  if (type == 0 || type == 1 || type == 2) {
+    if (progress) progress->SetActive(type == 0);
+    if (completion) completion->SetActive(type != 0);
+  }
+  tarnel::Text* message = TextOf(panel->GetChild(0));
+  if (!message) {
+    tarnel::Log::Warning(kModule, "the upload panel has no message text");
+    return;
+  }
+  message->color = type == 0 || type == 1 ? kNormalColor : type == 2 ? kErrorColor : kPlainColor;
+  message->text = text;
+}
+
+void Menu2D::UploadConfirmHide() {
+  if (VelGlobals::ch != 0) {
+    ClearLeaderboard();
+    LeaderboardInfo(Lang::strConnectionFiled, 1);
+  } else {
+    StopRoutine("GetScoresData");
+    if (std::optional<std::u16string> period = PeriodName(leaderboardState))
+      StartRoutine(GetScoresData(*period), "GetScoresData");
+  }
+  if (UploadPanel()) StartScalePanel(false, 0.1f);
+}
+
+void Menu2D::ShowPostError() {
+  UploadConfirmShow();
+  UploadConfirmMessage(Lang::strUploadFiled, 2);
+}
+
+void Menu2D::StartScalePanel(bool show, float seconds) {
+  // A newer show or hide takes over the panel from one still under way.
+  if (m_scaleRoutine) StopRoutine(m_scaleRoutine);
+  m_scaleRoutine = StartRoutine(ScalePanel(UploadPanel(), show, seconds));
+}
+
+tarnel::Routine Menu2D::ScalePanel(tarnel::Ref<tarnel::SceneObject> panel, bool show,
+                                   float seconds) {
+  if (!panel) co_return;
+  tarnel::Ref<tarnel::SceneObject> window = panel->parent();
+  const float start = tarnel::Time::realTimeSinceStartUp();
+  const float from = show ? 0.0f : 1.0f;
+  const float to = show ? 1.0f : 0.0f;
+  if (show) panel->SetActive(true);
+  bool done = false;
+  while (panel) {
+    const float elapsed = tarnel::Time::realTimeSinceStartUp() - start;
+    const float k = seconds > 0 ? std::clamp(elapsed / seconds, 0.0f, 1.0f) : 1.0f;
+    const float size = from + k * (to - from);
+    panel->transform()->localScale = {size, size, 1};
+    if (done) {
+      if (!show) {
+        panel->SetActive(false);
+        if (window) window->SetActive(false);
+      }
+      co_return;
+    }
+    if (k >= 1) done = true;
+    co_await tarnel::NextFrame();
+  }
+}
+
+void Menu2D::ClearLeaderboard() {
+  tarnel::SceneObject* list = leaderboard.get();
+  if (!list) {
+    tarnel::Log::Warning(kModule, "the menu has no leaderboard");
+    return;
+  }
+  if (tarnel::SceneObject* view = list->parent())
+    if (auto* scroll = view->GetComponent<tarnel::ScrollRect>()) scroll->StopMovement();
+  if (auto* board = list->GetComponent<LeaderBoard>()) {
+    for (const tarnel::Ref<LeaderBoardItem>& item : board->items) {
+      if (!item) continue;
+      if (item->Name) item->Name->text.clear();
+      if (item->Score) item->Score->text.clear();
+    }
+  }
+}
+
+void Menu2D::LeaderboardInfo(std::u16string_view text, int32_t type) {
+  tarnel::SceneObject* list = leaderboard.get();
+  tarnel::SceneObject* view = list ? list->parent() : nullptr;
+  tarnel::Text* info = view && view->childCount() > 1 ? TextOf(view->GetChild(1)) : nullptr;
+  if (!info) {
+    tarnel::Log::Warning(kModule, "the leaderboard has no information text");
+    return;
+  }
+  info->color = type == 1 ? kErrorColor : kNormalColor;
+  info->text = text;
+}

@@ -1,0 +1,107 @@
+#include <tarnel/game/Common/ScoreRanking.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+
+namespace {
+
+std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator) {
+  std::vector<std::u16string_view> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t end = text.find(separator, start);
+    fields.push_back(text.substr(start, end == std::u16string_view::npos ? end : end - start));
+    if (end == std::u16string_view::npos) return fields;
+    start = end + 1;
+  }
+}
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+std::u16string RankPrefix(size_t rank) {
+  if (rank < 10) return u"     ";
+  if (rank < 100) return u"   ";
+  return {};
+}
+
+}  // namespace
+
+bool ScoreRanking::IsRanking(std::u16string_view data) {
+  return data.starts_with(kPrefix);
+}
+
+std::vector<ScoreRanking::Row> ScoreRanking::Rows(std::u16string_view data) {
+  std::u16string text;
+  const std::u16string_view rest = data.substr(std::min(data.size(), kPrefix.size()));
+  text.reserve(rest.size());
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == u'\\' && i + 1 < rest.size() && rest[i + 1] == u'n') {
+      text += u'\n';
+      ++i;
+    } else {
+      text += rest[i];
+    }
+  }
+
+  std::vector<Row> rows;
+  const std::vector<std::u16string_view> lines = Split(text, u'\n');
+  rows.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::u16string_view> fields = Split(lines[i], u'#');
+    Row row;
+    if (fields.size() == 2) {
+      const size_t rank = i + 1;
+      row.name = RankPrefix(rank) + tarnel::ToUtf16(std::to_string(rank)) + u".  ";
+      row.name += fields[0];
+      row.score = FormatNum(fields[1]);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::u16string ScoreRanking::FormatNum(std::u16string_view text) {
+  if (text.size() <= 3) return std::u16string(text);
+
+  std::u16string_view digits = text;
+  while (!digits.empty() && IsBlank(digits.front())) digits.remove_prefix(1);
+  while (!digits.empty() && IsBlank(digits.back())) digits.remove_suffix(1);
+  std::string ascii;
+  for (char16_t c : digits) {
+    if (c > 0x7F) {
+      ascii.clear();
+      break;
+    }
+    ascii += static_cast<char>(c);
+  }
+  // from_chars takes a minus but no plus; the plus is dropped only when no second sign
+  // follows, so that "+-5" stays a text that is not a number.
+  if (ascii.size() > 1 && ascii[0] == '+' && ascii[1] != '-') ascii.erase(0, 1);
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+  if (ascii.empty() || error != std::errc() || end != ascii.data() + ascii.size()) {
+    tarnel::Log::Warning("Scores", "score '{}' is not a number; shown as it came",
+                         tarnel::ToUtf8(text));
+    return std::u16string(text);
+  }
+
+  // The magnitude as unsigned, so that the lowest 64-bit value has one too.
+  const bool negative = value < 0;
+  const uint64_t magnitude =
+      negative ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
+  const std::string plain = std::to_string(magnitude);
+  std::u16string grouped;
+  if (negative) grouped += u'-';
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (i > 0 && (plain.size() - i) % 3 == 0) grouped += u' ';
+    grouped += static_cast<char16_t>(plain[i]);
+  }
+  return grouped;
+}

@@ -1,0 +1,11 @@
+#include <tarnel/game/Common/ShareScreenShot.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+TARNEL_COMPONENT(ShareScreenShot, tarnel::Component);
+TARNEL_FIELDS(ShareScreenShot, mensaje);
+TARNEL_OPERATIONS(ShareScreenShot, ButtonShare);
+
+tarnel::Routine ShareScreenShot::ShareScreenshot() {
+  co_return;
+}

@@ -1,0 +1,32 @@
+#include <tarnel/game/Loc/Export/GTXTManager.h>
+
+#include <string>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+#include <tarnel/game/Loc/Export/TXTFactory.h>
+
+std::unique_ptr<GTXTManager> GTXTManager::mInstance;
+
+GTXTManager& GTXTManager::GetInstance() {
+  if (!mInstance) mInstance.reset(new GTXTManager());
+  return *mInstance;
+}
+
+void GTXTManager::Init() {
+  if (mDataDic) return;
+  mDataDic.emplace();
+  GTXTStorageLoc::ELanguage lang = GTXTStorageLoc::InitLanguage();
+  std::string name = "loc/loc_" + std::string(GTXTStorageLoc::LanguageName(lang));
+  tarnel::Log::Info("Loc", "language {}: loading {}", GTXTStorageLoc::LanguageName(lang), name);
+  auto storage = std::make_unique<GTXTStorageLoc>();
+  g::txt::TXTFactory::TXTloc prototype;
+  g::txt::TXTFactory::ResourcesLoad(name, *storage, prototype);
+  mDataDic->emplace(std::type_index(typeid(GTXTStorageLoc)), std::move(storage));
+}
+
+void GTXTManager::Shutdown() {
+  mInstance.reset();
+  GTXTStorageLoc::Instance = nullptr;
+  GTXTStorageLoc::languageType = GTXTStorageLoc::ELanguage::en;
+}

@@ -1,0 +1,18 @@
+#include <tarnel/game/Loc/LangTextMesh.h>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/game/Loc/Lang.h>
+
+TARNEL_COMPONENT(LangTextMesh, tarnel::Component);
+TARNEL_FIELDS(LangTextMesh, locID, textMesh);
+
+void LangTextMesh::OnCreate() {
+  if (!textMesh) {
+    tarnel::Log::Warning("Loc", "LangTextMesh \"{}\" on {} has no text mesh set",
+                         tarnel::ToUtf8(locID), sceneObject()->name());
+    return;
+  }
+  if (auto text = Lang::ShownText(locID)) textMesh->text = *text;
+}

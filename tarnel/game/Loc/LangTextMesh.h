@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Object.h>
+#include <tarnel/engine/ui/TextMesh.h>
+
+// Shows the localised text of `locID` in `textMesh`, once, at creation, the way Lang does for
+// a UI text (see Lang::ShownText): no table or a format error keeps the mesh's text.
+class LangTextMesh : public tarnel::Component {
+ public:
+  std::u16string locID;
+  tarnel::Ref<tarnel::TextMesh> textMesh;
+
+ protected:
+  void OnCreate() override;
+};

@@ -1,0 +1,17 @@
+#include <tarnel/game/Loc/MaterialLoc.h>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+
+TARNEL_COMPONENT(MaterialLoc, tarnel::Component);
+TARNEL_FIELDS(MaterialLoc, m_MeshRenderer, mat_en, mat_cn);
+
+void MaterialLoc::OnCreate() {
+  if (!m_MeshRenderer) {
+    tarnel::Log::Warning("Loc", "MaterialLoc on {} has no mesh renderer set",
+                         sceneObject()->name());
+    return;
+  }
+  m_MeshRenderer->material = GTXTStorageLoc::IsChinese() ? mat_cn : mat_en;
+}

@@ -1,0 +1,22 @@
+#include <tarnel/game/Native/DialogManager.h>
+
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/game/Native/AndroidDialogs.h>
+#include <tarnel/game/PluginsExt/StoreView.h>
+
+TARNEL_COMPONENT(DialogManager, tarnel::Component);
+TARNEL_FIELDS(DialogManager, androidMessage, androidDialog, androidRateUsPopUp);
+TARNEL_OPERATIONS(DialogManager, RateGame);
+
+void DialogManager::OnStart() {
+  Instance = this;
+  tarnel::SceneObject* root = sceneObject();
+  while (root->parent() != nullptr) root = root->parent();
+  sceneObject()->engine().MakePersistent(root);
+}
+
+void DialogManager::RateGame() {
+  StoreView::RateGame();
+}

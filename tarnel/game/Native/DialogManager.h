@@ -1,0 +1,25 @@
+#pragma once
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Object.h>
+
+class AndroidMessage;
+class AndroidDialog;
+class AndroidRateUsPopUp;
+
+// Holds the three in-scene dialogs (set in scene data) and keeps them across scene loads once
+// it has started; the dialogs' Create operations find them through Instance.
+class DialogManager : public tarnel::Component {
+ public:
+  static inline tarnel::Ref<DialogManager> Instance;
+
+  tarnel::Ref<AndroidMessage> androidMessage;
+  tarnel::Ref<AndroidDialog> androidDialog;
+  tarnel::Ref<AndroidRateUsPopUp> androidRateUsPopUp;
+
+  // Opens the store's rating page for this game.
+  void RateGame();
+
+ protected:
+  void OnStart() override;
+};

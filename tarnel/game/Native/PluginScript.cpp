@@ -1,0 +1,13 @@
+#include <tarnel/game/Native/PluginScript.h>
+
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/Device.h>
+
+const std::u16string& PluginScript::GetUUID() {
+  if (!uuid) {
+    const std::u16string& id =
+        tarnel::Engine::Current().Service<tarnel::Device>().DeviceUniqueIdentifier();
+    uuid = id.empty() ? std::u16string(u"uuid") : id;
+  }
+  return *uuid;
+}

@@ -1,0 +1,10 @@
+#include <tarnel/game/PluginsExt/AppStart.h>
+
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/reflect/Reflect.h>
+
+TARNEL_COMPONENT(AppStart, tarnel::Component);
+
+void AppStart::OnCreate() {
+  if (sLaunchTime < 0) sLaunchTime = tarnel::Time::realTimeSinceStartUp();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <tarnel/engine/core/Component.h>
+
+// Records when the process first created an AppStart: the real time since start-up of that
+// moment, kept for the life of the process (the ad rules read it).
+class AppStart : public tarnel::Component {
+ public:
+  static inline float sLaunchTime = -1;
+
+ protected:
+  void OnCreate() override;
+};

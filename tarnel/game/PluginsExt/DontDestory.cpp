@@ -1,0 +1,13 @@
+#include <tarnel/game/PluginsExt/DontDestory.h>
+
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/reflect/Reflect.h>
+
+TARNEL_COMPONENT(DontDestory, tarnel::Component);
+
+void DontDestory::OnCreate() {
+  tarnel::SceneObject* root = sceneObject();
+  while (root->parent() != nullptr) root = root->parent();
+  sceneObject()->engine().MakePersistent(root);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <tarnel/engine/core/Component.h>
+
+// Marks its scene object to be kept across scene loads. The engine keeps only root objects,
+// so a marked child is kept with its root.
+class DontDestory : public tarnel::Component {
+ protected:
+  void OnCreate() override;
+};

@@ -1,0 +1,15 @@
+#include <tarnel/game/PluginsExt/RateGame.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/game/PluginsExt/StoreView.h>
+
+TARNEL_COMPONENT(RateGame, tarnel::Component);
+TARNEL_OPERATIONS(RateGame, OnBtnRate, OnBtnMore);
+
+void RateGame::OnBtnRate() {
+  StoreView::RateGame();
+}
+
+void RateGame::OnBtnMore() {
+  StoreView::MoreGame();
+}

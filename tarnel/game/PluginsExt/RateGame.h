@@ -1,0 +1,12 @@
+#pragma once
+
+#include <tarnel/engine/core/Component.h>
+
+// Front end for rate and more-games buttons in scene data.
+class RateGame : public tarnel::Component {
+ public:
+  // The store's rating page for this game.
+  void OnBtnRate();
+  // The developer's page of games on the store.
+  void OnBtnMore();
+};

@@ -1,0 +1,214 @@
+#include <tarnel/game/Scr_Keyboard/Keyboard.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+#include <algorithm>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Math.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/core/Transform.h>
+#include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/InputField.h>
+#include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/Menu2D.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/Scr_Keyboard/TextCase.h>
+
+TARNEL_COMPONENT(Keyboard, tarnel::Component);
+TARNEL_FIELDS(Keyboard, keyboard, inputField, isShiftPressed, labelRT, blocker);
+TARNEL_OPERATIONS(Keyboard, Show, Hide, PrintSymbol, BackspacePressUI, ShiftPress,
+                  UpdateButtonSymbols, Backspace, CharColorNormal, CharColorPressed,
+                  ImageColorNormal, ImageColorPressed, SetKeybordString);
+
+namespace {
+
+constexpr const char* kModule = "Keyboard";
+constexpr float kSlideSpeed = 4;  // 1 / 0.25 s
+constexpr float kFirstRepeat = 0.5f;
+constexpr float kNextRepeat = 0.06f;
+constexpr tarnel::Color kNormalGrey{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+constexpr tarnel::Color kPressedGrey{45 / 255.0f, 45 / 255.0f, 45 / 255.0f, 1};
+
+}  // namespace
+
+void Keyboard::OnStart() {
+  // The labels of the scene are in whatever case; the first refresh must run.
+  shiftFlag = true;
+  UpdateButtonSymbols();
+}
+
+void Keyboard::Show() {
+  // A slide still under way would fight the new one (and a hide would switch the panel off).
+  StopRoutine(kSlideRoutine);
+  StartRoutine(ShowYield(), kSlideRoutine);
+}
+
+void Keyboard::Hide() {
+  StopRoutine(kSlideRoutine);
+  StartRoutine(HideYield(), kSlideRoutine);
+}
+
+tarnel::Routine Keyboard::ShowYield() {
+  return Slide(true);
+}
+
+tarnel::Routine Keyboard::HideYield() {
+  return Slide(false);
+}
+
+tarnel::Routine Keyboard::Slide(bool show) {
+  tarnel::Ref<tarnel::SceneObject> self = sceneObject();
+  tarnel::Ref<tarnel::RectTransform> rect =
+      dynamic_cast<tarnel::RectTransform*>(sceneObject()->transform());
+  if (show) {
+    self->SetActive(true);
+  } else {
+    isVisible = false;
+  }
+  if (blocker) blocker->SetActive(true);
+  const float start = tarnel::Time::realTimeSinceStartUp();
+  const float h = rect ? rect->rect().height / 2 : 0.0f;
+  auto place = [&](float y) {
+    if (rect) rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+  };
+  for (bool finished = false; !finished;) {
+    const float t = (tarnel::Time::realTimeSinceStartUp() - start) * kSlideSpeed;
+    const float k = tarnel::Clamp01(t);
+    place(show ? 2 * h * k - h : h - 2 * h * k);
+    if (t >= 1) finished = true;
+    co_await tarnel::NextFrame();
+  }
+  if (!self) co_return;
+  place(show ? h : -h);
+  if (show) {
+    if (blocker) blocker->SetActive(false);
+    isVisible = true;
+  } else {
+    // The blocker stays on: only the end of a show slide lifts it.
+    self->SetActive(false);
+  }
+}
+
+void Keyboard::PrintSymbol(std::u16string_view s) {
+  std::u16string c = TextCase::ToLower(s);
+  if (isShiftPressed) c = TextCase::ToUpper(c);
+  if (TextCase::ToLower(c) == u"backspace") {
+    if (!keyboardString.empty()) keyboardString.pop_back();
+  } else {
+    keyboardString += c;
+  }
+  if (keyboardString.size() > kMaxLength) keyboardString.resize(kMaxLength);
+  if (inputField) inputField->SetText(keyboardString);
+}
+
+void Keyboard::TypeText(std::u16string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+    const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+    i += character.size();
+    const char16_t first = character[0];
+    if (first < 0x20 || (first >= 0x7F && first < 0xA0)) continue;
+    if (keyboardString.size() + character.size() > kMaxLength) break;
+    keyboardString += character;
+  }
+  if (inputField) inputField->SetText(keyboardString);
+}
+
+void Keyboard::BackspacePressUI(bool state) {
+  Menu2D* menu = VelGlobals::menu.get();
+  Keyboard* target = menu ? menu->keyboard.get() : nullptr;
+  if (!target) {
+    tarnel::Log::Warning(kModule, "backspace without a main menu keyboard");
+    return;
+  }
+  target->HoldBackspace(state);
+}
+
+void Keyboard::HoldBackspace(bool state) {
+  if (state) {
+    PrintSymbol(u"backspace");
+    StartRoutine(BackspacePress(true), kBackspaceRoutine);
+  } else {
+    StopRoutine(kBackspaceRoutine);
+  }
+}
+
+tarnel::Routine Keyboard::BackspacePress(bool state) {
+  float next = tarnel::Time::time() + kFirstRepeat;
+  for (;;) {
+    if (!state) co_return;
+    if (tarnel::Time::time() > next) {
+      PrintSymbol(u"backspace");
+      next = tarnel::Time::time() + kNextRepeat;
+    }
+    co_await tarnel::NextFrame();
+  }
+}
+
+void Keyboard::ShiftPress() {
+  isShiftPressed = !isShiftPressed;
+  UpdateButtonSymbols();
+}
+
+void Keyboard::UpdateButtonSymbols() {
+  RefreshLabels(true);
+}
+
+void Keyboard::Backspace() {
+  RefreshLabels(false);
+}
+
+void Keyboard::RefreshLabels(bool picture) {
+  if (isShiftPressed == shiftFlag) return;
+  shiftFlag = isShiftPressed;
+  if (!keyboard) {
+    tarnel::Log::Warning(kModule, "the keyboard has no key container");
+    return;
+  }
+  tarnel::SceneObject* keys = keyboard.get();
+  for (int k = 0; k < keys->childCount(); ++k) {
+    tarnel::SceneObject* key = keys->GetChild(k);
+    const bool isShift = TextCase::ToLower(tarnel::ToUtf16(key->name())) == u"shift";
+    for (int c = 0; c < key->childCount(); ++c) {
+      tarnel::SceneObject* child = key->GetChild(c);
+      if (child->name() == "Text") {
+        if (auto* label = child->GetComponent<tarnel::Text>())
+          label->text =
+              isShiftPressed ? TextCase::ToUpper(label->text) : TextCase::ToLower(label->text);
+      } else if (picture && isShift && child->name() == "Picture") {
+        if (auto* image = child->GetComponent<tarnel::Image>())
+          image->color = isShiftPressed ? kPressedGrey : kNormalGrey;
+      }
+    }
+  }
+}
+
+void Keyboard::CharColorNormal(tarnel::Text* txt) {
+  if (txt) txt->color = kNormalGrey;
+}
+
+void Keyboard::CharColorPressed(tarnel::Text* txt) {
+  if (txt) txt->color = kPressedGrey;
+}
+
+void Keyboard::ImageColorNormal(tarnel::Image* img) {
+  if (img) img->color = kNormalGrey;
+}
+
+void Keyboard::ImageColorPressed(tarnel::Image* img) {
+  if (img) img->color = kPressedGrey;
+}
+
+std::u16string Keyboard::GetString(std::u16string_view str) {
+  keyboardString = str;
+  return keyboardString;
+}
+
+void Keyboard::SetKeybordString(tarnel::Text* txt) {
+  if (txt) keyboardString = txt->text;
+}

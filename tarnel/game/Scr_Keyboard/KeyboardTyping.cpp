@@ -1,0 +1,49 @@
+#include <tarnel/game/Scr_Keyboard/KeyboardTyping.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+#include <string>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/game/Common/Menu2D.h>
+#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/Scr_Keyboard/Keyboard.h>
+#include <tarnel/platform/input/InputService.h>
+
+TARNEL_COMPONENT(KeyboardTyping, tarnel::Component);
+
+using tarnel::Input;
+using tarnel::KeyCode;
+
+void KeyboardTyping::OnStart() {
+  m_keyboard = GetComponent<Keyboard>();
+  if (!m_keyboard) tarnel::Log::Warning("Keyboard", "typing needs a Keyboard on its object");
+}
+
+void KeyboardTyping::OnDisable() {
+  // The shift toggled by a held key must not outlive the key.
+  if (m_shiftHeld && m_keyboard) m_keyboard->ShiftPress();
+  m_shiftHeld = false;
+}
+
+void KeyboardTyping::OnFrame() {
+  Keyboard* keyboard = m_keyboard.get();
+  if (!keyboard) return;
+  if (Input::GetKeyUp(KeyCode::Backspace)) keyboard->HoldBackspace(false);
+  const bool shiftHeld = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+  if (shiftHeld != m_shiftHeld) {
+    m_shiftHeld = shiftHeld;
+    keyboard->ShiftPress();
+  }
+  if (!keyboard->isVisible) return;
+
+  if (const std::u16string_view typed = Input::TypedText(); !typed.empty())
+    keyboard->TypeText(typed);
+  if (Input::GetKeyDown(KeyCode::Backspace)) keyboard->HoldBackspace(true);
+  if (Input::GetKeyDown(KeyCode::Return)) {
+    if (Menu2D* menu = VelGlobals::menu.get())
+      menu->KeyboardEnter();
+    else
+      tarnel::Log::Warning("Keyboard", "enter without a main menu");
+  }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Object.h>
+
+namespace tarnel {
+class SceneObject;
+}  // namespace tarnel
+
+class GameInfoItemScript;
+
+// The page that lists the maker's other games. Its rows are placed in scene data (m_Items);
+// Fill gives them the games of MoreGameLoader::GameList in order and switches off the rows
+// left over. Enabling and disabling the page do nothing by themselves.
+class GameInfoPage : public tarnel::Component {
+ public:
+  tarnel::Ref<tarnel::SceneObject> m_Item;
+  // Where rows go (an object: scene files refer to objects, not to their transforms).
+  tarnel::Ref<tarnel::SceneObject> m_Parent;
+  std::vector<tarnel::Ref<GameInfoItemScript>> m_Items;
+  std::vector<tarnel::Ref<tarnel::SceneObject>> items;
+
+  // Nothing while the catalogue is not loaded.
+  void Fill();
+};

@@ -1,0 +1,19 @@
+#include <tarnel/game/Scr_MoreGame/MoreGameIcon.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/services/StoredSettings.h>
+
+TARNEL_COMPONENT(MoreGameIcon, tarnel::Component);
+TARNEL_OPERATIONS(MoreGameIcon, check);
+
+void MoreGameIcon::check() {
+  if (tarnel::StoredSettings::GetInt("more_game_icon") == 1) sceneObject()->SetActive(false);
+}
+
+void MoreGameIcon::OnFrame() {
+  if (!shouldUpdate) return;
+  shouldUpdate = false;
+  check();
+}

@@ -1,0 +1,96 @@
+#include <tarnel/game/Scr_MoreGame/MoreGameLoader.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+#include <algorithm>
+#include <string>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/services/WebRequest.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameFiles.h>
+
+TARNEL_COMPONENT(MoreGameLoader, tarnel::Component);
+TARNEL_OPERATIONS(MoreGameLoader, RegisterLisenter, UnRegisterLisenter, ShowButton);
+
+namespace {
+
+constexpr const char* kModule = "MoreGame";
+constexpr float kPollSeconds = 3;
+
+}  // namespace
+
+void MoreGameLoader::OnCreate() {
+  Instance = this;
+}
+
+void MoreGameLoader::OnStart() {
+  startTime = tarnel::Time::realTimeSinceStartUp() - kPollSeconds;
+  needUpdate = true;
+  onMoreGameLoad = [this](const std::vector<tarnel::JsonListRecord>& list) { ShowButtons(list); };
+  if (GameList) {
+    needUpdate = false;
+    onMoreGameLoad(*GameList);
+  }
+}
+
+void MoreGameLoader::OnFrame() {
+  if (!needUpdate) return;
+  const float now = tarnel::Time::realTimeSinceStartUp();
+  if (now <= startTime + kPollSeconds) return;
+  startTime = now;
+  if (MoreGameChecker::HasGames) {
+    needUpdate = false;
+    StartRoutine(StartLoad(), "StartLoad");
+  }
+}
+
+tarnel::Routine MoreGameLoader::StartLoad() {
+  const std::optional<std::u16string> file = MoreGameChecker::GetLocalApple();
+  if (!file) co_return;
+  tarnel::WebRequest request = tarnel::WebRequest::Get(MoreGameFiles::FileUrl(*file));
+  co_await request.Send();
+  if (!request.error().empty()) {
+    tarnel::Log::Warning(kModule, "{}", request.error());
+    co_return;
+  }
+  try {
+    GameList = tarnel::JsonList::Parse(request.text());
+  } catch (const tarnel::JsonListError& e) {
+    tarnel::Log::Warning(kModule, "the cached catalogue is not a list of games: {}", e.what());
+    co_return;
+  }
+  request.Dispose();
+  if (!GameList->empty()) tarnel::Log::Info(kModule, "Load MoreGame Done!");
+  if (onMoreGameLoad) onMoreGameLoad(*GameList);
+}
+
+bool MoreGameLoader::Offered(const std::optional<std::vector<tarnel::JsonListRecord>>& list) {
+  return list && !list->empty() && bSwitch;
+}
+
+void MoreGameLoader::ShowButtons(const std::vector<tarnel::JsonListRecord>& list) {
+  if (list.empty() || !bSwitch) return;
+  for (const tarnel::Ref<tarnel::SceneObject>& button : m_buttons)
+    if (button) button->SetActive(true);
+}
+
+void MoreGameLoader::ShowButton() {
+  if (Offered(GameList)) ShowButtons(*GameList);
+}
+
+void MoreGameLoader::RegisterLisenter(tarnel::SceneObject* go) {
+  if (!go) return;
+  const tarnel::Ref<tarnel::SceneObject> ref = go;
+  if (std::find(m_buttons.begin(), m_buttons.end(), ref) != m_buttons.end()) return;
+  m_buttons.push_back(ref);
+  if (Offered(GameList)) go->SetActive(true);
+}
+
+void MoreGameLoader::UnRegisterLisenter(tarnel::SceneObject* go) {
+  const tarnel::Ref<tarnel::SceneObject> ref = go;
+  std::erase(m_buttons, ref);
+}

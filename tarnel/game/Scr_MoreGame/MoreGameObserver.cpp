@@ -1,0 +1,23 @@
+#include <tarnel/game/Scr_MoreGame/MoreGameObserver.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/game/Scr_MoreGame/MoreGameLoader.h>
+
+TARNEL_COMPONENT(MoreGameObserver, tarnel::Component);
+TARNEL_FIELDS(MoreGameObserver, moreButtons);
+
+void MoreGameObserver::OnStart() {
+  MoreGameLoader* loader = MoreGameLoader::Instance.get();
+  if (!loader) return;
+  for (const tarnel::Ref<tarnel::SceneObject>& button : moreButtons)
+    loader->RegisterLisenter(button.get());
+}
+
+void MoreGameObserver::OnDestroy() {
+  MoreGameLoader* loader = MoreGameLoader::Instance.get();
+  if (!loader) return;
+  for (const tarnel::Ref<tarnel::SceneObject>& button : moreButtons)
+    loader->UnRegisterLisenter(button.get());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Object.h>
+
+namespace tarnel {
+class SceneObject;
+}
+
+// Registers a screen's more-games buttons with the live loader at start and removes them at
+// destruction.
+class MoreGameObserver : public tarnel::Component {
+ public:
+  std::vector<tarnel::Ref<tarnel::SceneObject>> moreButtons;
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+};

@@ -1,0 +1,19 @@
+#include <tarnel/game/Scr_MoreGame/RateGameIcon.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/services/StoredSettings.h>
+
+TARNEL_COMPONENT(RateGameIcon, tarnel::Component);
+TARNEL_OPERATIONS(RateGameIcon, check);
+
+void RateGameIcon::check() {
+  if (tarnel::StoredSettings::GetInt("rate_game_icon") == 1) sceneObject()->SetActive(false);
+}
+
+void RateGameIcon::OnFrame() {
+  if (!shouldUpdate) return;
+  shouldUpdate = false;
+  check();
+}

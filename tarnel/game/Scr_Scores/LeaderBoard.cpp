@@ -1,0 +1,6 @@
+#include <tarnel/game/Scr_Scores/LeaderBoard.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+TARNEL_COMPONENT(LeaderBoard, tarnel::Component);
+TARNEL_FIELDS(LeaderBoard, items);

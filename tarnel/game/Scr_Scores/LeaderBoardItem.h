@@ -1,0 +1,13 @@
+#pragma once
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Object.h>
+#include <tarnel/engine/ui/Text.h>
+
+// One row of the score board: its name and score cells, set in scene data. The score board
+// download and clearing write their texts; the row itself has no behaviour.
+class LeaderBoardItem : public tarnel::Component {
+ public:
+  tarnel::Ref<tarnel::Text> Name;
+  tarnel::Ref<tarnel::Text> Score;
+};

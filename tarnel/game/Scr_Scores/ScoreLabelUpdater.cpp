@@ -1,0 +1,20 @@
+#include <tarnel/game/Scr_Scores/ScoreLabelUpdater.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+#include <string>
+
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/Sys.h>
+#include <tarnel/game/Common/VelGlobals.h>
+
+TARNEL_COMPONENT(ScoreLabelUpdater, tarnel::Component);
+
+void ScoreLabelUpdater::OnFrame() {
+  if (labelScore == VelGlobals::bestScore) return;
+  auto* label = GetComponent<tarnel::Text>();
+  if (!label) return;
+  label->text = Sys::NormalizeTextScore(tarnel::ToUtf16(std::to_string(VelGlobals::bestScore)));
+  labelScore = VelGlobals::bestScore;
+}

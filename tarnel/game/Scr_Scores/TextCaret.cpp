@@ -1,0 +1,27 @@
+#include <tarnel/game/Scr_Scores/TextCaret.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+#include <cmath>
+
+#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/ui/Image.h>
+
+TARNEL_COMPONENT(TextCaret, tarnel::Component);
+
+namespace {
+
+// Rises from 0 to `length` and falls back over 2 × `length`.
+float PingPong(float t, float length) {
+  const float cycle = std::fmod(t, 2 * length);
+  return length - std::fabs(cycle - length);
+}
+
+}  // namespace
+
+void TextCaret::OnFrame() {
+  auto* image = GetComponent<tarnel::Image>();
+  if (!image) return;
+  const float t = tarnel::Time::time();
+  image->SetAlpha(PingPong(2 * t, 0.8f) > 0.4f ? 0.6f : 0.0f);
+}

@@ -1,0 +1,6 @@
+#include <tarnel/game/Scr_Scores/UploadWindow.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+
+TARNEL_COMPONENT(UploadWindow, tarnel::Component);
+TARNEL_FIELDS(UploadWindow, scalableObjects);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <tarnel/engine/core/Component.h>
+
+// Marks the objects of the VK share button; it has no behaviour.
+class VkHider : public tarnel::Component {};

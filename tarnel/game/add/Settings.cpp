@@ -1,0 +1,34 @@
+#include <tarnel/game/add/Settings.h>
+
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/engine/services/StoredSettings.h>
+#include <tarnel/engine/ui/Toggle.h>
+#include <tarnel/game/add/GlobalSettings.h>
+
+TARNEL_COMPONENT(Settings, tarnel::Component);
+TARNEL_FIELDS(Settings, inputToggle, touch, tilt);
+TARNEL_OPERATIONS(Settings, OnToggleInput, RefreshState);
+
+void Settings::OnStart() {
+  if (!inputToggle) return;
+  inputToggle->onValueChanged.AddListener([this](bool on) { OnToggleInput(on); });
+  inputToggle->SetIsOnWithoutNotify(tarnel::StoredSettings::GetInt(GlobalSettings::kInputKey, 0) ==
+                                    0);
+}
+
+void Settings::OnEnable() {
+  RefreshState();
+}
+
+void Settings::OnToggleInput(bool flag) {
+  tarnel::StoredSettings::SetInt(GlobalSettings::kInputKey, flag ? 0 : 1);
+  RefreshState();
+}
+
+void Settings::RefreshState() {
+  const int32_t value = tarnel::StoredSettings::GetInt(GlobalSettings::kInputKey, 0);
+  if (tilt) tilt->SetActive(value == 0);
+  if (touch) touch->SetActive(value == 1);
+  GlobalSettings::IsTilt = value == 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Object.h>
+
+namespace tarnel {
+class SceneObject;
+class Toggle;
+}  // namespace tarnel
+
+// The settings screen's steering choice: the toggle is on for tilt steering and off for the
+// touch rig; `tilt` and `touch` illustrate the stored mode.
+class Settings : public tarnel::Component {
+ public:
+  tarnel::Ref<tarnel::Toggle> inputToggle;
+  tarnel::Ref<tarnel::SceneObject> touch;
+  tarnel::Ref<tarnel::SceneObject> tilt;
+
+  // Stores "input" = 0 for on (tilt), 1 for off (touch), then refreshes.
+  void OnToggleInput(bool flag);
+  // Shows the illustration of the stored mode and updates GlobalSettings::IsTilt.
+  void RefreshState();
+
+ protected:
+  void OnStart() override;
+  void OnEnable() override;
+};

@@ -1,0 +1,172 @@
+#include <tarnel/platform/fsm/PropertyDescriptor.h>
+
+#include <fmt/format.h>
+
+#include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/platform/fsm/Binder.h>
+
+namespace tarnel::fsm {
+
+TARNEL_CLASS(PropertyDescriptor);
+TARNEL_FIELDS(PropertyDescriptor, targetObject, propertyName, boolParameter, intParameter,
+              floatParameter, textParameter, vectorParameter, objectParameter, setter);
+
+namespace {
+
+using reflect::ClassInfo;
+using reflect::Field;
+using reflect::Instance;
+using reflect::Kind;
+using reflect::Registry;
+
+struct Found {
+  const Field* field = nullptr;
+  void* owner = nullptr;
+};
+
+Found FindIn(const Instance& instance, std::string_view typeName, std::string_view field) {
+  if (!instance) return {};
+  if (!typeName.empty()) {
+    const ClassInfo* wanted = Registry::Instance().FindClass(typeName);
+    if (!wanted || !instance.cls->DerivesFrom(*wanted)) return {};
+  }
+  const Field* f = instance.cls->FindField(field);
+  if (!f) return {};
+  return {f, ClassInfo::Upcast(instance, f->owner())};
+}
+
+std::string NameOf(Object* target) {
+  if (auto* go = dynamic_cast<SceneObject*>(target)) return "'" + go->name() + "'";
+  if (auto* c = dynamic_cast<Component*>(target)) {
+    Instance i = Registry::Instance().Of(c);
+    return fmt::format("the {} on '{}'", i ? i.cls->name() : "component", c->sceneObject()->name());
+  }
+  return "the target";
+}
+
+}  // namespace
+
+void PropertyDescriptor::Bind(Binder& b) {
+  b.Bind(targetObject, "targetObject");
+  b.Bind(boolParameter, "boolParameter");
+  b.Bind(intParameter, "intParameter");
+  b.Bind(floatParameter, "floatParameter");
+  b.Bind(textParameter, "textParameter");
+  b.Bind(vectorParameter, "vectorParameter");
+  b.Bind(objectParameter, "objectParameter");
+}
+
+bool PropertyDescriptor::Resolve(std::string& error) {
+  Object* target = targetObject.Get();
+  if (!target) {
+    error = "the target object is missing";
+    return false;
+  }
+  if (m_field && m_resolvedFor.get() == target) return true;
+  m_field = nullptr;
+  m_resolvedFor = target;
+  std::string_view name = propertyName;
+  std::string_view typeName;
+  if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+    typeName = name.substr(0, dot);
+    name = name.substr(dot + 1);
+  }
+  Found found;
+  Registry& registry = Registry::Instance();
+  if (auto* c = dynamic_cast<Component*>(target)) {
+    found = FindIn(registry.Of(c), typeName, name);
+  } else if (auto* go = dynamic_cast<SceneObject*>(target)) {
+    if (typeName.empty())
+      if (const ClassInfo* own = registry.FindClass(typeid(SceneObject)); own && own->registered())
+        found = FindIn(Instance{go, own}, {}, name);
+    for (const auto& component : go->components()) {
+      if (found.field) break;
+      found = FindIn(registry.Of(component.get()), typeName, name);
+    }
+  }
+  if (!found.field) {
+    error = fmt::format("{} has no property '{}'", NameOf(target), propertyName);
+    return false;
+  }
+  m_field = found.field;
+  m_owner = found.owner;
+  return true;
+}
+
+bool PropertyDescriptor::SetProperty(std::string& error) {
+  if (!Resolve(error)) return false;
+  reflect::Value value;
+  switch (m_field->type().kind) {
+    case Kind::Bool:
+      value = boolParameter.Get();
+      break;
+    case Kind::Int:
+    case Kind::Enum:
+      value = intParameter.Get();
+      break;
+    case Kind::Float:
+      value = floatParameter.Get();
+      break;
+    case Kind::Text:
+    case Kind::Text16:
+    case Kind::Resource:
+      value = textParameter.Get();
+      break;
+    case Kind::Vector2:
+      value = vectorParameter.Get().xy();
+      break;
+    case Kind::Vector3:
+      value = vectorParameter.Get();
+      break;
+    case Kind::Object:
+      value = SceneObjectOf(objectParameter.Get());
+      break;
+    case Kind::Component:
+      value = dynamic_cast<Component*>(objectParameter.Get());
+      break;
+    default:
+      error = fmt::format("property '{}' is a {}, which no parameter sets", propertyName,
+                          m_field->type().Describe());
+      return false;
+  }
+  std::string refused;
+  if (!m_field->Set(m_owner, value, refused)) {
+    error = fmt::format("property '{}': {}", propertyName, refused);
+    return false;
+  }
+  return true;
+}
+
+bool PropertyDescriptor::GetProperty(std::string& error) {
+  if (!Resolve(error)) return false;
+  const reflect::Value value = m_field->Get(m_owner);
+  if (auto* v = value.As<bool>())
+    boolParameter.Set(*v);
+  else if (auto* v = value.As<int32_t>())
+    intParameter.Set(*v);
+  else if (auto* v = value.As<float>())
+    floatParameter.Set(*v);
+  else if (auto* v = value.As<std::u16string>())
+    textParameter.Set(*v);
+  else if (auto* v = value.As<std::string>())
+    textParameter.Set(ToUtf16(*v));
+  else if (auto* v = value.As<Vector2>())
+    vectorParameter.Set(*v);
+  else if (auto* v = value.As<Vector3>())
+    vectorParameter.Set(*v);
+  else if (auto* v = value.As<SceneObject*>()) {
+    if (Variable* var = objectParameter.bound()) var->objectValue = *v;
+  } else if (auto* v = value.As<Component*>()) {
+    if (Variable* var = objectParameter.bound()) var->objectValue = *v;
+  } else {
+    error = fmt::format("property '{}' is a {}, which no parameter takes", propertyName,
+                        m_field->type().Describe());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tarnel::fsm

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <tarnel/engine/core/Object.h>
+#include <tarnel/platform/fsm/ObjectParam.h>
+#include <tarnel/platform/fsm/Param.h>
+
+namespace tarnel::reflect {
+class Field;
+}
+
+namespace tarnel::fsm {
+
+class Binder;
+
+// Names a property of an object and where its value comes from (or goes to): the target
+// object (a variable or a constant), the property's name, one parameter per value type, and
+// whether the descriptor sets the property (setter) or reads it.
+//
+// The property is found through the reflection by its field name: on a component target, on
+// that component; on a scene object target, on the scene object itself and then on its
+// components in order. "Type.field" limits the search to components of that registered type.
+// The field's kind chooses the parameter: bool, int (also enums, by value), float, text (also
+// texts in UTF-8, enums by name and resources by path), vector (vector 2 and 3), object
+// (object and component references).
+//
+// The lookup is made once per target object and kept while the target stays the same, so a
+// set in every frame costs no name lookup.
+class PropertyDescriptor {
+ public:
+  PropertyDescriptor() = default;
+  static PropertyDescriptor Setter() {
+    PropertyDescriptor d;
+    d.setter = true;
+    return d;
+  }
+
+  ObjectParam targetObject;
+  std::string propertyName;
+  Param<bool> boolParameter;
+  Param<int32_t> intParameter;
+  Param<float> floatParameter;
+  Param<std::u16string> textParameter;
+  Param<Vector3> vectorParameter;
+  ObjectParam objectParameter;
+  bool setter = false;
+
+  void Bind(Binder& b);
+  // Sets the property to the matching parameter's value. False with `error` set when the
+  // target is missing, the property is unknown or its type has no parameter or refuses the
+  // value; nothing changes then.
+  bool SetProperty(std::string& error);
+  // Reads the property into the matching parameter (its variable, if one is named).
+  bool GetProperty(std::string& error);
+
+ private:
+  bool Resolve(std::string& error);
+
+  Ref<Object> m_resolvedFor;
+  const reflect::Field* m_field = nullptr;
+  void* m_owner = nullptr;  // the field's owning part of the target
+};
+
+}  // namespace tarnel::fsm

@@ -1,0 +1,30 @@
+#include <tarnel/platform/fsm/actions/AssignProperty.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/platform/fsm/Binder.h>
+
+namespace tarnel::fsm {
+
+TARNEL_CLASS(AssignProperty, Action);
+TARNEL_FIELDS(AssignProperty, property, everyFrame);
+
+void AssignProperty::Reset() {
+  property = PropertyDescriptor::Setter();
+  everyFrame = false;
+}
+
+void AssignProperty::Bind(Binder& b) {
+  property.Bind(b);
+}
+
+void AssignProperty::OnEnter() {
+  Apply();
+  if (!everyFrame) Finish();
+}
+
+void AssignProperty::Apply() {
+  std::string error;
+  if (!(property.setter ? property.SetProperty(error) : property.GetProperty(error))) Fail(error);
+}
+
+}  // namespace tarnel::fsm

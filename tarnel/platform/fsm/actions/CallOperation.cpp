@@ -1,0 +1,113 @@
+#include <tarnel/platform/fsm/actions/CallOperation.h>
+
+#include <fmt/format.h>
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/platform/fsm/Binder.h>
+
+namespace tarnel::fsm {
+
+TARNEL_ENUM(ArgumentKind, None, Bool, Int, Float, Text, Object);
+TARNEL_CLASS(CallOperation, Action);
+TARNEL_FIELDS(CallOperation, target, operation, argument, boolArgument, intArgument, floatArgument,
+              textArgument, objectArgument);
+
+using reflect::ClassInfo;
+using reflect::Registry;
+
+void CallOperation::Reset() {
+  target = {};
+  operation.clear();
+  argument = ArgumentKind::None;
+  boolArgument = false;
+  intArgument = 0;
+  floatArgument = 0.0f;
+  textArgument = std::u16string();
+  objectArgument = {};
+}
+
+void CallOperation::Bind(Binder& b) {
+  b.Bind(target, "target");
+  b.Bind(boolArgument, "boolArgument");
+  b.Bind(intArgument, "intArgument");
+  b.Bind(floatArgument, "floatArgument");
+  b.Bind(textArgument, "textArgument");
+  b.Bind(objectArgument, "objectArgument");
+  if (operation.empty()) b.Error("operation", "no operation is named");
+}
+
+// A component target names its own component; for a scene object, the object's own operations
+// come first, then its components in order. The result is kept while the target stays the same.
+bool CallOperation::Resolve(SceneObject* object, std::string& error) {
+  auto* asComponent = dynamic_cast<Component*>(target.named() ? target.Get() : nullptr);
+  if (m_operation && m_resolvedFor.get() == object && m_on) return true;
+  m_operation = nullptr;
+  m_resolvedFor = object;
+  std::string_view name = operation;
+  std::string_view typeName;
+  if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+    typeName = name.substr(0, dot);
+    name = name.substr(dot + 1);
+  }
+  const ClassInfo* wanted = typeName.empty() ? nullptr : Registry::Instance().FindClass(typeName);
+  auto tryComponent = [&](Component* c) {
+    const reflect::Instance i = Registry::Instance().Of(c);
+    if (!i || (wanted && !i.cls->DerivesFrom(*wanted))) return false;
+    const reflect::Operation* op = i.cls->FindOperation(name);
+    if (!op) return false;
+    m_operation = op;
+    m_on = c;
+    m_owner = ClassInfo::Upcast(i, op->owner());
+    return true;
+  };
+  const ClassInfo* own = Registry::Instance().FindClass(typeid(SceneObject));
+  if (asComponent) {
+    tryComponent(asComponent);
+  } else if (const reflect::Operation* op = !wanted && own ? own->FindOperation(name) : nullptr) {
+    m_operation = op;
+    m_on = object;
+    m_owner = object;
+  } else {
+    for (const auto& c : object->components())
+      if (tryComponent(c.get())) break;
+  }
+  if (!m_operation) error = fmt::format("'{}' has no operation '{}'", object->name(), operation);
+  return m_operation != nullptr;
+}
+
+void CallOperation::OnEnter() {
+  Finish();
+  SceneObject* object = SceneObjectOf(target, owner());
+  if (!object) return Fail("the target object is missing");
+  std::string error;
+  if (!Resolve(object, error)) return Fail(error);
+  reflect::Value value;
+  switch (argument) {
+    case ArgumentKind::None:
+      break;
+    case ArgumentKind::Bool:
+      value = boolArgument.Get();
+      break;
+    case ArgumentKind::Int:
+      value = intArgument.Get();
+      break;
+    case ArgumentKind::Float:
+      value = floatArgument.Get();
+      break;
+    case ArgumentKind::Text:
+      value = textArgument.Get();
+      break;
+    case ArgumentKind::Object:
+      if (auto* c = dynamic_cast<Component*>(objectArgument.Get()))
+        value = c;
+      else
+        value = SceneObjectOf(objectArgument.Get());
+      break;
+  }
+  if (!m_operation->Invoke(m_owner, value, error))
+    Fail(fmt::format("operation '{}': {}", operation, error));
+}
+
+}  // namespace tarnel::fsm

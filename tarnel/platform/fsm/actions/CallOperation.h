@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <tarnel/platform/fsm/Action.h>
+#include <tarnel/platform/fsm/ObjectParam.h>
+#include <tarnel/platform/fsm/Param.h>
+
+namespace tarnel {
+class Component;
+}
+namespace tarnel::reflect {
+class Operation;
+}
+
+namespace tarnel::fsm {
+
+// The kind of argument an operation call passes.
+enum class ArgumentKind { None, Bool, Int, Float, Text, Object };
+
+// Calls a registered operation by name (`operation`, or "Type.operation" to pick the
+// component type) on the `target` (nothing named: the machine's own object; a scene object:
+// the first of its components that has it), on entry, with the argument of `argument` kind.
+// Finishes on entry. An unknown operation or a refused argument is an action error.
+class CallOperation : public Action {
+ public:
+  CallOperation() { Reset(); }
+
+  ObjectParam target;
+  std::string operation;
+  ArgumentKind argument;
+  Param<bool> boolArgument;
+  Param<int32_t> intArgument;
+  Param<float> floatArgument;
+  Param<std::u16string> textArgument;
+  ObjectParam objectArgument;
+
+  void Reset() override;
+  void Bind(Binder& b) override;
+  void OnEnter() override;
+
+ private:
+  bool Resolve(SceneObject* object, std::string& error);
+
+  Ref<SceneObject> m_resolvedFor;
+  const reflect::Operation* m_operation = nullptr;
+  Ref<Object> m_on;  // the component (or scene object) the operation is called on
+  void* m_owner = nullptr;
+};
+
+}  // namespace tarnel::fsm

@@ -1,0 +1,132 @@
+#include <tarnel/server/ScoreStore.h>
+
+#include <future>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/server/SqliteScoreStore.h>
+#include <tarnel/server/postgres/PostgresScoreStore.h>
+
+namespace tarnel::server {
+
+namespace {
+
+constexpr int64_t kMicrosPerDay = int64_t{86'400} * 1'000'000;
+// A larger batch would only make the posts at its front wait longer for their answer.
+constexpr size_t kMaxBatch = 1024;
+
+bool IsPostgresUri(const std::string& database) {
+  return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
+}
+
+}  // namespace
+
+int64_t DayOfMicros(int64_t micros) {
+  int64_t day = micros / kMicrosPerDay;
+  if (micros % kMicrosPerDay < 0) --day;
+  return day;
+}
+
+std::vector<ScorePostRecord> FoldPosts(const std::vector<ScorePostRecord>& posts) {
+  std::vector<ScorePostRecord> folded;
+  std::map<std::pair<std::string_view, std::string_view>, size_t> at;
+  for (const ScorePostRecord& post : posts) {
+    const auto [slot, fresh] = at.try_emplace({post.game, post.device}, folded.size());
+    if (fresh) {
+      folded.push_back(post);
+      continue;
+    }
+    ScorePostRecord& into = folded[slot->second];
+    into.name = post.name;
+    if (post.score > into.score) {
+      into.score = post.score;
+      into.atMicros = post.atMicros;
+    }
+  }
+  return folded;
+}
+
+std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& database,
+                                             const std::filesystem::path& sqliteFile) {
+  if (database.empty()) return SqliteScoreStore::Open(sqliteFile);
+  if (IsPostgresUri(database)) return PostgresScoreStore::Open(database);
+  throw StoreError("unknown database \"" + database +
+                   "\": give a postgresql:// URI, or none for SQLite in the data folder");
+}
+
+ScoreStore::~ScoreStore() {
+  StopWriter();
+}
+
+void ScoreStore::StartWriter() {
+  std::lock_guard lock(m_queueMutex);
+  if (m_writerRunning) return;
+  m_writerRunning = true;
+  m_writer = std::thread([this] { WriterLoop(); });
+}
+
+void ScoreStore::StopWriter() {
+  {
+    std::lock_guard lock(m_queueMutex);
+    m_stopping = true;
+  }
+  m_queueReady.notify_all();
+  if (m_writer.joinable()) m_writer.join();
+}
+
+void ScoreStore::Submit(ScorePostRecord post, Stored done) {
+  {
+    std::lock_guard lock(m_queueMutex);
+    if (!m_stopping) {
+      m_queue.push_back(Queued{std::move(post), std::move(done)});
+      m_queueReady.notify_one();
+      return;
+    }
+  }
+  done(false);
+}
+
+void ScoreStore::WriterLoop() {
+  std::vector<Queued> batch;
+  std::vector<ScorePostRecord> posts;
+  while (true) {
+    {
+      std::unique_lock lock(m_queueMutex);
+      m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+      if (m_queue.empty()) return;  // stopping, and everything queued is committed
+      // Whatever piled up while the last batch was being made durable goes in this one.
+      while (!m_queue.empty() && batch.size() < kMaxBatch) {
+        batch.push_back(std::move(m_queue.front()));
+        m_queue.pop_front();
+      }
+    }
+    posts.clear();
+    for (Queued& queued : batch) posts.push_back(std::move(queued.post));
+    bool stored = true;
+    try {
+      CommitBatch(posts);
+    } catch (const std::exception& e) {
+      Log::Error("Server", "cannot store {} score posts: {}", posts.size(), e.what());
+      stored = false;
+    }
+    for (Queued& queued : batch) queued.done(stored);
+    batch.clear();
+  }
+}
+
+ScoreEntry ScoreStore::Post(std::string_view game, std::string_view device, std::string_view name,
+                            int64_t score, int64_t nowMicros) {
+  std::promise<bool> result;
+  std::future<bool> stored = result.get_future();
+  Submit(
+      ScorePostRecord{std::string(game), std::string(device), std::string(name), score, nowMicros},
+      [&result](bool ok) { result.set_value(ok); });
+  if (!stored.get()) throw StoreError("the score post was not stored");
+  std::optional<ScoreEntry> entry = Find(game, device);
+  if (!entry) throw StoreError("the stored score post cannot be read back");
+  return *entry;
+}
+
+}  // namespace tarnel::server

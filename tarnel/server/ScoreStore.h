@@ -1,0 +1,115 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <tarnel/server/StoreError.h>
+
+namespace tarnel::server {
+
+// One player's entry on a game's board: the best score of a device, the name last posted from
+// it and when that best score was set.
+struct ScoreEntry {
+  std::string device;
+  std::string name;
+  int64_t score = 0;
+  int64_t setAtMicros = 0;  // since the Unix epoch
+};
+
+// A post on its way to the board.
+struct ScorePostRecord {
+  std::string game;
+  std::string device;
+  std::string name;
+  int64_t score = 0;
+  int64_t atMicros = 0;  // the time that becomes the entry's when this is a new best
+};
+
+// The day (since the Unix epoch, UTC) a time falls on; days before 1970 are negative.
+int64_t DayOfMicros(int64_t micros);
+
+// Posts folded to one per (game, device), in the order each pair first comes, holding what
+// applying that pair's posts one after another leaves on any entry: the last name, the highest
+// score and the time of the first post that reached it. For stores that write a batch as one
+// statement, which may touch each row only once.
+std::vector<ScorePostRecord> FoldPosts(const std::vector<ScorePostRecord>& posts);
+
+// The score board's storage: one entry per (game, device). Every method may be called from any
+// thread. Posts go to one writer that commits them in batches, in the order they were
+// submitted; a post is reported stored only once its batch is durable, and a failed batch
+// stores none of its posts. Reads see every post reported stored.
+class ScoreStore {
+ public:
+  // `database` empty: SQLite at `sqliteFile`; "postgresql://..." or "postgres://...": that
+  // PostgreSQL database. Creates or migrates the schema. Throws StoreError.
+  static std::unique_ptr<ScoreStore> Open(const std::string& database,
+                                          const std::filesystem::path& sqliteFile);
+
+  virtual ~ScoreStore();
+  ScoreStore(const ScoreStore&) = delete;
+  ScoreStore& operator=(const ScoreStore&) = delete;
+
+  // Called on the writer's thread once the post's batch is durable (true) or has failed
+  // (false; the failure is logged). It must not block.
+  using Stored = std::function<void(bool stored)>;
+
+  // Queues a post: the entry keeps the higher of its score and `score` (a new best takes the
+  // time `atMicros`; an equal or lower score keeps the time of the earlier best) and takes the
+  // name in any case.
+  void Submit(ScorePostRecord post, Stored done);
+
+  // Submit() and wait. Returns the entry as stored afterwards; throws StoreError when the
+  // post was not stored.
+  ScoreEntry Post(std::string_view game, std::string_view device, std::string_view name,
+                  int64_t score, int64_t nowMicros);
+
+  // At most `limit` entries of the game whose best score was set at or after `sinceMicros`,
+  // best first; equal scores in the order they were set. Reads only about the rows it returns
+  // (plus one per day of the period), however large the board.
+  virtual std::vector<ScoreEntry> Top(std::string_view game, int64_t sinceMicros, size_t limit) = 0;
+
+  virtual std::optional<ScoreEntry> Find(std::string_view game, std::string_view device) = 0;
+
+  // Throws StoreError when the storage cannot be read.
+  virtual void Check() = 0;
+
+  // Which kind of storage: "sqlite" or "postgresql".
+  virtual std::string_view Kind() const = 0;
+
+ protected:
+  ScoreStore() = default;
+
+  // Stores the posts, in order, as one durable transaction, or none of them (throws).
+  virtual void CommitBatch(const std::vector<ScorePostRecord>& posts) = 0;
+
+  // The writer runs CommitBatch, so it starts once the derived store is complete and stops
+  // (after committing what is queued) before the derived store goes.
+  void StartWriter();
+  void StopWriter();
+
+ private:
+  void WriterLoop();
+
+  struct Queued {
+    ScorePostRecord post;
+    Stored done;
+  };
+  std::mutex m_queueMutex;
+  std::condition_variable m_queueReady;
+  std::deque<Queued> m_queue;
+  bool m_stopping = false;
+  bool m_writerRunning = false;
+  std::thread m_writer;
+};
+
+}  // namespace tarnel::server

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <tarnel/server/AccessLog.h>
+
+namespace tarnel::server {
+
+// How a ReferenceServer is set up. Only dataDir and postSalt have no usable default.
+struct ServerOptions {
+  std::string host = "127.0.0.1";   // loopback unless the operator asks for more
+  int port = 0;                     // 0: the system picks a free port
+  std::filesystem::path dataDir;    // adconfig.json (and scores.db); created when missing
+  std::filesystem::path staticDir;  // served under "/"; empty: no static files
+  // Where the score board lives: empty for SQLite in dataDir/scores.db, or a PostgreSQL
+  // connection URI ("postgresql://user@host:5432/db") for several servers sharing one board.
+  std::string database;
+  std::string postSalt;                 // the score signature's salt, from the build settings
+  size_t threads = 4;                   // event loops; each serves any number of connections
+  size_t maxUrlLength = 8 * 1024;       // longer request targets get 414
+  size_t maxHeaderBytes = 16 * 1024;    // request line and header lines: 431
+  size_t maxHeaderCount = 100;          // header lines: 431
+  size_t maxPayloadLength = 64 * 1024;  // longer request bodies get 413
+  size_t maxStaticFileBytes = 32 * 1024 * 1024;
+  size_t maxAdConfigBytes = 64 * 1024;  // a larger ad configuration file is an operator error
+  int keepAliveSeconds = 5;             // an idle connection is closed after this long
+  int requestTimeoutSeconds = 10;       // from a request's first byte to its last
+  int writeTimeoutSeconds = 10;         // writing one answer to a client that does not read
+  int shutdownGraceMillis = 2000;       // Stop() closes what is still open after this long
+  size_t maxConnections = 10000;        // at the cap, the longest-waiting connection goes
+  AccessLogTarget accessLog = AccessLogTarget::EngineLog;
+  std::filesystem::path accessLogFile;  // for AccessLogTarget::File
+  // Wall-clock time in microseconds since the Unix epoch; the system clock when empty.
+  // Tests set it to move through the ranking periods.
+  std::function<int64_t()> clock;
+};
+
+}  // namespace tarnel::server

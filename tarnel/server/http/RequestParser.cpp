@@ -1,0 +1,207 @@
+#include <tarnel/server/http/RequestParser.h>
+
+#include <boost/beast/http/basic_parser.hpp>
+#include <boost/beast/http/error.hpp>
+
+#include <optional>
+#include <string>
+
+#include <tarnel/server/http/Target.h>
+
+namespace tarnel::server::http {
+
+namespace beast = boost::beast;
+using beast::http::field;
+using beast::http::verb;
+
+namespace {
+
+// Beast reads the framing; this class keeps only what the routes need and applies the limits
+// and rules Beast leaves to the application. A refusal sets an error in Beast's callback (so it
+// stops at once) and keeps the status to answer with.
+class Reader final : public beast::http::basic_parser<true> {
+ public:
+  explicit Reader(const RequestLimits& limits) : m_limits(limits) {
+    header_limit(static_cast<std::uint32_t>(limits.maxHeaderBytes));
+    body_limit(limits.maxBodyBytes);
+    // The header alone first: Beast's own limit leaves out the request line when the whole
+    // header arrives at once, so its size is checked here before the body is read.
+    eager(false);
+  }
+
+  HttpRequest request;
+  int refusal = 0;
+  size_t rangeCount = 0;
+
+ private:
+  void Refuse(int status, beast::error_code& ec) {
+    refusal = status;
+    ec = beast::http::error::bad_value;
+  }
+
+  void on_request_impl(verb, beast::string_view method, beast::string_view target, int version,
+                       beast::error_code& ec) override {
+    if (version != 10 && version != 11) return Refuse(505, ec);
+    if (target.size() > m_limits.maxTargetBytes) return Refuse(414, ec);
+    // Only the origin form: an absolute URL or "*" names no file of ours.
+    if (target.empty() || target.front() != '/') return Refuse(400, ec);
+    request.method.assign(method.data(), method.size());
+    request.target.assign(target.data(), target.size());
+    request.version = version;
+  }
+
+  void on_response_impl(int, beast::string_view, int, beast::error_code& ec) override {
+    ec = beast::http::error::bad_method;
+  }
+
+  void on_field_impl(field name, beast::string_view, beast::string_view value,
+                     beast::error_code& ec) override {
+    if (++m_fields > m_limits.maxHeaderCount) return Refuse(431, ec);
+    switch (name) {
+      case field::host:
+        ++m_hosts;
+        break;
+      case field::content_length:
+        m_contentLength = true;
+        if (value != "0") m_nonEmptyBody = true;
+        break;
+      case field::transfer_encoding:
+        m_transferEncoding = true;
+        break;
+      case field::range:
+        if (++rangeCount == 1) request.range = std::string(value.data(), value.size());
+        break;
+      default:
+        break;
+    }
+  }
+
+  void on_header_impl(beast::error_code& ec) override {
+    if (request.version == 11 && m_hosts != 1) return Refuse(400, ec);
+    if (m_hosts > 1) return Refuse(400, ec);
+    // Two framings would let a proxy and this server disagree on where the request ends.
+    if (m_contentLength && m_transferEncoding) return Refuse(400, ec);
+    // A body on GET or HEAD has no meaning here; reading past it as a request of its own is
+    // how a second request would be smuggled in, so the connection ends instead.
+    if ((request.method == "GET" || request.method == "HEAD") &&
+        (m_nonEmptyBody || m_transferEncoding))
+      return Refuse(400, ec);
+    if (rangeCount > 1) request.range.reset();
+    request.keepAlive = keep_alive();
+    SplitTarget(request.target, request.path, request.query);
+  }
+
+  void on_body_init_impl(const boost::optional<std::uint64_t>& length,
+                         beast::error_code& ec) override {
+    if (length && *length > m_limits.maxBodyBytes) Refuse(413, ec);
+  }
+
+  std::size_t on_body_impl(beast::string_view body, beast::error_code&) override {
+    return body.size();
+  }
+
+  void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
+
+  std::size_t on_chunk_body_impl(std::uint64_t, beast::string_view body,
+                                 beast::error_code&) override {
+    return body.size();
+  }
+
+  void on_finish_impl(beast::error_code&) override {}
+
+  const RequestLimits& m_limits;
+  size_t m_fields = 0;
+  size_t m_hosts = 0;
+  bool m_contentLength = false;
+  bool m_nonEmptyBody = false;
+  bool m_transferEncoding = false;
+};
+
+}  // namespace
+
+struct RequestParser::Impl {
+  std::optional<Reader> reader;
+  State state = State::NeedMore;
+  int refusal = 0;
+  bool started = false;
+  bool headerChecked = false;
+};
+
+RequestParser::RequestParser(const RequestLimits& limits)
+    : m_limits(limits), m_impl(std::make_unique<Impl>()) {
+  Reset();
+}
+
+RequestParser::~RequestParser() = default;
+
+size_t RequestParser::Feed(std::string_view bytes) {
+  Impl& impl = *m_impl;
+  if (impl.state != State::NeedMore || bytes.empty()) return 0;
+  impl.started = true;
+  Reader& reader = *impl.reader;
+  size_t used = 0;
+  // Beast reads the whole header in one call and then the body as far as it has arrived, so
+  // it is called until it either wants more bytes or is done.
+  while (used < bytes.size() && !reader.is_done()) {
+    beast::error_code ec;
+    size_t n = reader.put(boost::asio::buffer(bytes.data() + used, bytes.size() - used), ec);
+    used += n;
+    if (ec == beast::http::error::need_more) break;
+    if (ec) {
+      impl.state = State::Refused;
+      if (reader.refusal != 0)
+        impl.refusal = reader.refusal;
+      else if (ec == beast::http::error::header_limit)
+        impl.refusal = 431;
+      else if (ec == beast::http::error::body_limit)
+        impl.refusal = 413;
+      else
+        impl.refusal = 400;
+      return used;
+    }
+    if (!impl.headerChecked && reader.is_header_done()) {
+      // Beast takes the whole header in one call, so `n` is its size.
+      impl.headerChecked = true;
+      if (n > m_limits.maxHeaderBytes) {
+        impl.state = State::Refused;
+        impl.refusal = 431;
+        return used;
+      }
+      reader.eager(true);
+      continue;
+    }
+    if (n == 0) break;
+  }
+  if (reader.is_done()) impl.state = State::Complete;
+  return used;
+}
+
+RequestParser::State RequestParser::GetState() const {
+  return m_impl->state;
+}
+
+int RequestParser::RefusalStatus() const {
+  return m_impl->refusal;
+}
+
+bool RequestParser::Started() const {
+  return m_impl->started;
+}
+
+bool RequestParser::HeaderComplete() const {
+  return m_impl->reader->is_header_done();
+}
+
+HttpRequest RequestParser::Take() {
+  return std::move(m_impl->reader->request);
+}
+
+void RequestParser::Reset() {
+  m_impl->reader.emplace(m_limits);
+  m_impl->state = State::NeedMore;
+  m_impl->refusal = 0;
+  m_impl->started = false;
+  m_impl->headerChecked = false;
+}
+
+}  // namespace tarnel::server::http

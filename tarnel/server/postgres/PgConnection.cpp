@@ -1,0 +1,118 @@
+#include <tarnel/server/postgres/PgConnection.h>
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace tarnel::server {
+
+PgResult::PgResult(PgResult&& other) noexcept : m_result(std::exchange(other.m_result, nullptr)) {}
+
+PgResult& PgResult::operator=(PgResult&& other) noexcept {
+  if (this != &other) {
+    PQclear(m_result);
+    m_result = std::exchange(other.m_result, nullptr);
+  }
+  return *this;
+}
+
+PgResult::~PgResult() {
+  PQclear(m_result);
+}
+
+int PgResult::Rows() const {
+  return PQntuples(m_result);
+}
+
+std::string PgResult::Text(int row, int column) const {
+  return std::string(PQgetvalue(m_result, row, column),
+                     static_cast<size_t>(PQgetlength(m_result, row, column)));
+}
+
+int64_t PgResult::Int64(int row, int column) const {
+  return std::strtoll(PQgetvalue(m_result, row, column), nullptr, 10);
+}
+
+PgConnection PgConnection::Connect(const std::string& uri) {
+  PGconn* conn = PQconnectdb(uri.c_str());
+  if (conn == nullptr) throw PgError("cannot connect to PostgreSQL: out of memory");
+  if (PQstatus(conn) != CONNECTION_OK) {
+    // The URI may hold a password: only libpq's message is shown.
+    std::string message = std::string("cannot connect to PostgreSQL: ") + PQerrorMessage(conn);
+    PQfinish(conn);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    throw PgError(message);
+  }
+  PgConnection connection(conn);
+  // Names and devices are UTF-8 whatever the server's default is.
+  connection.Exec("SET client_encoding = 'UTF8'");
+  return connection;
+}
+
+PgConnection::PgConnection(PgConnection&& other) noexcept
+    : m_conn(std::exchange(other.m_conn, nullptr)) {}
+
+PgConnection& PgConnection::operator=(PgConnection&& other) noexcept {
+  if (this != &other) {
+    if (m_conn != nullptr) PQfinish(m_conn);
+    m_conn = std::exchange(other.m_conn, nullptr);
+  }
+  return *this;
+}
+
+PgConnection::~PgConnection() {
+  if (m_conn != nullptr) PQfinish(m_conn);
+}
+
+PgResult PgConnection::Check(pg_result* result, std::string_view what) {
+  PgResult owned(result);
+  ExecStatusType status = result != nullptr ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    std::string message =
+        std::string(what) + ": " +
+        (result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    throw PgError(message);
+  }
+  return owned;
+}
+
+void PgConnection::Exec(const char* sql) {
+  Check(PQexec(m_conn, sql), std::string("cannot run \"") + sql + "\"");
+}
+
+namespace {
+
+std::vector<const char*> Values(const std::vector<std::string>& params) {
+  std::vector<const char*> values;
+  values.reserve(params.size());
+  for (const std::string& param : params) values.push_back(param.c_str());
+  return values;
+}
+
+}  // namespace
+
+PgResult PgConnection::Query(const char* sql, const std::vector<std::string>& params) {
+  std::vector<const char*> values = Values(params);
+  return Check(PQexecParams(m_conn, sql, static_cast<int>(values.size()), nullptr, values.data(),
+                            nullptr, nullptr, 0),
+               std::string("cannot run \"") + sql + "\"");
+}
+
+void PgConnection::Prepare(const char* name, const char* sql) {
+  Check(PQprepare(m_conn, name, sql, 0, nullptr), std::string("cannot prepare \"") + sql + "\"");
+}
+
+PgResult PgConnection::Run(const char* name, const std::vector<std::string>& params) {
+  std::vector<const char*> values = Values(params);
+  return Check(PQexecPrepared(m_conn, name, static_cast<int>(values.size()), values.data(), nullptr,
+                              nullptr, 0),
+               std::string("cannot run the statement ") + name);
+}
+
+bool PgConnection::Healthy() const {
+  return m_conn != nullptr && PQstatus(m_conn) == CONNECTION_OK;
+}
+
+}  // namespace tarnel::server

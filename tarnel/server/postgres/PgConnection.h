@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tarnel/server/StoreError.h>
+
+struct pg_conn;
+struct pg_result;
+
+namespace tarnel::server {
+
+// Any failure of PostgreSQL: the message carries the server's or libpq's own text.
+class PgError : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
+// Owns one query result. Move-only.
+class PgResult {
+ public:
+  explicit PgResult(pg_result* result) : m_result(result) {}
+  PgResult(PgResult&& other) noexcept;
+  PgResult& operator=(PgResult&& other) noexcept;
+  PgResult(const PgResult&) = delete;
+  PgResult& operator=(const PgResult&) = delete;
+  ~PgResult();
+
+  int Rows() const;
+  std::string Text(int row, int column) const;
+  int64_t Int64(int row, int column) const;
+
+ private:
+  pg_result* m_result = nullptr;
+};
+
+// Owns one connection. Values only ever reach SQL as bound parameters. Move-only.
+class PgConnection {
+ public:
+  // Connects to a "postgresql://..." URI. Throws PgError.
+  static PgConnection Connect(const std::string& uri);
+
+  PgConnection(PgConnection&& other) noexcept;
+  PgConnection& operator=(PgConnection&& other) noexcept;
+  PgConnection(const PgConnection&) = delete;
+  PgConnection& operator=(const PgConnection&) = delete;
+  ~PgConnection();
+
+  // Statements without parameters (schema, transactions). Throws PgError.
+  void Exec(const char* sql);
+  // `sql` with $1.. bound to `params` as text. Throws PgError.
+  PgResult Query(const char* sql, const std::vector<std::string>& params);
+  // A named statement prepared once per connection, then run with bound text parameters.
+  void Prepare(const char* name, const char* sql);
+  PgResult Run(const char* name, const std::vector<std::string>& params);
+
+  // Whether the connection still works; a broken one is dropped and made anew by its owner.
+  bool Healthy() const;
+
+ private:
+  explicit PgConnection(pg_conn* conn) : m_conn(conn) {}
+  PgResult Check(pg_result* result, std::string_view what);
+  pg_conn* m_conn = nullptr;
+};
+
+}  // namespace tarnel::server

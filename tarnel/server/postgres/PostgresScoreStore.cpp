@@ -1,0 +1,218 @@
+#include <tarnel/server/postgres/PostgresScoreStore.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tarnel::server {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+// Any fixed number: it names the lock that servers sharing the database take for the schema.
+constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7361726)";
+constexpr size_t kMaxIdleReaders = 16;
+constexpr int64_t kMaxMergedDays = 64;
+
+// A batch goes in as one statement: the columns, one row of parameters per folded post, then
+// the rule that keeps the best.
+constexpr const char* kInsert =
+    "INSERT INTO scores (game, device, name, score, set_at, day) VALUES";
+constexpr const char* kKeepBest =
+    " ON CONFLICT (game, device) DO UPDATE SET"
+    " name = EXCLUDED.name,"
+    " set_at = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.set_at ELSE scores.set_at END,"
+    " day = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.day ELSE scores.day END,"
+    " score = GREATEST(scores.score, EXCLUDED.score)";
+constexpr const char* kFind =
+    "SELECT device, name, score, set_at FROM scores WHERE game = $1 AND device = $2";
+constexpr const char* kAllTime =
+    "SELECT device, name, score, set_at FROM scores WHERE game = $1"
+    " ORDER BY score DESC, set_at ASC, device ASC LIMIT $2::bigint";
+constexpr const char* kLastDay = "SELECT day FROM scores WHERE game = $1 ORDER BY day DESC LIMIT 1";
+// Each day of the period gives its best from the day index; the period's best are the best of
+// those, so no more rows are read than the days times the answer's length.
+constexpr const char* kPeriod =
+    "SELECT s.device, s.name, s.score, s.set_at"
+    " FROM generate_series($3::bigint, $4::bigint) AS d(day)"
+    " CROSS JOIN LATERAL (SELECT device, name, score, set_at FROM scores"
+    "  WHERE game = $1 AND day = d.day AND set_at >= $2::bigint"
+    "  ORDER BY score DESC, set_at ASC, device ASC LIMIT $5::bigint) AS s"
+    " ORDER BY s.score DESC, s.set_at ASC, s.device ASC LIMIT $5::bigint";
+constexpr const char* kSince =
+    "SELECT device, name, score, set_at FROM scores WHERE game = $1 AND set_at >= $2::bigint"
+    " ORDER BY score DESC, set_at ASC, device ASC LIMIT $3::bigint";
+
+void Migrate(PgConnection& db) {
+  db.Exec("BEGIN");
+  try {
+    db.Exec(kSchemaLock);
+    db.Exec("CREATE TABLE IF NOT EXISTS tarnel_schema (version INTEGER NOT NULL)");
+    PgResult version = db.Query("SELECT version FROM tarnel_schema", {});
+    if (version.Rows() > 0 && version.Int64(0, 0) > kSchemaVersion)
+      throw PgError("the database was made by a newer server (schema " + version.Text(0, 0) + ")");
+    // Devices compare as bytes, as they do in the ranking's order on every server.
+    db.Exec(
+        "CREATE TABLE IF NOT EXISTS scores ("
+        " game TEXT NOT NULL,"
+        " device TEXT COLLATE \"C\" NOT NULL,"
+        " name TEXT NOT NULL,"
+        " score BIGINT NOT NULL,"
+        " set_at BIGINT NOT NULL,"
+        " day BIGINT NOT NULL,"
+        " PRIMARY KEY (game, device))");
+    db.Exec(
+        "CREATE INDEX IF NOT EXISTS scores_rank ON scores (game, score DESC, set_at ASC, device)");
+    db.Exec(
+        "CREATE INDEX IF NOT EXISTS scores_day ON scores"
+        " (game, day, score DESC, set_at ASC, device)");
+    if (version.Rows() == 0) db.Exec("INSERT INTO tarnel_schema (version) VALUES (1)");
+    db.Exec("COMMIT");
+  } catch (...) {
+    try {
+      db.Exec("ROLLBACK");
+    } catch (const PgError&) {
+    }
+    throw;
+  }
+}
+
+std::vector<ScoreEntry> Entries(const PgResult& result) {
+  std::vector<ScoreEntry> entries;
+  entries.reserve(static_cast<size_t>(result.Rows()));
+  for (int row = 0; row < result.Rows(); ++row)
+    entries.push_back(ScoreEntry{result.Text(row, 0), result.Text(row, 1), result.Int64(row, 2),
+                                 result.Int64(row, 3)});
+  return entries;
+}
+
+std::string Limit(size_t limit) {
+  return std::to_string(std::min<size_t>(limit, std::numeric_limits<int64_t>::max()));
+}
+
+}  // namespace
+
+std::unique_ptr<PostgresScoreStore> PostgresScoreStore::Open(const std::string& uri) {
+  std::unique_ptr<PostgresScoreStore> store(new PostgresScoreStore(uri));
+  {
+    // The statements are prepared against the schema, so it comes first.
+    PgConnection schema = PgConnection::Connect(uri);
+    Migrate(schema);
+  }
+  store->ReturnReader(store->Connect());
+  store->StartWriter();
+  return store;
+}
+
+PostgresScoreStore::PostgresScoreStore(std::string uri) : m_uri(std::move(uri)) {}
+
+PostgresScoreStore::~PostgresScoreStore() {
+  StopWriter();
+}
+
+PgConnection PostgresScoreStore::Connect() const {
+  PgConnection connection = PgConnection::Connect(m_uri);
+  connection.Prepare("find", kFind);
+  connection.Prepare("all_time", kAllTime);
+  connection.Prepare("last_day", kLastDay);
+  connection.Prepare("period", kPeriod);
+  connection.Prepare("since", kSince);
+  return connection;
+}
+
+PgConnection PostgresScoreStore::TakeReader() {
+  {
+    std::lock_guard lock(m_readersMutex);
+    if (!m_idleReaders.empty()) {
+      PgConnection reader = std::move(m_idleReaders.back());
+      m_idleReaders.pop_back();
+      return reader;
+    }
+  }
+  return Connect();
+}
+
+void PostgresScoreStore::ReturnReader(PgConnection reader) {
+  std::lock_guard lock(m_readersMutex);
+  if (m_idleReaders.size() < kMaxIdleReaders && reader.Healthy())
+    m_idleReaders.push_back(std::move(reader));
+}
+
+void PostgresScoreStore::CommitBatch(const std::vector<ScorePostRecord>& posts) {
+  if (!m_writer || !m_writer->Healthy()) {
+    m_writer.reset();
+    m_writer = Connect();
+  }
+  PgConnection& db = *m_writer;
+  const std::vector<ScorePostRecord> folded = FoldPosts(posts);
+  std::string sql = kInsert;
+  std::vector<std::string> params;
+  params.reserve(folded.size() * 6);
+  for (const ScorePostRecord& post : folded) {
+    const size_t n = params.size();
+    sql += fmt::format("{}(${}, ${}, ${}, ${}::bigint, ${}::bigint, ${}::bigint)", n ? ", " : " ",
+                       n + 1, n + 2, n + 3, n + 4, n + 5, n + 6);
+    params.insert(params.end(),
+                  {post.game, post.device, post.name, std::to_string(post.score),
+                   std::to_string(post.atMicros), std::to_string(DayOfMicros(post.atMicros))});
+  }
+  sql += kKeepBest;
+  try {
+    db.Exec("BEGIN");
+    if (!folded.empty()) db.Query(sql.c_str(), params);
+    db.Exec("COMMIT");
+  } catch (...) {
+    try {
+      db.Exec("ROLLBACK");
+    } catch (const PgError&) {
+      m_writer.reset();
+    }
+    throw;
+  }
+}
+
+std::vector<ScoreEntry> PostgresScoreStore::Top(std::string_view game, int64_t sinceMicros,
+                                                size_t limit) {
+  PgConnection reader = TakeReader();
+  std::string gameText(game);
+  std::vector<ScoreEntry> entries;
+  if (limit == 0) {
+  } else if (sinceMicros == std::numeric_limits<int64_t>::min()) {
+    entries = Entries(reader.Run("all_time", {gameText, Limit(limit)}));
+  } else {
+    int64_t firstDay = DayOfMicros(sinceMicros);
+    PgResult last = reader.Run("last_day", {gameText});
+    if (last.Rows() > 0 && last.Int64(0, 0) >= firstDay) {
+      int64_t lastDay = last.Int64(0, 0);
+      if (lastDay - firstDay < kMaxMergedDays)
+        entries = Entries(
+            reader.Run("period", {gameText, std::to_string(sinceMicros), std::to_string(firstDay),
+                                  std::to_string(lastDay), Limit(limit)}));
+      else
+        entries =
+            Entries(reader.Run("since", {gameText, std::to_string(sinceMicros), Limit(limit)}));
+    }
+  }
+  ReturnReader(std::move(reader));
+  return entries;
+}
+
+std::optional<ScoreEntry> PostgresScoreStore::Find(std::string_view game, std::string_view device) {
+  PgConnection reader = TakeReader();
+  std::vector<ScoreEntry> entries =
+      Entries(reader.Run("find", {std::string(game), std::string(device)}));
+  ReturnReader(std::move(reader));
+  if (entries.empty()) return std::nullopt;
+  return entries.front();
+}
+
+void PostgresScoreStore::Check() {
+  PgConnection reader = TakeReader();
+  reader.Query("SELECT 1", {});
+  ReturnReader(std::move(reader));
+}
+
+}  // namespace tarnel::server
