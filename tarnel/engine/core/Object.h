@@ -24,8 +24,9 @@ class Object {
   uint64_t m_instanceId;
 };
 
-// A weak reference to an engine object: reads as null after the object has been destroyed, the
-// way scene references behave in the engine. Copyable; costs one shared cell per object.
+// A weak reference to an engine object: reads as null after the object has been destroyed,
+// never dangling, so a component may keep one to an object another part of the scene can
+// destroy at any frame's end. Copyable; costs one shared cell per object.
 template <typename T>
 class Ref {
  public:
