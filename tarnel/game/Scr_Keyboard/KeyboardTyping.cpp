@@ -29,21 +29,23 @@ void KeyboardTyping::OnDisable() {
 void KeyboardTyping::OnFrame() {
   Keyboard* keyboard = m_keyboard.get();
   if (!keyboard) return;
-  if (Input::GetKeyUp(KeyCode::Backspace)) keyboard->HoldBackspace(false);
   const bool shiftHeld = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
   if (shiftHeld != m_shiftHeld) {
     m_shiftHeld = shiftHeld;
     keyboard->ShiftPress();
   }
-  if (!keyboard->isVisible) return;
-
-  if (const std::u16string_view typed = Input::TypedText(); !typed.empty())
-    keyboard->TypeText(typed);
-  if (Input::GetKeyDown(KeyCode::Backspace)) keyboard->HoldBackspace(true);
-  if (Input::GetKeyDown(KeyCode::Return)) {
-    if (Menu2D* menu = VelGlobals::menu.get())
-      menu->KeyboardEnter();
-    else
-      tarnel::Log::Warning("Keyboard", "enter without a main menu");
+  if (keyboard->isVisible) {
+    if (const std::u16string_view typed = Input::TypedText(); !typed.empty())
+      keyboard->TypeText(typed);
+    if (Input::GetKeyDown(KeyCode::Backspace)) keyboard->HoldBackspace(true);
+    if (Input::GetKeyDown(KeyCode::Return)) {
+      if (Menu2D* menu = VelGlobals::menu.get())
+        menu->KeyboardEnter();
+      else
+        tarnel::Log::Warning("Keyboard", "enter without a main menu");
+    }
   }
+  // After the key-down: a quick tap goes down and up between two frames, and must delete once
+  // and stop rather than leave the repeat running.
+  if (Input::GetKeyUp(KeyCode::Backspace)) keyboard->HoldBackspace(false);
 }

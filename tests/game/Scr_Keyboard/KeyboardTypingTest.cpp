@@ -94,10 +94,18 @@ TEST_F(KeyboardTypingTest, BackspaceRepeatsWhileHeldAndEnterConfirmsTheName) {
   host.StepFrames(30);
   EXPECT_EQ(Keyboard::keyboardString, u"abcdefg");
 
+  // A quick tap, down and up between two frames, deletes one and leaves no repeat running.
+  input().InjectKeyDown(KeyCode::Backspace);
+  input().InjectKeyUp(KeyCode::Backspace);
+  host.StepFrames(60);
+  EXPECT_EQ(Keyboard::keyboardString, u"abcdef");
+  Tap(KeyCode::X, u"x");
+  EXPECT_EQ(Keyboard::keyboardString, u"abcdefx");
+
   menu->SetMenuState(31);
   Tap(KeyCode::Return);
-  EXPECT_EQ(VelGlobals::playerName, u"abcdefg");
-  EXPECT_EQ(tarnel::StoredSettings::GetString("PlayerName"), u"abcdefg");
+  EXPECT_EQ(VelGlobals::playerName, u"abcdefx");
+  EXPECT_EQ(tarnel::StoredSettings::GetString("PlayerName"), u"abcdefx");
   EXPECT_FALSE(parts.keyboard->isVisible);
 }
 
