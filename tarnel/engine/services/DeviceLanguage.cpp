@@ -30,7 +30,8 @@ struct Entry {
   DeviceLanguage language;
 };
 
-// ISO 639 codes: two letters, and the three-letter forms some locales still use.
+// ISO 639 codes: two letters, and the three-letter forms some locales still use; "jp" is the
+// name the game's own Japanese table goes by, which players and testers type as well.
 constexpr std::array kCodes = {
     Entry{"ar", DeviceLanguage::Arabic},     Entry{"de", DeviceLanguage::German},
     Entry{"en", DeviceLanguage::English},    Entry{"es", DeviceLanguage::Spanish},
@@ -38,7 +39,7 @@ constexpr std::array kCodes = {
     Entry{"ja", DeviceLanguage::Japanese},   Entry{"ko", DeviceLanguage::Korean},
     Entry{"pt", DeviceLanguage::Portuguese}, Entry{"ru", DeviceLanguage::Russian},
     Entry{"tr", DeviceLanguage::Turkish},    Entry{"jpn", DeviceLanguage::Japanese},
-    Entry{"rus", DeviceLanguage::Russian},
+    Entry{"rus", DeviceLanguage::Russian},   Entry{"jp", DeviceLanguage::Japanese},
 };
 
 constexpr std::array<std::pair<DeviceLanguage, std::string_view>, 15> kNames = {{

@@ -29,6 +29,9 @@ TEST(DeviceLanguageTest, LocaleNamesMapToLanguages) {
       {"EN_us", DeviceLanguage::English},
       {"fr", DeviceLanguage::French},
       {"ja_JP.eucJP", DeviceLanguage::Japanese},
+      {"jp", DeviceLanguage::Japanese},  // the Japanese table's own name
+      {"jp_JP.UTF-8", DeviceLanguage::Japanese},
+      {"zh_tw", DeviceLanguage::ChineseTraditional},
       {"ko-KR", DeviceLanguage::Korean},
       {"ar_EG.UTF-8", DeviceLanguage::Arabic},
       {"sr_RS@latin", DeviceLanguage::Unknown},
