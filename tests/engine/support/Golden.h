@@ -11,16 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include <tarnel/engine/render/Png.h>
 #include <tarnel/engine/render/Texture2D.h>
 
 namespace tarnel::test {
 
-// How far a picture may stray from its golden one. Glyph rasterisation may differ by a level
-// or two between FreeType builds; shapes, layout, colours and opacity may not.
-inline constexpr int kGoldenFarLevels = 24;       // a channel this far off makes a far pixel
-inline constexpr int kGoldenPixelsPerFar = 200;   // at most one pixel in this many is far
-inline constexpr double kGoldenMeanLevels = 1.0;  // bound of the mean difference per channel
+// How far a pixel's channel may stray from its golden one. The renderer is deterministic
+// software, so a picture matches exactly on the machines we build on; one level is allowed
+// for rounding in a FreeType build of another point release. One wrong glyph fails.
+inline constexpr int kGoldenLevels = 1;
 
 inline std::filesystem::path GoldenPath(std::string_view fixture) {
   return std::filesystem::path(TARNEL_SOURCE_DIR) / "tests/engine/fixtures/golden" / fixture;
@@ -54,22 +55,33 @@ inline void ExpectMatchesGolden(const Texture2D& picture, std::string_view fixtu
   ASSERT_EQ(golden->height, picture.height());
   ASSERT_EQ(golden->channels, 3);
 
-  int far = 0;
-  double total = 0;
+  int off = 0;
+  int firstX = -1, firstY = -1, firstLevels = 0;
   const auto actual = picture.pixels();
   for (size_t i = 0; i < actual.size(); i += 3) {
     int worst = 0;
-    for (size_t c = 0; c < 3; ++c) {
-      const int d = std::abs(int{actual[i + c]} - int{golden->pixels[i + c]});
-      worst = std::max(worst, d);
-      total += d;
+    for (size_t c = 0; c < 3; ++c)
+      worst = std::max(worst, std::abs(int{actual[i + c]} - int{golden->pixels[i + c]}));
+    if (worst <= kGoldenLevels) continue;
+    if (off++ == 0) {
+      const int pixel = static_cast<int>(i / 3);
+      firstX = pixel % picture.width();
+      firstY = pixel / picture.width();
+      firstLevels = worst;
     }
-    if (worst > kGoldenFarLevels) ++far;
   }
-  EXPECT_LE(far, picture.width() * picture.height() / kGoldenPixelsPerFar)
-      << "pixels far from the golden picture";
-  EXPECT_LT(total / static_cast<double>(actual.size()), kGoldenMeanLevels)
-      << "mean difference per channel";
+  if (off == 0) return;
+  // The picture as drawn, beside the build, to look at next to the golden one.
+  const std::filesystem::path drawn =
+      std::filesystem::temp_directory_path() /
+      (std::string("tarnel-golden-") + std::to_string(::getpid()) + "-" + std::string(fixture));
+  const std::vector<uint8_t> drawnBytes = picture.EncodePng();
+  std::ofstream(drawn, std::ios::binary)
+      .write(reinterpret_cast<const char*>(drawnBytes.data()),
+             static_cast<std::streamsize>(drawnBytes.size()));
+  ADD_FAILURE() << off << " pixels differ from " << path << " by more than " << kGoldenLevels
+                << " level; the first at (" << firstX << ", " << firstY << ") by " << firstLevels
+                << " levels. The picture drawn: " << drawn;
 }
 
 }  // namespace tarnel::test
