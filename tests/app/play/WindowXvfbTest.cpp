@@ -150,8 +150,15 @@ TEST(WindowXvfb, ClickScreenshotResizeAndCleanQuit) {
     }
     return std::nullopt;
   };
+  // Keys as a person's keyboard sends them: the window takes the focus, then the key comes
+  // through XTEST. A key sent to a window by name is a synthetic event, which may never reach
+  // the program's event queue.
+  auto pressKey = [&](const std::string& key) {
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--clearmodifiers", key});
+  };
   std::optional<DecodedImage> picture;
-  xdotool({"key", "--window", window, "F12"});
+  pressKey("F12");
   ASSERT_TRUE(Until([&] { return (picture = screenshot()).has_value(); }, 20s)) << game.Err();
   ASSERT_EQ(picture->width, 720);
   ASSERT_EQ(picture->height, 1280);
@@ -161,7 +168,7 @@ TEST(WindowXvfb, ClickScreenshotResizeAndCleanQuit) {
   // A smaller window is a smaller screen; the canvas scales with it (0.75 here).
   xdotool({"windowsize", window, "540", "960"});
   std::this_thread::sleep_for(200ms);
-  xdotool({"key", "--window", window, "F12"});
+  pressKey("F12");
   ASSERT_TRUE(Until([&] { return (picture = screenshot()).has_value(); }, 20s)) << game.Err();
   ASSERT_EQ(picture->width, 540);
   ASSERT_EQ(picture->height, 960);
