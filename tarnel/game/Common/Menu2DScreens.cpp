@@ -51,6 +51,11 @@ void BottomBanner(bool show) {
 
 void Menu2D::OnStart() {
   Instance = this;
+  // The main menu shows the best score: a run that beat it is taken into the record now, as
+  // the score board takes it when it opens, else the menu would show the old best until then.
+  // Only a higher one: lowering the record stays the board's rule.
+  if (const int32_t best = tarnel::StoredSettings::GetInt("Best"); best > VelGlobals::bestScore)
+    Sys::SaveCoin(best);
   if (!IsChecked) {
     IsChecked = true;
     CheckRatePrompt();

@@ -201,6 +201,24 @@ TEST_F(MenuScreensTest, OpeningTheScoreBoardImportsTheStoredBest) {
   EXPECT_FALSE(send->interactable);
 }
 
+// The menu shows a best that a run has just beaten, without the board being opened first;
+// a lower stored best leaves the record alone until the board's own rule applies.
+TEST_F(MenuScreensTest, AMenuStartTakesAHigherBestOfTheRunsIntoTheRecord) {
+  const struct { int32_t record, runs, shown; } cases[] = {{0, 3, 3}, {900, 300, 900}, {5, 5, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.runs);
+    Sys::SaveCoin(c.record);
+    StoredSettings::SetInt("Best", c.runs);
+    auto* other = engine.CreateSceneObject("Menu2")->AddComponent<Menu2D>();
+    host.Step();
+    EXPECT_EQ(VelGlobals::bestScore, c.shown);
+    EXPECT_EQ(StoredSettings::GetInt("Gold"), c.shown);
+    EXPECT_EQ(StoredSettings::GetString("SystemHash2"), Sys::BestScoreHash(c.shown));
+    engine.Destroy(other->sceneObject());
+    host.Step();
+  }
+}
+
 TEST_F(MenuScreensTest, UpdateBtnSendOnlyEverTurnsTheButtonOn) {
   struct Case {
     int32_t best, sent;
