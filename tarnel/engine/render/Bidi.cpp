@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 namespace tarnel {
 
@@ -16,6 +17,17 @@ bool MayTurnDirection(char32_t c) {
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
          (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
          (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+// A blank between two digits groups the digits of one number ("12 345"). By the algorithm's
+// own classes a blank is a neutral, which takes the direction of right-to-left text around
+// it and so puts the groups in the wrong order ("345 12"); a no-break space is a number
+// separator, which keeps the number one left-to-right run. The text itself keeps its blank.
+void KeepDigitGroupsTogether(std::u32string_view text, std::span<FriBidiCharType> types) {
+  for (size_t i = 1; i + 1 < text.size(); ++i)
+    if (text[i] == U' ' && types[i - 1] == types[i + 1] &&
+        (types[i - 1] == FRIBIDI_TYPE_EN || types[i - 1] == FRIBIDI_TYPE_AN))
+      types[i] = FRIBIDI_TYPE_CS;
 }
 
 }  // namespace
@@ -32,6 +44,7 @@ std::vector<uint8_t> BidiLevels(std::u32string_view paragraph) {
   std::vector<FriBidiBracketType> brackets(n);
   std::vector<FriBidiLevel> resolved(n);
   fribidi_get_bidi_types(text, length, types.data());
+  KeepDigitGroupsTogether(paragraph, types);
   fribidi_get_bracket_types(text, length, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;
   // 0 means failure (out of memory): the text then stays left to right.

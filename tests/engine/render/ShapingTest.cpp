@@ -91,6 +91,9 @@ TEST_F(ShapingTest, MixedTextsComeOutInVisualOrder) {
       {u"Ana سلام!", {0, 1, 2, 3, 7, 5, 4, 8}},
       // Brackets around a right-to-left text stay around it: the closing one leftmost.
       {u"(سلام)", {5, 4, 2, 1, 0}},
+      // A score with grouped digits stays one number: "12 345", not "345 12", left of the
+      // Arabic word; a blank between a digit and a letter still parts them.
+      {u"سل 12 345", {3, 4, 5, 6, 7, 8, 2, 1, 0}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(VisualOffsets(font.Place(c.text, style)), c.visual) << ToUtf8(c.text);
@@ -200,6 +203,8 @@ TEST(BidiTest, LevelsAndVisualOrder) {
   EXPECT_EQ(BidiLevels(U"abc"), (std::vector<uint8_t>{0, 0, 0}));
   EXPECT_EQ(BidiLevels(U"سل 12"), (std::vector<uint8_t>{1, 1, 1, 2, 2}));
   EXPECT_EQ(BidiLevels(U"ab سل"), (std::vector<uint8_t>{0, 0, 0, 1, 1}));
+  EXPECT_EQ(BidiLevels(U"سل 1 000"), (std::vector<uint8_t>{1, 1, 1, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(BidiLevels(U"سل ١ ٢"), (std::vector<uint8_t>{1, 1, 1, 2, 2, 2}));
   EXPECT_TRUE(BidiLevels(U"").empty());
   EXPECT_EQ(VisualOrder(std::vector<uint8_t>{0, 1, 1, 0}), (std::vector<size_t>{0, 2, 1, 3}));
   EXPECT_EQ(VisualOrder(std::vector<uint8_t>{1, 2, 1}), (std::vector<size_t>{2, 1, 0}));
