@@ -1,7 +1,7 @@
 // Canvas drawing speed at a phone's 1080 x 1920: a menu-like canvas of 40 images (a full-screen
 // background, 8 panels in a faded canvas group, 12 buttons, 12 icons, 7 badges) and 40 texts
 // (10 of them score-board rows with shaped names: 5 right-to-left Arabic, 5 CJK), drawn by
-// RenderService::Render (clear, tree walk, every graphic), against one full-framebuffer fill;
+// RenderService::Render (clear, tree walk, every drawable), against one full-framebuffer fill;
 // limits: the frame takes <= 4 ms and <= 8x the fill. For information: the cost of laying out
 // a row's name the first time (bidi, font runs, shaping), which a label pays when its text
 // changes and not again while it stays.

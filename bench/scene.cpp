@@ -33,7 +33,7 @@ std::string GeneratedScene() {
             std::to_string(i % 40 * 10) + ", " + std::to_string(i / 40 * 10) +
             R"(], "sizeDelta": [100, 40]}, "components": [)"
             R"({"type": "Image", "color": [0.2, 0.4, 0.6, 1], "preserveAspect": false},)"
-            R"({"type": "Button", "interactable": true, "targetGraphic": "Canvas/)" +
+            R"({"type": "Button", "interactable": true, "targetDrawable": "Canvas/)" +
             name + R"(", "onClick": [{"target": "Canvas/)" + name +
             R"(", "component": "Text", "operation": "SetText", "argument": "clicked"}]},)"
             R"({"type": "Text", "text": "Item )" +
@@ -59,7 +59,7 @@ void BM_LoadSceneVsParseJson(benchmark::State& state) {
           std::vector<SceneFault> faults;
           auto document = SceneDocument::Read("generated", text, noPrefabs, faults);
           if (!document) return;
-          engine.Build([&](Scene& scene) { document->Instantiate(scene); });
+          engine.Build([&](Scene& scene) { document->Populate(scene); });
           built = engine.components().size();
         },
         [&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); },

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (document && !faults.empty()) std::abort();
   if (!document && faults.empty()) std::abort();
   if (document) {
-    engine.Build([&](tarnel::Scene& scene) { document->Instantiate(scene); });
+    engine.Build([&](tarnel::Scene& scene) { document->Populate(scene); });
     for (const auto& root : engine.activeScene().roots()) engine.Destroy(root.get());
     engine.Step(0.0);
   }

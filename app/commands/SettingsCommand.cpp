@@ -9,7 +9,7 @@
 #include <tarnel/base/DataFolder.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include "app/commands/Commands.h"
 
 namespace tarnel::app {
@@ -70,8 +70,8 @@ int Fail(std::string_view command, const std::string& message) {
   return 1;
 }
 
-Settings& Open(Engine& engine) {
-  return engine.Service<Settings>();
+SettingsStore& Open(Engine& engine) {
+  return engine.Service<SettingsStore>();
 }
 
 EngineOptions Options(const SettingsArgs& args) {
@@ -81,10 +81,10 @@ EngineOptions Options(const SettingsArgs& args) {
 }
 
 // For the commands that only look: no folder is made, nothing is written or moved aside.
-Settings OpenToRead(const SettingsArgs& args) {
+SettingsStore OpenToRead(const SettingsArgs& args) {
   const std::filesystem::path folder =
       args.dataFolder.empty() ? DefaultDataFolder() : std::filesystem::path(args.dataFolder);
-  return Settings(folder / "settings.db", SettingsAccess::ReadOnly);
+  return SettingsStore(folder / "settings.db", SettingsAccess::ReadOnly);
 }
 
 int RunGet(const SettingsArgs& args) {
@@ -100,7 +100,7 @@ int RunSet(const SettingsArgs& args) {
   std::optional<SettingValue> value = ParseValue(args.value, args.type, error);
   if (!value) return Fail("set", error);
   Engine engine(Options(args));
-  Settings& settings = Open(engine);
+  SettingsStore& settings = Open(engine);
   if (!settings.persistent())
     return Fail("set", "the settings file " + settings.path().string() + " cannot be written");
   if (!settings.Set(args.key, *value))
@@ -117,7 +117,7 @@ int RunList(const SettingsArgs& args) {
 
 int RunDelete(const SettingsArgs& args) {
   Engine engine(Options(args));
-  Settings& settings = Open(engine);
+  SettingsStore& settings = Open(engine);
   if (!settings.HasKey(args.key)) return Fail("delete", "no setting \"" + args.key + "\"");
   if (!settings.persistent())
     return Fail("delete", "the settings file " + settings.path().string() + " cannot be written");

@@ -77,7 +77,7 @@ void BuildHostScene(Scene& scene) {
   Label(Rect(canvas, "Note", {0, 320}, {680, 60})->sceneObject(), u"no scene build list found", 30);
   SceneObject* bestObject = Rect(canvas, "Best", {0, 180}, {680, 80})->sceneObject();
   Text* best = Label(bestObject, u"", 48);
-  // The record loads when VelGlobals wakes, after this builder returns.
+  // The record loads when VelGlobals is created, after this builder returns.
   bestObject->AddComponent<BestLabel>()->label = best;
 
   Button* tap = MakeButton(canvas, "TapButton", {0, 0}, u"Tap", Color{0.25f, 0.55f, 0.95f, 1});

@@ -158,12 +158,12 @@ void ScriptRunner::PressKey(KeyCode key) {
 std::string ScriptRunner::Tap(const ScriptStep& step) {
   SceneObject* object = FindByPath(m_engine, step.path);
   if (!object) return "no object at " + step.path;
-  if (!object->activeInHierarchy()) return step.path + " is not active";
+  if (!object->activeInTree()) return step.path + " is not active";
   const std::optional<Vector2> centre = ScreenCentre(m_engine, *object);
   if (!centre) return step.path + " has no rectangle on a canvas to tap";
   UiService& ui = m_engine.Service<UiService>();
   // A tap that lands on something else would pass silently and fail later, far from the cause.
-  const SceneObject* hit = ui.Raycast(centre->x, centre->y);
+  const SceneObject* hit = ui.HitTest(centre->x, centre->y);
   if (!hit || !Within(*hit, *object)) {
     char at[64];
     std::snprintf(at, sizeof at, "(%.0f, %.0f)", centre->x, centre->y);
@@ -187,7 +187,7 @@ std::string ScriptRunner::Expect(const ScriptStep& step) {
     SceneObject* object = FindByPath(m_engine, step.path);
     if (!object) return "no object at " + step.path;
     if (step.kind == Kind::ExpectActive) {
-      const bool active = object->activeInHierarchy();
+      const bool active = object->activeInTree();
       return active == step.active ? "" : step.path + (active ? " is active" : " is not active");
     }
     const std::optional<std::u16string> text = ObjectText(*object);

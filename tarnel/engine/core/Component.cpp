@@ -25,15 +25,15 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
-  if (m_sceneObject && m_sceneObject->activeInHierarchy()) m_engine->NotifyEnabled(this, enabled);
+  if (m_sceneObject && m_sceneObject->activeInTree()) m_engine->NotifyEnabled(this, enabled);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return m_enabled && m_sceneObject && m_sceneObject->activeInHierarchy();
+bool Component::isLive() const {
+  return m_enabled && m_sceneObject && m_sceneObject->activeInTree();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
-  if (!m_sceneObject->activeInHierarchy()) {
+  if (!m_sceneObject->activeInTree()) {
     Log::Warning("Routine", "routine '{}' could not be started because the object '{}' is inactive",
                  name, m_sceneObject->name());
     return {};

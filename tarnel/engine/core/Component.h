@@ -13,14 +13,15 @@ class Transform;
 class Engine;
 
 // Base of everything attached to a scene object. Lifecycle, in the order the engine calls it:
-// - OnCreate: once, when the component first exists on an object that is active in the hierarchy
+// - OnCreate: once, when the component first exists on an object that is active in the tree
 //   (at AddComponent, at the end of a scene build, or when the object is first activated).
-// - OnEnable / OnDisable: each time the component becomes active and enabled, or stops being so.
+// - OnActivate / OnDeactivate: each time the component becomes live (active and enabled), or
+//   stops being so.
 // - OnStart: once, at the beginning of the first frame step in which the component is active and
 //   enabled; a component added during frame N starts in frame N + 1.
 // - OnFrame: every frame step after OnStart, while active and enabled.
 // - OnLateFrame: after the routine phase of the frame.
-// - OnDestroy: at the end of the frame in which Destroy was called (after OnDisable).
+// - OnRemove: at the end of the frame in which Destroy was called (after OnDeactivate).
 class Component : public Object {
  public:
   ~Component() override;
@@ -31,7 +32,8 @@ class Component : public Object {
 
   bool enabled() const { return m_enabled; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  // Enabled, on an object that is active in the tree.
+  bool isLive() const;
 
   template <typename T>
   T* GetComponent() const;
@@ -46,12 +48,12 @@ class Component : public Object {
  protected:
   Component() = default;
   virtual void OnCreate() {}
-  virtual void OnEnable() {}
+  virtual void OnActivate() {}
   virtual void OnStart() {}
   virtual void OnFrame() {}
   virtual void OnLateFrame() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
+  virtual void OnDeactivate() {}
+  virtual void OnRemove() {}
 
  private:
   friend class SceneObject;
@@ -61,9 +63,9 @@ class Component : public Object {
   bool m_enabled = true;
   bool m_created = false;
   bool m_started = false;
-  bool m_enabledNotified = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool m_enabledNotified = false;  // OnActivate delivered and not yet matched by OnDeactivate
   bool m_destroyPending = false;
-  bool m_createPending = false;  // queued to wake at the end of a scene build
+  bool m_createPending = false;  // queued for its create steps at the end of a scene build
   size_t m_registryIndex = 0;    // slot in the engine's component list
 };
 

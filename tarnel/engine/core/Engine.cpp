@@ -34,7 +34,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-  // Scenes go first so that components can still use services in OnDestroy.
+  // Scenes go first so that components can still use services in OnRemove.
   auto destroyScene = [this](std::unique_ptr<Scene>& scene) {
     while (!scene->m_roots.empty()) DestroyNow(scene->m_roots.back().get());
   };
@@ -77,9 +77,9 @@ void Engine::Step(double realSeconds) {
     ReplaceActiveScene(index, builder);
   }
   RunStarts();
-  RunUpdates(false);
+  RunFrameSteps(false);
   m_routines.ResumeFrame();
-  RunUpdates(true);
+  RunFrameSteps(true);
   RunHooks(FramePhase::Render);
   m_time.inEndOfFrame = true;
   m_routines.ResumeEndOfFrame();
@@ -111,18 +111,18 @@ void Engine::RunStarts() {
   const size_t count = m_components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = m_components[i];
-    if (c && !c->m_started && c->m_created && c->isActiveAndEnabled()) {
+    if (c && !c->m_started && c->m_created && c->isLive()) {
       c->m_started = true;
       c->OnStart();
     }
   }
 }
 
-void Engine::RunUpdates(bool late) {
+void Engine::RunFrameSteps(bool late) {
   const size_t count = m_components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = m_components[i];
-    if (c && c->m_started && c->isActiveAndEnabled()) late ? c->OnLateFrame() : c->OnFrame();
+    if (c && c->m_started && c->isLive()) late ? c->OnLateFrame() : c->OnFrame();
   }
 }
 
@@ -140,7 +140,7 @@ void Engine::Unregister(Component* component) {
   if (component->m_destroyPending) std::erase(m_destroyComponents, component);
 }
 
-void Engine::Wake(Component* component) {
+void Engine::RunCreateSteps(Component* component) {
   if (m_buildDepth > 0) {
     if (!component->m_createPending) {
       component->m_createPending = true;
@@ -152,23 +152,23 @@ void Engine::Wake(Component* component) {
     component->m_created = true;
     component->OnCreate();
   }
-  if (component->isActiveAndEnabled() && !component->m_enabledNotified) {
+  if (component->isLive() && !component->m_enabledNotified) {
     component->m_enabledNotified = true;
-    component->OnEnable();
+    component->OnActivate();
   }
 }
 
 void Engine::NotifyEnabled(Component* component, bool enabled) {
   if (enabled) {
     if (!component->m_created) {
-      Wake(component);
-    } else if (!component->m_enabledNotified && component->isActiveAndEnabled()) {
+      RunCreateSteps(component);
+    } else if (!component->m_enabledNotified && component->isLive()) {
       component->m_enabledNotified = true;
-      component->OnEnable();
+      component->OnActivate();
     }
   } else if (component->m_enabledNotified) {
     component->m_enabledNotified = false;
-    component->OnDisable();
+    component->OnDeactivate();
   }
 }
 
@@ -176,14 +176,14 @@ void Engine::Build(const std::function<void(Scene&)>& build) {
   ++m_buildDepth;
   build(*m_activeScene);
   if (--m_buildDepth > 0) return;
-  // Wake in creation order; waking may create more components, which wake at once.
+  // Create steps run in creation order; they may add components, whose steps run at once.
   std::vector<Ref<Component>> pending = std::move(m_pendingCreate);
   m_pendingCreate.clear();
   for (Ref<Component>& ref : pending) {
     Component* c = ref.get();
     if (!c) continue;  // destroyed while the build ran
     c->m_createPending = false;
-    if (c->sceneObject()->activeInHierarchy()) Wake(c);
+    if (c->sceneObject()->activeInTree()) RunCreateSteps(c);
   }
 }
 
@@ -309,22 +309,23 @@ void NotifyDestroyed(SceneObject* object, RoutineScheduler& routines) {
 
 void Engine::DestroyNow(SceneObject* object) {
   Ref<SceneObject> alive(object);
-  // Deactivate the subtree first (OnDisable, routines stopped), then OnDestroy.
+  // Deactivate the subtree first (OnDeactivate, routines stopped), then OnRemove.
   NotifyDestroyed(object, m_routines);
   std::vector<Component*> all;
-  for (Component* c : object->GetComponentsInChildren<Component>(true)) all.push_back(c);
+  for (Component* c : object->ComponentsInTree<Component>(TreeSearch::WithInactive))
+    all.push_back(c);
   for (Component* c : all) {
     Ref<Component> ref(c);
     if (ref && c->m_enabledNotified) {
       c->m_enabledNotified = false;
-      c->OnDisable();
+      c->OnDeactivate();
     }
   }
   for (Component* c : all) {
     Ref<Component> ref(c);
     if (ref && c->m_created) {
       c->m_created = false;
-      c->OnDestroy();
+      c->OnRemove();
     }
     if (ref) m_routines.StopAll(c);
   }
@@ -340,7 +341,7 @@ void Engine::DestroyNow(SceneObject* object) {
 }
 
 void Engine::FlushDestroyed() {
-  // Destruction may request more destruction (OnDestroy handlers); it happens in this frame.
+  // Destruction may request more destruction (OnRemove handlers); it happens in this frame.
   while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
     auto components = std::move(m_destroyComponents);
     m_destroyComponents.clear();
@@ -348,11 +349,11 @@ void Engine::FlushDestroyed() {
       SceneObject* owner = c->sceneObject();
       if (c->m_enabledNotified) {
         c->m_enabledNotified = false;
-        c->OnDisable();
+        c->OnDeactivate();
       }
       if (c->m_created) {
         c->m_created = false;
-        c->OnDestroy();
+        c->OnRemove();
       }
       m_routines.StopAll(c);
       auto& list = owner->m_components;

@@ -96,7 +96,7 @@ class Engine {
 
   // Keeps a root object (and everything below it) across scene loads.
   void MakePersistent(SceneObject* object);
-  // Destruction happens at the end of the frame: OnDisable, OnDestroy, then the object is gone.
+  // Destruction happens at the end of the frame: OnDeactivate, OnRemove, then the object is gone.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
 
@@ -149,10 +149,10 @@ class Engine {
 
   void Register(Component* component);
   void Unregister(Component* component);
-  void Wake(Component* component);
+  void RunCreateSteps(Component* component);
   void NotifyEnabled(Component* component, bool enabled);
   void RunStarts();
-  void RunUpdates(bool late);
+  void RunFrameSteps(bool late);
   void RunHooks(FramePhase phase);
   void FlushDestroyed();
   void DestroyNow(SceneObject* object);
@@ -208,7 +208,7 @@ namespace tarnel {
 template <typename T>
 T* Engine::FindComponent() const {
   for (Component* c : m_components)
-    if (c && c->sceneObject()->activeInHierarchy())
+    if (c && c->sceneObject()->activeInTree())
       if (auto* t = dynamic_cast<T*>(c)) return t;
   return nullptr;
 }

@@ -15,13 +15,13 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  uint64_t objectId() const { return m_instanceId; }
+  uint64_t objectId() const { return m_objectId; }
 
  private:
   template <typename T>
   friend class Ref;
   std::shared_ptr<Object*> m_liveness;
-  uint64_t m_instanceId;
+  uint64_t m_objectId;
 };
 
 // A weak reference to an engine object: reads as null after the object has been destroyed,

@@ -12,7 +12,7 @@ namespace tarnel {
 // A routine: a C++20 coroutine that the engine resumes once per frame or after a wait.
 //
 //   Routine Blink(SceneObject* go) {
-//     for (;;) { go->SetActive(!go->activeSelf()); co_await WaitSeconds(0.5f); }
+//     for (;;) { go->SetActive(!go->ownActive()); co_await WaitSeconds(0.5f); }
 //   }
 //   StartRoutine(Blink(sceneObject()), "blink");
 //

@@ -20,7 +20,7 @@ SceneObject* Scene::CreateSceneObject(std::string name) {
 
 namespace {
 SceneObject* FindActive(SceneObject* object, std::string_view name) {
-  if (!object->activeSelf()) return nullptr;
+  if (!object->ownActive()) return nullptr;
   if (object->name() == name) return object;
   for (int i = 0; i < object->childCount(); ++i)
     if (SceneObject* found = FindActive(object->GetChild(i), name)) return found;

@@ -37,8 +37,8 @@ class Scene {
 };
 
 // Builds the content of a scene ("scene data"): creates objects and components and sets their
-// fields. The engine runs OnCreate and OnEnable of everything built only after the builder returns,
-// so fields set by the builder are in place when the components wake.
+// fields. The engine runs OnCreate and OnActivate of everything built only after the builder
+// returns, so fields set by the builder are in place when the components are created.
 using SceneBuilder = std::function<void(Scene&)>;
 
 }  // namespace tarnel

@@ -20,17 +20,17 @@ SceneObject::~SceneObject() {
   while (!m_components.empty()) m_components.pop_back();
 }
 
-bool SceneObject::activeInHierarchy() const {
+bool SceneObject::activeInTree() const {
   for (const SceneObject* o = this; o; o = o->m_parent)
-    if (!o->m_activeSelf) return false;
+    if (!o->m_ownActive) return false;
   return true;
 }
 
 void SceneObject::SetActive(bool active) {
-  if (m_activeSelf == active) return;
-  const bool wasActive = activeInHierarchy();
-  m_activeSelf = active;
-  const bool nowActive = activeInHierarchy();
+  if (m_ownActive == active) return;
+  const bool wasActive = activeInTree();
+  m_ownActive = active;
+  const bool nowActive = activeInTree();
   if (wasActive != nowActive) PropagateActive(nowActive);
 }
 
@@ -43,7 +43,7 @@ void SceneObject::PropagateActive(bool nowActive) {
     Component* c = ref.get();
     if (!c) continue;
     if (nowActive) {
-      if (activeInHierarchy()) m_engine->NotifyEnabled(c, c->enabled());
+      if (activeInTree()) m_engine->NotifyEnabled(c, c->enabled());
     } else {
       m_engine->routines().StopAll(c);
       m_engine->NotifyEnabled(c, false);
@@ -53,7 +53,7 @@ void SceneObject::PropagateActive(bool nowActive) {
   std::vector<Ref<SceneObject>> children;
   for (auto& child : m_children) children.emplace_back(child.get());
   for (auto& child : children)
-    if (child && child->m_activeSelf && activeInHierarchy() == nowActive)
+    if (child && child->m_ownActive && activeInTree() == nowActive)
       child->PropagateActive(nowActive);
 }
 
@@ -62,16 +62,16 @@ SceneObject* SceneObject::GetChild(int index) const {
   return m_children[static_cast<size_t>(index)].get();
 }
 
-int SceneObject::GetSiblingIndex() const {
+int SceneObject::childIndex() const {
   const auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
   for (size_t i = 0; i < siblings.size(); ++i)
     if (siblings[i].get() == this) return static_cast<int>(i);
   return -1;
 }
 
-void SceneObject::SetSiblingIndex(int index) {
+void SceneObject::MoveToChildIndex(int index) {
   auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
-  int current = GetSiblingIndex();
+  int current = childIndex();
   if (current < 0) return;
   index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
   std::unique_ptr<SceneObject> owned = std::move(siblings[static_cast<size_t>(current)]);
@@ -79,8 +79,8 @@ void SceneObject::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + index, std::move(owned));
 }
 
-void SceneObject::SetAsLastSibling() {
-  SetSiblingIndex(1 << 30);
+void SceneObject::BringToFront() {
+  MoveToChildIndex(1 << 30);
 }
 
 SceneObject* SceneObject::CreateChild(std::string name) {
@@ -97,7 +97,7 @@ void SceneObject::SetParent(SceneObject* parent) {
       return;
     }
   }
-  const bool wasActive = activeInHierarchy();
+  const bool wasActive = activeInTree();
   auto& from = m_parent ? m_parent->m_children : m_scene->m_roots;
   auto it = std::find_if(from.begin(), from.end(), [&](auto& c) { return c.get() == this; });
   if (it == from.end()) return;
@@ -110,7 +110,7 @@ void SceneObject::SetParent(SceneObject* parent) {
   } else {
     m_scene->m_roots.push_back(std::move(owned));
   }
-  const bool nowActive = activeInHierarchy();
+  const bool nowActive = activeInTree();
   if (wasActive != nowActive) PropagateActive(nowActive);
 }
 
@@ -132,7 +132,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   raw->m_sceneObject = this;
   m_components.push_back(std::move(component));
   m_engine->Register(raw);
-  if (activeInHierarchy()) m_engine->Wake(raw);
+  if (activeInTree()) m_engine->RunCreateSteps(raw);
 }
 
 void SceneObject::ReplaceTransform(std::unique_ptr<Component> component, Transform* transform) {
@@ -148,7 +148,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Component> component, Transfo
     m_transform = transform;
     previous.reset();
     m_engine->Register(raw);
-    if (activeInHierarchy()) m_engine->Wake(raw);
+    if (activeInTree()) m_engine->RunCreateSteps(raw);
     return;
   }
   m_transform = transform;

@@ -14,8 +14,11 @@ class Transform;
 class Scene;
 class Engine;
 
+// Which objects a search of a subtree visits: only those active in the tree, or all.
+enum class TreeSearch { ActiveOnly, WithInactive };
+
 // A node of a scene: a name, an own active flag, a transform, components and ordered children.
-// Parents own their children; a root object is owned by its scene. Active in hierarchy means
+// Parents own their children; a root object is owned by its scene. Active in the tree means
 // the own flag and every parent's flag are set.
 class SceneObject : public Object {
  public:
@@ -24,10 +27,10 @@ class SceneObject : public Object {
   const std::string& name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
 
-  bool activeSelf() const { return m_activeSelf; }
-  bool activeInHierarchy() const;
-  // Deactivating calls OnDisable on the components that were active and enabled below this
-  // object and stops their routines; activating wakes and enables them.
+  bool ownActive() const { return m_ownActive; }
+  bool activeInTree() const;
+  // Deactivating calls OnDeactivate on the components that were active and enabled below this
+  // object and stops their routines; activating creates and activates them.
   void SetActive(bool active);
 
   Transform* transform() const { return m_transform; }
@@ -38,9 +41,9 @@ class SceneObject : public Object {
   // Children in sibling order (the order UI draws them in).
   int childCount() const { return static_cast<int>(m_children.size()); }
   SceneObject* GetChild(int index) const;
-  int GetSiblingIndex() const;
-  void SetSiblingIndex(int index);
-  void SetAsLastSibling();
+  int childIndex() const;
+  void MoveToChildIndex(int index);
+  void BringToFront();
   // Creates a child at the end of the sibling order. It is active unless told otherwise.
   SceneObject* CreateChild(std::string name);
   // Moves this object under another parent (nullptr: a root of its scene), keeping its local
@@ -77,19 +80,19 @@ class SceneObject : public Object {
     return out;
   }
   // This object's and its descendants' components, depth first; inactive objects are skipped
-  // unless `includeInactive`.
+  // unless `search` is TreeSearch::WithInactive.
   template <typename T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  std::vector<T*> ComponentsInTree(TreeSearch search = TreeSearch::ActiveOnly) const {
     std::vector<T*> out;
-    CollectInChildren<T>(out, includeInactive);
+    CollectInTree<T>(out, search);
     return out;
   }
   template <typename T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
+  T* FirstInTree(TreeSearch search = TreeSearch::ActiveOnly) const {
+    if (search == TreeSearch::ActiveOnly && !activeInTree()) return nullptr;
     if (T* own = GetComponent<T>()) return own;
     for (const auto& child : m_children)
-      if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+      if (T* found = child->FirstInTree<T>(search)) return found;
     return nullptr;
   }
 
@@ -108,18 +111,18 @@ class SceneObject : public Object {
   void SetSceneRecursive(Scene* scene);
 
   template <typename T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+  void CollectInTree(std::vector<T*>& out, TreeSearch search) const {
+    if (search == TreeSearch::ActiveOnly && !activeInTree()) return;
     for (const auto& c : m_components)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& child : m_children) child->CollectInChildren<T>(out, includeInactive);
+    for (const auto& child : m_children) child->CollectInTree<T>(out, search);
   }
 
   Engine* m_engine;
   Scene* m_scene;
   SceneObject* m_parent;
   std::string m_name;
-  bool m_activeSelf = true;
+  bool m_ownActive = true;
   bool m_destroyPending = false;
   Transform* m_transform = nullptr;
   std::vector<std::unique_ptr<Component>> m_components;

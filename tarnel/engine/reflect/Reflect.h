@@ -5,7 +5,7 @@
 //
 // In the class's .cpp, at namespace scope, in the namespace where the class is declared:
 //
-//   TARNEL_COMPONENT(Button, Selectable)        // a component; the base is Component or a
+//   TARNEL_COMPONENT(Button, Control)        // a component; the base is Component or a
 //                                               // registered component type
 //   TARNEL_CLASS(WaitAction, Action)            // a plain class with a registered base, or
 //   TARNEL_CLASS(Action)                        // a root class (an owned polymorphic object, a

@@ -320,5 +320,5 @@ TARNEL_PROPERTY(Component, enabled, enabled, SetEnabled);
 namespace tarnel {
 // Bindings without a component call these on the object itself.
 TARNEL_CLASS(SceneObject);
-TARNEL_OPERATIONS(SceneObject, SetActive, SetAsLastSibling);
+TARNEL_OPERATIONS(SceneObject, SetActive, BringToFront);
 }  // namespace tarnel

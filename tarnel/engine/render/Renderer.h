@@ -8,7 +8,7 @@ namespace tarnel {
 class Engine;
 
 // What the canvas draws through: the screen's framebuffer and the fonts. The canvas walks its
-// hierarchy and calls the framebuffer's primitives and the fonts' Draw itself; the headless host
+// tree and calls the framebuffer's primitives and the fonts' Draw itself; the headless host
 // keeps the framebuffer after each frame (screen capture, golden pictures), the window host
 // presents it. As an engine service (`engine.Service<Renderer>()`) it sizes the framebuffer
 // from the engine's screen and looks for fonts in the assets' "fonts" folder first.

@@ -406,7 +406,7 @@ int SceneDocument::objectCount() const {
   return m_data->objectCount;
 }
 
-void SceneDocument::Instantiate(Scene& scene) const {
+void SceneDocument::Populate(Scene& scene) const {
   for (const auto& root : m_data->roots) scene::CreateObjects(*root, scene, nullptr);
   std::vector<SceneFault> faults;  // stays empty: the values were checked
   scene::ValueWriter writer(scene::ValueWriter::Mode::Create, faults);

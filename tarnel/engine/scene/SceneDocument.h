@@ -43,9 +43,9 @@ class SceneDocument {
 
   const std::string& name() const;
   // Creates the objects as roots of `scene` and sets their fields; bindings are connected.
-  // Call it inside Engine::Build (a scene builder), so components wake after their fields are
-  // set.
-  void Instantiate(Scene& scene) const;
+  // Call it inside Engine::Build (a scene builder), so components are created after their fields
+  // are set.
+  void Populate(Scene& scene) const;
   // The object tree, one object per line, indented, with its components.
   void PrintTree(std::ostream& out) const;
   int objectCount() const;

@@ -105,7 +105,7 @@ bool SceneFiles::RegisterBuildList() {
         Log::Error("Scene", "scene '{}' not loaded: the file has faults", name);
         return {};
       }
-      return [document](Scene& scene) { document->Instantiate(scene); };
+      return [document](Scene& scene) { document->Populate(scene); };
     });
   }
   return true;

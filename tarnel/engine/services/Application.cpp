@@ -12,7 +12,7 @@
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 
 namespace tarnel {
 
@@ -63,7 +63,7 @@ bool Application::desktopOpeningAllowed() const {
   if (m_desktopOverride) return *m_desktopOverride;
   if (const char* env = std::getenv(kEnvironmentKey); env && *env)
     return std::string_view(env) == "1";
-  return m_engine.Service<Settings>().GetInt(kSettingKey, 0) == 1;
+  return m_engine.Service<SettingsStore>().GetInt(kSettingKey, 0) == 1;
 }
 
 bool Application::IsSafeForDesktop(std::string_view url) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 
 namespace tarnel {
 
@@ -127,7 +127,7 @@ std::string DeviceLanguageService::EnvironmentLocale() {
 }
 
 std::string DeviceLanguageService::LocaleName() const {
-  std::string stored = m_engine.Service<Settings>().GetString(kSettingKey);
+  std::string stored = m_engine.Service<SettingsStore>().GetString(kSettingKey);
   if (!stored.empty()) return stored;
   return EnvironmentLocale();
 }

@@ -2,13 +2,13 @@
 
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 
 namespace tarnel {
 
 namespace {
-Settings& Store() {
-  return Engine::Current().Service<Settings>();
+SettingsStore& Store() {
+  return Engine::Current().Service<SettingsStore>();
 }
 }  // namespace
 

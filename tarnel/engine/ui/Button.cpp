@@ -10,6 +10,6 @@ void Button::OnPointerClick() {
 }  // namespace tarnel
 
 namespace tarnel {
-TARNEL_COMPONENT(Button, Selectable);
+TARNEL_COMPONENT(Button, Control);
 TARNEL_FIELDS(Button, onClick);
 }  // namespace tarnel

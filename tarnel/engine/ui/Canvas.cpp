@@ -24,11 +24,11 @@ void Canvas::OnCreate() {
   FitScreen(engine.screenWidth(), engine.screenHeight());
 }
 
-void Canvas::OnEnable() {
+void Canvas::OnActivate() {
   sceneObject()->engine().Service<UiService>().RegisterCanvas(this);
 }
 
-void Canvas::OnDisable() {
+void Canvas::OnDeactivate() {
   if (auto* ui = sceneObject()->engine().FindService<UiService>()) ui->UnregisterCanvas(this);
 }
 

@@ -13,7 +13,7 @@ class RectTransform;
 // `referenceWidthPortrait` (720) on a screen taller than wide and `referenceWidthLandscape`
 // (1280) otherwise. Its rectangle is the screen size divided by that factor, its pivot is the
 // centre, and its transform maps canvas units to screen pixels (origin bottom left, y up).
-// The geometry is refreshed when the canvas wakes, at the start of every frame and before
+// The geometry is refreshed when the canvas is created, at the start of every frame and before
 // drawing, whenever the screen size changed.
 //
 // A Canvas below another canvas only adds a sorting point: it is drawn as part of its parent.
@@ -36,8 +36,8 @@ class Canvas : public Component {
 
  protected:
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   float m_scaleFactor = 1;

@@ -27,6 +27,6 @@ bool CanvasGroup::AllowInteraction(const SceneObject& object) {
 
 namespace tarnel {
 TARNEL_COMPONENT(CanvasGroup, Component);
-TARNEL_FIELDS(CanvasGroup, alpha, interactable, blocksRaycasts, ignoreParentGroups);
+TARNEL_FIELDS(CanvasGroup, alpha, interactable, blocksHits, ignoreParentGroups);
 TARNEL_OPERATIONS(CanvasGroup, SetAlpha);
 }  // namespace tarnel

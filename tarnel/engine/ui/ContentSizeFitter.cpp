@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include <tarnel/engine/core/SceneObject.h>
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 #include <tarnel/engine/ui/RectTransform.h>
 
 namespace tarnel {
@@ -12,12 +12,12 @@ namespace tarnel {
 void ContentSizeFitter::SetLayoutNow() {
   auto* rt = dynamic_cast<RectTransform*>(transform());
   if (!rt) return;
-  const auto graphics = sceneObject()->GetComponents<Graphic>();
+  const auto drawables = sceneObject()->GetComponents<Drawable>();
   auto fit = [&](FitMode mode, RectTransform::Axis axis) {
     if (mode == FitMode::Unconstrained) return;
     const bool horizontal = axis == RectTransform::Axis::Horizontal;
     float size = 0;
-    for (const Graphic* g : graphics) {
+    for (const Drawable* g : drawables) {
       if (!g->enabled()) continue;
       const float s = mode == FitMode::MinSize
                           ? (horizontal ? g->minWidth() : g->minHeight())

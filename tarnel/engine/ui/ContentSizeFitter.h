@@ -4,8 +4,8 @@
 
 namespace tarnel {
 
-// Sizes its object's rectangle to the graphics on the same object: on each axis set to
-// MinSize or PreferredSize, the largest such size of those graphics (a text's preferred width
+// Sizes its object's rectangle to the drawables on the same object: on each axis set to
+// MinSize or PreferredSize, the largest such size of those drawables (a text's preferred width
 // is its widest line) becomes the rectangle's size with the current anchors; Unconstrained
 // leaves the axis alone.
 // The layout runs in the late phase of the frame, after the frame steps and routines: a text

@@ -39,6 +39,6 @@ bool Image::PaintsOpaqueRect() const {
 }  // namespace tarnel
 
 namespace tarnel {
-TARNEL_COMPONENT(Image, Graphic);
+TARNEL_COMPONENT(Image, Drawable);
 TARNEL_FIELDS(Image, sprite, preserveAspect);
 }  // namespace tarnel

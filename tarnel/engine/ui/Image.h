@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 #include <tarnel/engine/ui/Sprite.h>
 
 namespace tarnel {
@@ -11,7 +11,7 @@ namespace tarnel {
 // rectangle filled with `color`. `preserveAspect` fits the sprite inside the rectangle keeping
 // its proportions, centred. A sprite whose texture is missing or empty draws nothing.
 // Its preferred size is the sprite's size in texels (0 without a sprite).
-class Image : public Graphic {
+class Image : public Drawable {
  public:
   std::shared_ptr<Sprite> sprite;
   bool preserveAspect = false;

@@ -1,7 +1,7 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/ui/InputField.h>
 
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 #include <tarnel/engine/ui/Text.h>
 
 namespace tarnel {
@@ -28,24 +28,24 @@ void InputField::OnPointerClick() {
 }
 
 void InputField::OnCreate() {
-  Selectable::OnCreate();
+  Control::OnCreate();
   Show();
 }
 
-void InputField::OnDisable() {
-  Selectable::OnDisable();
+void InputField::OnDeactivate() {
+  Control::OnDeactivate();
   m_focused = false;
 }
 
 void InputField::Show() const {
   if (Text* t = textComponent.get()) t->text = m_text;
-  if (Graphic* p = placeholder.get()) p->SetEnabled(m_text.empty());
+  if (Drawable* p = placeholder.get()) p->SetEnabled(m_text.empty());
 }
 
 }  // namespace tarnel
 
 namespace tarnel {
-TARNEL_COMPONENT(InputField, Selectable);
+TARNEL_COMPONENT(InputField, Control);
 TARNEL_FIELDS(InputField, textComponent, placeholder, characterLimit);
 TARNEL_PROPERTY(InputField, text, text, SetText);
 TARNEL_OPERATIONS(InputField, SetText, SetTextWithoutNotify, DeactivateInputField);

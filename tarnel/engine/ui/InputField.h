@@ -3,12 +3,12 @@
 #include <string>
 
 #include <tarnel/engine/core/Object.h>
-#include <tarnel/engine/ui/Selectable.h>
+#include <tarnel/engine/ui/Control.h>
 #include <tarnel/engine/ui/UiEvent.h>
 
 namespace tarnel {
 
-class Graphic;
+class Drawable;
 class Text;
 
 // A one-line text box. Its text is shown by `textComponent`; `placeholder` is enabled exactly
@@ -16,10 +16,10 @@ class Text;
 // units. SetText raises `onValueChanged` when the text changes; SetTextWithoutNotify does not.
 // A click focuses the field (`isFocused`); typing into it comes from the game's own keyboard,
 // which calls SetText.
-class InputField : public Selectable {
+class InputField : public Control {
  public:
   Ref<Text> textComponent;
-  Ref<Graphic> placeholder;
+  Ref<Drawable> placeholder;
   int characterLimit = 0;
   UiEvent<const std::u16string&> onValueChanged;
 
@@ -33,7 +33,7 @@ class InputField : public Selectable {
 
  protected:
   void OnCreate() override;
-  void OnDisable() override;
+  void OnDeactivate() override;
 
  private:
   bool Store(std::u16string text);

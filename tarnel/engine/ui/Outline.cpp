@@ -1,13 +1,13 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/ui/Outline.h>
 
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 
 namespace tarnel {
 
-void Outline::PaintBehind(const Graphic& graphic, const UiPaint& paint) const {
+void Outline::PaintBehind(const Drawable& drawable, const UiPaint& paint) const {
   Color color = effectColor;
-  if (useGraphicAlpha) color.a *= graphic.color.a;
+  if (useDrawableAlpha) color.a *= drawable.color.a;
   if (!(color.a > 0)) return;
   const Vector2 offsets[4] = {{effectDistance.x, effectDistance.y},
                               {effectDistance.x, -effectDistance.y},
@@ -16,7 +16,7 @@ void Outline::PaintBehind(const Graphic& graphic, const UiPaint& paint) const {
   for (const Vector2& offset : offsets) {
     UiPaint shifted{paint.target, paint.toPixels * Affine2D::Translation(offset), paint.alpha,
                     &color, paint.ui};
-    graphic.Paint(shifted);
+    drawable.Paint(shifted);
   }
 }
 
@@ -24,5 +24,5 @@ void Outline::PaintBehind(const Graphic& graphic, const UiPaint& paint) const {
 
 namespace tarnel {
 TARNEL_COMPONENT(Outline, Component);
-TARNEL_FIELDS(Outline, effectColor, effectDistance, useGraphicAlpha);
+TARNEL_FIELDS(Outline, effectColor, effectDistance, useDrawableAlpha);
 }  // namespace tarnel

@@ -30,5 +30,5 @@ float RawImage::preferredHeight() const {
 }  // namespace tarnel
 
 namespace tarnel {
-TARNEL_COMPONENT(RawImage, Graphic);
+TARNEL_COMPONENT(RawImage, Drawable);
 }  // namespace tarnel

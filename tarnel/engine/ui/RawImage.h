@@ -3,7 +3,7 @@
 #include <memory>
 
 #include <tarnel/engine/render/Texture2D.h>
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 
 namespace tarnel {
 
@@ -11,7 +11,7 @@ namespace tarnel {
 // bottom, as texture coordinates go) stretched over the rectangle and tinted by `color`.
 // Used for pictures that arrive at run time, such as downloaded icons. No texture: nothing is
 // drawn (the rectangle still catches pointers).
-class RawImage : public Graphic {
+class RawImage : public Drawable {
  public:
   std::shared_ptr<const Texture2D> texture;
   Rect uvRect{0, 0, 1, 1};

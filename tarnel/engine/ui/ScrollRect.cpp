@@ -110,7 +110,7 @@ void ScrollRect::OnLateFrame() {
   if (std::fabs(m_velocity.y) < 1) m_velocity.y = 0;
 }
 
-void ScrollRect::OnDisable() {
+void ScrollRect::OnDeactivate() {
   m_dragging = false;
   m_velocity = {};
 }

@@ -38,7 +38,7 @@ class ScrollRect : public Component {
 
  protected:
   void OnLateFrame() override;
-  void OnDisable() override;
+  void OnDeactivate() override;
 
  private:
   // Moves the content by `delta` (allowed axes only), then back inside the viewport; returns

@@ -18,7 +18,7 @@ int PixelSize(float units) {
   return std::clamp(static_cast<int>(std::lround(units)), 1, FontFace::kMaxPixelSize);
 }
 
-float CanvasScale(const Graphic& g) {
+float CanvasScale(const Drawable& g) {
   const Canvas* c = g.canvas();
   while (c && c->parentCanvas()) c = c->parentCanvas();
   return c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
@@ -97,7 +97,7 @@ TARNEL_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
             LowerLeft, LowerCenter, LowerRight);
 TARNEL_ENUM(Text::HorizontalWrapMode, Wrap, Overflow);
 TARNEL_ENUM(Text::Direction, Auto, LeftToRight, RightToLeft);
-TARNEL_COMPONENT(Text, Graphic);
+TARNEL_COMPONENT(Text, Drawable);
 TARNEL_FIELDS(Text, text, fontSize, fontStyle, font, alignment, horizontalOverflow, lineSpacing,
               direction);
 TARNEL_OPERATIONS(Text, SetText);

@@ -5,7 +5,7 @@
 
 #include <tarnel/engine/render/Font.h>
 #include <tarnel/engine/render/FontLibrary.h>
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 #include <tarnel/engine/ui/TextAnchor.h>
 
 namespace tarnel {
@@ -20,7 +20,7 @@ namespace tarnel {
 // marks on their letters). The preferred width is the widest line of the unwrapped, shaped
 // text, measured at the size the canvas draws it and expressed in canvas units; the preferred
 // height is the lines' height.
-class Text : public Graphic {
+class Text : public Drawable {
  public:
   enum class HorizontalWrapMode { Wrap, Overflow };
   // The base direction of each line: Auto takes it from the line's first strong letter (an

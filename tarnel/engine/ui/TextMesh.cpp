@@ -6,23 +6,23 @@
 
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/core/SceneObject.h>
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 #include <tarnel/engine/ui/MeshRenderer.h>
 #include <tarnel/engine/ui/UiService.h>
 
 namespace tarnel {
 
-void TextMesh::OnEnable() {
+void TextMesh::OnActivate() {
   sceneObject()->engine().Service<UiService>().RegisterTextMesh(this);
 }
 
-void TextMesh::OnDisable() {
+void TextMesh::OnDeactivate() {
   if (auto* ui = sceneObject()->engine().FindService<UiService>()) ui->UnregisterTextMesh(this);
 }
 
 void TextMesh::Paint(const UiPaint& paint) const {
   const MeshRenderer* renderer = GetComponent<MeshRenderer>();
-  if (!renderer || !renderer->isActiveAndEnabled() || text.empty() || fontSize <= 0) return;
+  if (!renderer || !renderer->isLive() || text.empty() || fontSize <= 0) return;
   const Material* material = renderer->material.get();
   Color c = color;
   if (material) {

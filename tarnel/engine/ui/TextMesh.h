@@ -30,8 +30,8 @@ class TextMesh : public Component {
   void Paint(const UiPaint& paint) const;
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace tarnel

@@ -1,7 +1,7 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/ui/Toggle.h>
 
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 
 namespace tarnel {
 
@@ -22,19 +22,19 @@ void Toggle::OnPointerClick() {
 }
 
 void Toggle::OnCreate() {
-  Selectable::OnCreate();
+  Control::OnCreate();
   ShowCheckMark();
 }
 
 void Toggle::ShowCheckMark() const {
-  if (Graphic* mark = graphic.get()) mark->SetEnabled(m_isOn);
+  if (Drawable* mark = checkMark.get()) mark->SetEnabled(m_isOn);
 }
 
 }  // namespace tarnel
 
 namespace tarnel {
-TARNEL_COMPONENT(Toggle, Selectable);
-TARNEL_FIELDS(Toggle, graphic, onValueChanged);
+TARNEL_COMPONENT(Toggle, Control);
+TARNEL_FIELDS(Toggle, checkMark, onValueChanged);
 TARNEL_PROPERTY(Toggle, isOn, isOn, SetIsOn);
 TARNEL_OPERATIONS(Toggle, SetIsOn, SetIsOnWithoutNotify);
 }  // namespace tarnel

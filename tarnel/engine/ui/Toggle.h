@@ -1,20 +1,20 @@
 #pragma once
 
 #include <tarnel/engine/core/Object.h>
-#include <tarnel/engine/ui/Selectable.h>
+#include <tarnel/engine/ui/Control.h>
 #include <tarnel/engine/ui/UiEvent.h>
 
 namespace tarnel {
 
-class Graphic;
+class Drawable;
 
-// An on/off control. A click flips it. `graphic` (the check mark) is enabled exactly while
+// An on/off control. A click flips it. `checkMark` is enabled exactly while
 // the toggle is on. SetIsOn raises `onValueChanged` with the new value when the value changes;
 // SetIsOnWithoutNotify changes it (and the check mark) silently, for code that mirrors a
 // stored choice without acting on it.
-class Toggle : public Selectable {
+class Toggle : public Control {
  public:
-  Ref<Graphic> graphic;
+  Ref<Drawable> checkMark;
   UiEvent<bool> onValueChanged;
 
   bool isOn() const { return m_isOn; }

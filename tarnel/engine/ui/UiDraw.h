@@ -2,11 +2,11 @@
 
 #include <tarnel/engine/core/Math.h>
 #include <tarnel/engine/render/Texture2D.h>
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 
 namespace tarnel {
 
-// Shapes in a graphic's local space (y up), drawn through the paint's map to pixels: an
+// Shapes in a drawable's local space (y up), drawn through the paint's map to pixels: an
 // unrotated map takes the framebuffer's rectangle paths, a rotated one its parallelogram paths.
 // Nothing is drawn for a colour of zero alpha.
 void DrawUiRect(const UiPaint& paint, Rect local, Color color);

@@ -8,31 +8,31 @@
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/CanvasGroup.h>
-#include <tarnel/engine/ui/EventTrigger.h>
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Control.h>
+#include <tarnel/engine/ui/Drawable.h>
+#include <tarnel/engine/ui/PointerHooks.h>
 #include <tarnel/engine/ui/ScrollRect.h>
-#include <tarnel/engine/ui/Selectable.h>
 #include <tarnel/engine/ui/TextMesh.h>
 #include <tarnel/engine/ui/UiTree.h>
 
 namespace tarnel {
 
 namespace {
-Selectable* ActiveSelectable(const SceneObject& object) {
-  for (Selectable* s : object.GetComponents<Selectable>())
-    if (s->isActiveAndEnabled()) return s;
+Control* ActiveControl(const SceneObject& object) {
+  for (Control* s : object.GetComponents<Control>())
+    if (s->isLive()) return s;
   return nullptr;
 }
 
-EventTrigger* ActiveTrigger(const SceneObject& object) {
-  for (EventTrigger* t : object.GetComponents<EventTrigger>())
-    if (t->isActiveAndEnabled()) return t;
+PointerHooks* ActiveHooks(const SceneObject& object) {
+  for (PointerHooks* t : object.GetComponents<PointerHooks>())
+    if (t->isLive()) return t;
   return nullptr;
 }
 
-// A trigger acts only where a control on the same object would.
-bool TriggerAllowed(const SceneObject& object) {
-  const Selectable* s = ActiveSelectable(object);
+// Pointer hooks act only where a control on the same object would.
+bool HooksAllowed(const SceneObject& object) {
+  const Control* s = ActiveControl(object);
   if (s && !s->IsInteractable()) return false;
   return CanvasGroup::AllowInteraction(object);
 }
@@ -40,7 +40,7 @@ bool TriggerAllowed(const SceneObject& object) {
 ScrollRect* ScrollRectAbove(SceneObject* object) {
   for (SceneObject* o = object; o; o = o->parent())
     for (ScrollRect* s : o->GetComponents<ScrollRect>())
-      if (s->isActiveAndEnabled()) return s;
+      if (s->isLive()) return s;
   return nullptr;
 }
 
@@ -86,7 +86,7 @@ void UiService::UnregisterTextMesh(TextMesh* mesh) {
 std::vector<Canvas*> UiService::canvases() const {
   std::vector<Canvas*> out;
   for (const Ref<Canvas>& ref : m_canvases)
-    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    if (Canvas* c = ref.get(); c && c->isLive() && c->isRootCanvas()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
@@ -101,7 +101,7 @@ void UiService::DrawWorld(Framebuffer& target) {
   const UiNodeState world{UiNodeState::WorldToPixels(target.height())};
   for (const Ref<TextMesh>& ref : m_textMeshes) {
     const TextMesh* mesh = ref.get();
-    if (!mesh || !mesh->isActiveAndEnabled() || UnderCanvas(*mesh->sceneObject())) continue;
+    if (!mesh || !mesh->isLive() || UnderCanvas(*mesh->sceneObject())) continue;
     Affine2D toPixels;
     for (const SceneObject* o = mesh->sceneObject(); o; o = o->parent())
       toPixels = Affine2D::Local(*o->transform()) * toPixels;
@@ -127,7 +127,7 @@ bool UiService::CanvasesCoverFramebuffer(const Framebuffer& target) {
                                  UiNodeState::OfCanvas(*bottom, target.height()), target);
 }
 
-SceneObject* UiService::Raycast(float x, float y) {
+SceneObject* UiService::HitTest(float x, float y) {
   const SceneObject* hit = nullptr;
   const int height = m_engine.screenHeight();
   for (Canvas* canvas : canvases()) {
@@ -139,7 +139,7 @@ SceneObject* UiService::Raycast(float x, float y) {
 
 SceneObject* UiService::HandlerFor(SceneObject* hit) {
   for (SceneObject* o = hit; o; o = o->parent())
-    if (ActiveSelectable(*o) || ActiveTrigger(*o)) return o;
+    if (ActiveControl(*o) || ActiveHooks(*o)) return o;
   return nullptr;
 }
 
@@ -161,7 +161,7 @@ UiService::PointerCaptureId UiService::CapturePointer(
     m_dragging = false;
     m_pressHit = nullptr;
     if (SceneObject* pressed = m_pressed.get())
-      if (Selectable* s = ActiveSelectable(*pressed)) s->OnPointerUp();
+      if (Control* s = ActiveControl(*pressed)) s->OnPointerUp();
     m_pressed = nullptr;
   }
   m_capture = std::move(handler);
@@ -182,19 +182,19 @@ bool UiService::PointerDown(float x, float y) {
     return true;
   }
   if (m_pressActive) PointerUp(m_lastAt.x, m_lastAt.y);
-  SceneObject* hit = Raycast(x, y);
+  SceneObject* hit = HitTest(x, y);
   m_pressActive = true;
   m_dragging = false;
   m_pressAt = m_lastAt = {x, y};
   m_pressHit = hit;
   SceneObject* handler = HandlerFor(hit);
   m_pressed = handler;
-  m_triggerPressed = false;
+  m_hooksPressed = false;
   if (!handler) return hit != nullptr;
-  if (Selectable* s = ActiveSelectable(*handler); s && s->IsInteractable()) s->OnPointerDown();
+  if (Control* s = ActiveControl(*handler); s && s->IsInteractable()) s->OnPointerDown();
   if (m_pressed)
-    if (EventTrigger* t = ActiveTrigger(*handler); t && TriggerAllowed(*handler)) {
-      m_triggerPressed = true;
+    if (PointerHooks* t = ActiveHooks(*handler); t && HooksAllowed(*handler)) {
+      m_hooksPressed = true;
       t->onPointerDown.Invoke();
     }
   return true;
@@ -242,14 +242,14 @@ void UiService::PointerUp(float x, float y) {
   m_pressHit = nullptr;
   if (!pressed) return;
   Ref<SceneObject> alive(pressed);
-  if (Selectable* s = ActiveSelectable(*pressed)) s->OnPointerUp();
+  if (Control* s = ActiveControl(*pressed)) s->OnPointerUp();
   if (!alive) return;
-  if (EventTrigger* t = ActiveTrigger(*pressed); t && std::exchange(m_triggerPressed, false))
+  if (PointerHooks* t = ActiveHooks(*pressed); t && std::exchange(m_hooksPressed, false))
     t->onPointerUp.Invoke();
-  if (!alive || dragged || HandlerFor(Raycast(x, y)) != pressed) return;
-  if (Selectable* s = ActiveSelectable(*pressed); s && s->IsInteractable()) s->OnPointerClick();
+  if (!alive || dragged || HandlerFor(HitTest(x, y)) != pressed) return;
+  if (Control* s = ActiveControl(*pressed); s && s->IsInteractable()) s->OnPointerClick();
   if (!alive) return;
-  if (EventTrigger* t = ActiveTrigger(*pressed); t && TriggerAllowed(*pressed))
+  if (PointerHooks* t = ActiveHooks(*pressed); t && HooksAllowed(*pressed))
     t->onPointerClick.Invoke();
 }
 
@@ -261,7 +261,7 @@ bool UiService::PointerClick(float x, float y) {
 
 void UiService::PointerScroll(float x, float y, float steps) {
   if (m_capture) return;
-  if (ScrollRect* scroll = ScrollRectAbove(Raycast(x, y))) scroll->OnScroll(steps);
+  if (ScrollRect* scroll = ScrollRectAbove(HitTest(x, y))) scroll->OnScroll(steps);
 }
 
 }  // namespace tarnel

@@ -22,14 +22,14 @@ class TextMesh;
 // Frame: at the start of each frame every canvas is fitted to the screen size; in the Render
 // phase (through RenderService) the text meshes outside canvases are drawn first, then each
 // root canvas in order of sortingOrder, and each canvas's tree depth first in sibling order,
-// with canvas-group opacity multiplied down the tree. Inactive objects and disabled graphics
+// with canvas-group opacity multiplied down the tree. Inactive objects and disabled drawables
 // are skipped; a subtree whose opacity is 0 is not drawn.
 //
 // Pointer: coordinates are screen pixels, x to the right and y DOWN from the top-left corner
-// (as window systems report them). A press goes to the top-most graphic under the pointer
-// that is a raycast target and not below a group with blocksRaycasts off or outside a
-// RectClip; from that graphic's object upwards, the first object with an active control
-// (Selectable) or EventTrigger handles it. The press is swallowed when that control or a group
+// (as window systems report them). A press goes to the top-most drawable under the pointer
+// that is a hit target and not below a group with blocksHits off or outside a
+// RectClip; from that drawable's object upwards, the first object with an active control
+// (Control) or PointerHooks handles it. The press is swallowed when that control or a group
 // above it is not interactable. The calls act at once, between or inside frames; listeners run
 // inside them.
 class UiService {
@@ -48,7 +48,7 @@ class UiService {
   // The engine's fonts (those of the Renderer service).
   FontLibrary& fonts() { return m_render.renderer().fonts(); }
 
-  // Press and release at one point. Returns whether the pointer was over a raycast target.
+  // Press and release at one point. Returns whether the pointer was over a hit target.
   bool PointerClick(float x, float y);
   bool PointerDown(float x, float y);
   void PointerMove(float x, float y);
@@ -63,8 +63,8 @@ class UiService {
   void ReleasePointer(PointerCaptureId id);
   bool pointerCaptured() const { return static_cast<bool>(m_capture); }
 
-  // The object of the top-most raycast target under the pointer, or nullptr.
-  SceneObject* Raycast(float x, float y);
+  // The object of the top-most hit target under the pointer, or nullptr.
+  SceneObject* HitTest(float x, float y);
 
   // Root canvases in drawing order.
   std::vector<Canvas*> canvases() const;
@@ -81,7 +81,7 @@ class UiService {
   void DrawWorld(Framebuffer& target);
   void DrawCanvases(Framebuffer& target);
   bool CanvasesCoverFramebuffer(const Framebuffer& target);
-  // From the hit object upwards, the first object with an active control or trigger.
+  // From the hit object upwards, the first object with an active control or pointer hooks.
   static SceneObject* HandlerFor(SceneObject* hit);
   // The pointer's travel since the last event, in the units of the canvas below it.
   Vector2 CanvasDelta(const SceneObject& over, Vector2 pixels) const;
@@ -99,7 +99,7 @@ class UiService {
   Vector2 m_pressAt;
   Vector2 m_lastAt;
   bool m_pressActive = false;
-  bool m_triggerPressed = false;  // the trigger saw the press, so it gets the release
+  bool m_hooksPressed = false;  // the hooks saw the press, so it gets the release
   bool m_dragging = false;
 
   std::function<void(PointerPhase, Vector2)> m_capture;

@@ -6,7 +6,7 @@
 #include <tarnel/engine/render/Framebuffer.h>
 #include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/CanvasGroup.h>
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 #include <tarnel/engine/ui/Outline.h>
 #include <tarnel/engine/ui/RectClip.h>
 #include <tarnel/engine/ui/RectTransform.h>
@@ -49,9 +49,8 @@ UiNodeState UiNodeState::Of(const SceneObject& node, const UiNodeState& parent) 
       if (!group->enabled()) continue;
       const float a = Clamp01(group->alpha);
       state.alpha = group->ignoreParentGroups ? a : state.alpha * a;
-      state.blocksRaycasts = group->ignoreParentGroups
-                                 ? group->blocksRaycasts
-                                 : state.blocksRaycasts && group->blocksRaycasts;
+      state.blocksHits =
+          group->ignoreParentGroups ? group->blocksHits : state.blocksHits && group->blocksHits;
     } else if (auto* mask = dynamic_cast<RectClip*>(c)) {
       const auto* rt = dynamic_cast<const RectTransform*>(node.transform());
       if (!mask->enabled() || !rt) continue;
@@ -83,42 +82,42 @@ void PaintUiTree(const SceneObject& node, const UiNodeState& state, Framebuffer&
   for (const auto& component : node.components()) {
     const Component* c = component.get();
     if (!c->enabled()) continue;
-    const auto* graphic = dynamic_cast<const Graphic*>(c);
-    const auto* mesh = graphic ? nullptr : dynamic_cast<const TextMesh*>(c);
-    if (!graphic && !mesh) continue;
+    const auto* drawable = dynamic_cast<const Drawable*>(c);
+    const auto* mesh = drawable ? nullptr : dynamic_cast<const TextMesh*>(c);
+    if (!drawable && !mesh) continue;
     if (!clipSet) {
       ApplyClip(target, state);
       clipSet = true;
     }
     const UiPaint paint{target, state.toPixels, state.alpha, nullptr, ui};
-    if (graphic) {
-      for (int i = 0; i < outlineCount; ++i) outlines[i]->PaintBehind(*graphic, paint);
-      graphic->Paint(paint);
+    if (drawable) {
+      for (int i = 0; i < outlineCount; ++i) outlines[i]->PaintBehind(*drawable, paint);
+      drawable->Paint(paint);
     } else {
       mesh->Paint(paint);
     }
   }
   for (int i = 0; i < node.childCount(); ++i) {
     const SceneObject* child = node.GetChild(i);
-    if (child->activeSelf()) PaintUiTree(*child, UiNodeState::Of(*child, state), target, ui);
+    if (child->ownActive()) PaintUiTree(*child, UiNodeState::Of(*child, state), target, ui);
   }
 }
 
 namespace {
-// The first graphic or text mesh the painter would draw below `node`, with its node's state.
+// The first drawable or text mesh the painter would draw below `node`, with its node's state.
 const Component* FirstDrawn(const SceneObject& node, const UiNodeState& state, UiNodeState& at) {
   if (!(state.alpha > 0)) return nullptr;
   if (state.clipped && (state.clip.width <= 0 || state.clip.height <= 0)) return nullptr;
   for (const auto& component : node.components()) {
     const Component* c = component.get();
-    if (c->enabled() && (dynamic_cast<const Graphic*>(c) || dynamic_cast<const TextMesh*>(c))) {
+    if (c->enabled() && (dynamic_cast<const Drawable*>(c) || dynamic_cast<const TextMesh*>(c))) {
       at = state;
       return c;
     }
   }
   for (int i = 0; i < node.childCount(); ++i) {
     const SceneObject* child = node.GetChild(i);
-    if (!child->activeSelf()) continue;
+    if (!child->ownActive()) continue;
     if (const Component* c = FirstDrawn(*child, UiNodeState::Of(*child, state), at)) return c;
   }
   return nullptr;
@@ -128,11 +127,11 @@ const Component* FirstDrawn(const SceneObject& node, const UiNodeState& state, U
 bool UiTreeCoversFramebuffer(const SceneObject& node, const UiNodeState& state,
                              const Framebuffer& target) {
   UiNodeState at;
-  const auto* graphic = dynamic_cast<const Graphic*>(FirstDrawn(node, state, at));
-  if (!graphic || !graphic->DrawsOpaqueRect() || at.alpha < 1 || at.clipped ||
+  const auto* drawable = dynamic_cast<const Drawable*>(FirstDrawn(node, state, at));
+  if (!drawable || !drawable->DrawsOpaqueRect() || at.alpha < 1 || at.clipped ||
       !at.toPixels.axisAligned())
     return false;
-  const RectTransform* rt = graphic->rectTransform();
+  const RectTransform* rt = drawable->rectTransform();
   if (!rt) return false;
   const Rect r = PixelBounds(at.toPixels, rt->rect());
   return r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<float>(target.width()) &&
@@ -142,13 +141,13 @@ bool UiTreeCoversFramebuffer(const SceneObject& node, const UiNodeState& state,
 void HitUiTree(const SceneObject& node, const UiNodeState& state, Vector2 point,
                const SceneObject*& hit) {
   if (state.clipped && !state.clip.Contains(point)) return;
-  if (state.blocksRaycasts) {
+  if (state.blocksHits) {
     Affine2D inverse;
     bool inverted = false, tried = false;
     for (const auto& component : node.components()) {
-      const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-      if (!graphic || !graphic->enabled() || !graphic->raycastTarget) continue;
-      const RectTransform* rt = graphic->rectTransform();
+      const auto* drawable = dynamic_cast<const Drawable*>(component.get());
+      if (!drawable || !drawable->enabled() || !drawable->hitTarget) continue;
+      const RectTransform* rt = drawable->rectTransform();
       if (!rt) continue;
       if (!tried) {
         inverted = state.toPixels.Invert(inverse);
@@ -162,7 +161,7 @@ void HitUiTree(const SceneObject& node, const UiNodeState& state, Vector2 point,
   }
   for (int i = 0; i < node.childCount(); ++i) {
     const SceneObject* child = node.GetChild(i);
-    if (child->activeSelf()) HitUiTree(*child, UiNodeState::Of(*child, state), point, hit);
+    if (child->ownActive()) HitUiTree(*child, UiNodeState::Of(*child, state), point, hit);
   }
 }
 

@@ -11,12 +11,12 @@ class SceneObject;
 class UiService;
 
 // What a UI node inherits from the nodes above it while the tree is walked: its map to
-// framebuffer pixels, the canvas groups' opacity and raycast blocking, and the clip of the
+// framebuffer pixels, the canvas groups' opacity and hit blocking, and the clip of the
 // masks above it (framebuffer pixels).
 struct UiNodeState {
   Affine2D toPixels;
   float alpha = 1;
-  bool blocksRaycasts = true;
+  bool blocksHits = true;
   bool clipped = false;
   Rect clip;
 
@@ -28,14 +28,14 @@ struct UiNodeState {
   static Affine2D WorldToPixels(int framebufferHeight);
 };
 
-// Draws `node` (active) and its subtree in hierarchy order.
+// Draws `node` (active) and its subtree in tree order.
 void PaintUiTree(const SceneObject& node, const UiNodeState& state, Framebuffer& target,
                  UiService& ui);
-// True when the first thing the tree draws is an opaque graphic covering the whole framebuffer
+// True when the first thing the tree draws is an opaque drawable covering the whole framebuffer
 // (so nothing drawn before it can show).
 bool UiTreeCoversFramebuffer(const SceneObject& node, const UiNodeState& state,
                              const Framebuffer& target);
-// Sets `hit` to every node of the subtree, in drawing order, with a raycast target under the
+// Sets `hit` to every node of the subtree, in drawing order, with a hit target under the
 // framebuffer point `point`; the last one set is the top-most.
 void HitUiTree(const SceneObject& node, const UiNodeState& state, Vector2 point,
                const SceneObject*& hit);

@@ -15,7 +15,7 @@ void Elements::Show(bool state) {
     oldState.assign(element.size(), false);
     for (size_t i = 0; i < element.size(); ++i) {
       if (!element[i]) continue;
-      oldState[i] = element[i]->activeSelf();
+      oldState[i] = element[i]->ownActive();
       element[i]->SetActive(false);
     }
   } else {

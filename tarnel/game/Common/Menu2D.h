@@ -156,7 +156,7 @@ class Menu2D : public tarnel::Component {
  protected:
   void OnStart() override;
   void OnFrame() override;
-  void OnDestroy() override;
+  void OnRemove() override;
 
  private:
   // The rate screen at the first start of a process, when its launch has come.

@@ -62,7 +62,7 @@ void Menu2D::OnStart() {
   }
 }
 
-void Menu2D::OnDestroy() {
+void Menu2D::OnRemove() {
   if (Instance.get() == this) Instance = nullptr;
 }
 

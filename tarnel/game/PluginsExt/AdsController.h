@@ -136,7 +136,7 @@ class AdsController : public tarnel::Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
-  void OnDestroy() override;
+  void OnRemove() override;
 
  private:
   tarnel::Routine GetOnlineConfig();

@@ -41,7 +41,7 @@ void AdsController::OnStart() {
   StartRoutine(StartUp(), "StartUp");
 }
 
-void AdsController::OnDestroy() {
+void AdsController::OnRemove() {
   if (AdInstance.get() == this) AdInstance = nullptr;
 }
 

@@ -38,7 +38,7 @@ void BubbleInfoUGUI::OnCreate() {
   sceneObject()->engine().MakePersistent(sceneObject());
 }
 
-void BubbleInfoUGUI::OnDestroy() {
+void BubbleInfoUGUI::OnRemove() {
   if (Instance.get() == this) Instance = nullptr;
 }
 
@@ -93,7 +93,7 @@ void BubbleInfoUGUI::ShowTextAndIcon(std::span<const int32_t> coins) {
     icon->transform()->localPosition = {0, 0, 0};
     icon->SetActive(true);
     if (auto* group = icon->GetComponent<tarnel::CanvasGroup>()) group->alpha = 1;
-    if (auto* label = icon->GetComponentInChildren<tarnel::Text>())
+    if (auto* label = icon->FirstInTree<tarnel::Text>())
       label->text = u"+" + tarnel::ToUtf16(std::to_string(coins[i]));
     Animate(icon);
     StartRoutine(HideAfter(icon, kShowSeconds, kIconLinger));

@@ -42,7 +42,7 @@ class BubbleInfoUGUI : public tarnel::Component {
 
  protected:
   void OnCreate() override;
-  void OnDestroy() override;
+  void OnRemove() override;
 
  private:
   friend struct BubbleInfoUGUITestAccess;

@@ -46,7 +46,7 @@ void PrivacySettings::OnConsentResult(tarnel::ConsentStatus status) {
   tarnel::Log::Info(kModule, "status{}", tarnel::ConsentStatusName(status));
 }
 
-void PrivacySettings::OnDestroy() {
+void PrivacySettings::OnRemove() {
   if (!m_listening) return;
   if (tarnel::Button* button = _privacyButton.get()) button->onClick.RemoveListener(m_clickToken);
   m_listening = false;

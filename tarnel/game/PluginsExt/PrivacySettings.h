@@ -26,7 +26,7 @@ class PrivacySettings : public tarnel::Component {
  protected:
   void OnStart() override;
   void OnFrame() override;
-  void OnDestroy() override;
+  void OnRemove() override;
 
  private:
   void OnConsentResult(tarnel::ConsentStatus status);

@@ -46,7 +46,7 @@ tarnel::Routine Startup::LoadingText() {
   size_t index = 0;
   for (;;) {
     // The label's object may be switched off by scene data or unloaded with its scene.
-    if (!initText || !initText->activeInHierarchy()) co_return;
+    if (!initText || !initText->activeInTree()) co_return;
     if (initTxt) initTxt->text = kLoadingTexts[index];
     index = (index + 1) % std::size(kLoadingTexts);
     co_await tarnel::WaitSeconds(0.1f);

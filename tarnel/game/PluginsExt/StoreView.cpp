@@ -29,7 +29,7 @@ void StoreView::OnCreate() {
   if (!Instance) Instance = this;
 }
 
-void StoreView::OnDestroy() {
+void StoreView::OnRemove() {
   if (Instance.get() == this) Instance = nullptr;
 }
 

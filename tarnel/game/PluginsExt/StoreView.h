@@ -40,7 +40,7 @@ class StoreView : public tarnel::Component {
 
  protected:
   void OnCreate() override;
-  void OnDestroy() override;
+  void OnRemove() override;
 
  private:
   tarnel::Routine RateGameRoutine(std::u16string appId, std::u16string storename);

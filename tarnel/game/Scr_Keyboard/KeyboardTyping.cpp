@@ -20,7 +20,7 @@ void KeyboardTyping::OnStart() {
   if (!m_keyboard) tarnel::Log::Warning("Keyboard", "typing needs a Keyboard on its object");
 }
 
-void KeyboardTyping::OnDisable() {
+void KeyboardTyping::OnDeactivate() {
   // The shift toggled by a held key must not outlive the key.
   if (m_shiftHeld && m_keyboard) m_keyboard->ShiftPress();
   m_shiftHeld = false;

@@ -14,7 +14,7 @@ class KeyboardTyping : public tarnel::Component {
  protected:
   void OnStart() override;
   void OnFrame() override;
-  void OnDisable() override;
+  void OnDeactivate() override;
 
  private:
   tarnel::Ref<Keyboard> m_keyboard;

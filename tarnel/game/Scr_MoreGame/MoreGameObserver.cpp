@@ -15,7 +15,7 @@ void MoreGameObserver::OnStart() {
     loader->RegisterLisenter(button.get());
 }
 
-void MoreGameObserver::OnDestroy() {
+void MoreGameObserver::OnRemove() {
   MoreGameLoader* loader = MoreGameLoader::Instance.get();
   if (!loader) return;
   for (const tarnel::Ref<tarnel::SceneObject>& button : moreButtons)

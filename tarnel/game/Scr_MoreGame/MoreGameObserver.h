@@ -17,5 +17,5 @@ class MoreGameObserver : public tarnel::Component {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
+  void OnRemove() override;
 };

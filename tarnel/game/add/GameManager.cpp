@@ -25,8 +25,7 @@ void GameManager::OnFrame() {
   if (now <= lastCheckTime + 0.1f) return;
   lastCheckTime = now;
   if (!inputRig) return;
-  const bool playing =
-      playMenu && playMenu->activeInHierarchy() && tarnel::Time::timeScale() > 0.01f;
+  const bool playing = playMenu && playMenu->activeInTree() && tarnel::Time::timeScale() > 0.01f;
   inputRig->SetActive(playing && !GlobalSettings::IsTilt);
 }
 

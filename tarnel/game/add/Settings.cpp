@@ -17,7 +17,7 @@ void Settings::OnStart() {
                                     0);
 }
 
-void Settings::OnEnable() {
+void Settings::OnActivate() {
   RefreshState();
 }
 

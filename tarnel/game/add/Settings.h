@@ -23,5 +23,5 @@ class Settings : public tarnel::Component {
 
  protected:
   void OnStart() override;
-  void OnEnable() override;
+  void OnActivate() override;
 };

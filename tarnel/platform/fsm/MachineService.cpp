@@ -26,7 +26,7 @@ void MachineService::Broadcast(int eventId) {
   // By index and up to the count at the start: a receiver may make or destroy machines.
   const size_t count = m_machines.size();
   for (size_t i = 0; i < count && i < m_machines.size(); ++i)
-    if (StateMachine* m = m_machines[i]; m && m->isActiveAndEnabled()) m->SendEventId(eventId);
+    if (StateMachine* m = m_machines[i]; m && m->isLive()) m->SendEventId(eventId);
 }
 
 void MachineService::Register(StateMachine* machine) {

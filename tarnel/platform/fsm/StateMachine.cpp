@@ -22,7 +22,7 @@ void StateMachine::OnCreate() {
   m_service->Register(this);
 }
 
-void StateMachine::OnDestroy() {
+void StateMachine::OnRemove() {
   if (m_service) m_service->Unregister(this);
 }
 
@@ -112,15 +112,15 @@ int StateMachine::TargetOf(int eventId) const {
 
 void StateMachine::SendEvent(std::string_view eventName) {
   if (!m_service) {
-    Log::Warning("Fsm", "machine on '{}' is not awake; event '{}' dropped", sceneObject()->name(),
-                 eventName);
+    Log::Warning("Fsm", "machine on '{}' has not been created yet; event '{}' dropped",
+                 sceneObject()->name(), eventName);
     return;
   }
   SendEventId(m_service->EventId(eventName));
 }
 
 void StateMachine::SendEventId(int eventId) {
-  if (m_active < 0 || !isActiveAndEnabled()) return;
+  if (m_active < 0 || !isLive()) return;
   const int target = TargetOf(eventId);
   if (target < 0) return;
   if (logTransitions || m_service->logTransitions)

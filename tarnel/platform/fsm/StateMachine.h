@@ -75,7 +75,7 @@ class StateMachine : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
-  void OnDestroy() override;
+  void OnRemove() override;
 
  private:
   friend class Action;

@@ -8,7 +8,7 @@
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/core/Transform.h>
 #include <tarnel/engine/ui/CanvasGroup.h>
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 
 namespace tarnel {
 
@@ -26,22 +26,22 @@ void CollectFadeTargets(const SceneObject& node, bool includeChildren,
     grouped = true;
   }
   if (grouped) return;  // the group fades everything below it
-  for (Graphic* graphic : node.GetComponents<Graphic>()) out.emplace_back(graphic);
+  for (Drawable* drawable : node.GetComponents<Drawable>()) out.emplace_back(drawable);
   if (!includeChildren) return;
   for (int i = 0; i < node.childCount(); ++i) CollectFadeTargets(*node.GetChild(i), true, out);
 }
 
 float AlphaOf(Component* c) {
   if (auto* group = dynamic_cast<CanvasGroup*>(c)) return group->alpha;
-  if (auto* graphic = dynamic_cast<Graphic*>(c)) return graphic->color.a;
+  if (auto* drawable = dynamic_cast<Drawable*>(c)) return drawable->color.a;
   return 0;
 }
 
 void SetAlphaOf(Component* c, float alpha) {
   if (auto* group = dynamic_cast<CanvasGroup*>(c))
     group->alpha = alpha;
-  else if (auto* graphic = dynamic_cast<Graphic*>(c))
-    graphic->color.a = alpha;
+  else if (auto* drawable = dynamic_cast<Drawable*>(c))
+    drawable->color.a = alpha;
 }
 }  // namespace
 
@@ -52,7 +52,7 @@ Tween* Tween::Start(SceneObject* object, Kind kind, const char* what, Args Tween
     Log::Warning("Tween", "{} without an object", what);
     return nullptr;
   }
-  if (!object->activeInHierarchy()) {
+  if (!object->activeInTree()) {
     Log::Warning("Tween", "{} on the inactive object '{}' is ignored", what, object->name());
     return nullptr;
   }
@@ -181,7 +181,7 @@ void Tween::OnFrame() {
   if (done) done();
 }
 
-void Tween::OnDisable() {
+void Tween::OnDeactivate() {
   StopTween();
 }
 

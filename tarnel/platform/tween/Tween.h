@@ -53,7 +53,7 @@ struct FadeArgs {
 // A tween stops where it is, for good, when its object is deactivated or destroyed, or on
 // Stop(object). Starting a tween on a missing or inactive object does nothing (logged).
 //
-// A fade sets the alpha of every canvas group in the subtree and of the graphics (texts,
+// A fade sets the alpha of every canvas group in the subtree and of the drawables (texts,
 // images) that are not below one of those groups: a group stands for everything under it, so
 // showing the object again only needs the group's alpha put back.
 class Tween : public Component {
@@ -75,11 +75,11 @@ class Tween : public Component {
 
  protected:
   void OnFrame() override;
-  void OnDisable() override;
+  void OnDeactivate() override;
 
  private:
   struct FadeTarget {
-    Ref<Component> target;  // a CanvasGroup or a Graphic
+    Ref<Component> target;  // a CanvasGroup or a Drawable
     float from = 0;
   };
 

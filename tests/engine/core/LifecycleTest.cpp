@@ -25,7 +25,7 @@ struct Fixture : ::testing::Test {
 TEST_F(Fixture, ComponentAddedBetweenFramesIsCreatedAtOnceAndStartsInTheNextFrame) {
   SceneObject* go = engine.CreateSceneObject("a");
   go->AddComponent<Recorder>(journal);
-  EXPECT_THAT(Take(), ElementsAre("r.OnCreate@0", "r.OnEnable@0"));
+  EXPECT_THAT(Take(), ElementsAre("r.OnCreate@0", "r.OnActivate@0"));
   host.Step();
   EXPECT_THAT(Take(), ElementsAre("r.OnStart@1", "r.OnFrame@1", "r.OnLateFrame@1"));
 }
@@ -48,7 +48,7 @@ class Spawner : public Component {
 TEST_F(Fixture, ComponentAddedDuringUpdateStartsInTheFollowingFrame) {
   engine.CreateSceneObject("a")->AddComponent<Spawner>(journal);
   host.Step();  // frame 1: Spawner adds the recorder during OnFrame
-  EXPECT_THAT(Take(), ElementsAre("child.OnCreate@1", "child.OnEnable@1"));
+  EXPECT_THAT(Take(), ElementsAre("child.OnCreate@1", "child.OnActivate@1"));
   host.Step();
   EXPECT_THAT(Take(), ElementsAre("child.OnStart@2", "child.OnFrame@2", "child.OnLateFrame@2"));
 }
@@ -67,7 +67,7 @@ TEST_F(Fixture, BuildDefersOnCreateUntilTheBuilderHasSetFields) {
   EXPECT_EQ(reader->seenInOnCreate, 7);
 }
 
-TEST_F(Fixture, InactiveObjectWakesOnFirstActivationAndDisableEnableAreBalanced) {
+TEST_F(Fixture, InactiveObjectIsCreatedOnFirstActivationAndSwitchingIsBalanced) {
   SceneObject* parent = engine.CreateSceneObject("p");
   SceneObject* child = parent->CreateChild("c");
   parent->SetActive(false);
@@ -76,10 +76,10 @@ TEST_F(Fixture, InactiveObjectWakesOnFirstActivationAndDisableEnableAreBalanced)
   host.Step();
   EXPECT_TRUE(Take().empty()) << "no Start or OnFrame while inactive";
   parent->SetActive(true);
-  EXPECT_THAT(Take(), ElementsAre("r.OnCreate@1", "r.OnEnable@1"));
+  EXPECT_THAT(Take(), ElementsAre("r.OnCreate@1", "r.OnActivate@1"));
   parent->SetActive(false);
   parent->SetActive(false);
-  EXPECT_THAT(Take(), ElementsAre("r.OnDisable@1"));
+  EXPECT_THAT(Take(), ElementsAre("r.OnDeactivate@1"));
 }
 
 TEST_F(Fixture, DisabledComponentGetsNoUpdateButKeepsItsStart) {
@@ -87,10 +87,11 @@ TEST_F(Fixture, DisabledComponentGetsNoUpdateButKeepsItsStart) {
   Take();
   r->SetEnabled(false);
   host.Step();
-  EXPECT_THAT(Take(), ElementsAre("r.OnDisable@0"));
+  EXPECT_THAT(Take(), ElementsAre("r.OnDeactivate@0"));
   r->SetEnabled(true);
   host.Step();
-  EXPECT_THAT(Take(), ElementsAre("r.OnEnable@1", "r.OnStart@2", "r.OnFrame@2", "r.OnLateFrame@2"));
+  EXPECT_THAT(Take(),
+              ElementsAre("r.OnActivate@1", "r.OnStart@2", "r.OnFrame@2", "r.OnLateFrame@2"));
 }
 
 TEST_F(Fixture, DestroyedObjectIsGoneOnlyAtTheEndOfTheFrame) {
@@ -103,7 +104,7 @@ TEST_F(Fixture, DestroyedObjectIsGoneOnlyAtTheEndOfTheFrame) {
   EXPECT_TRUE(ref) << "still there until the frame ends";
   host.Step();
   EXPECT_THAT(Take(),
-              ElementsAre("r.OnFrame@2", "r.OnLateFrame@2", "r.OnDisable@2", "r.OnDestroy@2"));
+              ElementsAre("r.OnFrame@2", "r.OnLateFrame@2", "r.OnDeactivate@2", "r.OnRemove@2"));
   EXPECT_FALSE(ref);
   EXPECT_EQ(engine.Find("doomed"), nullptr);
 }
@@ -134,7 +135,7 @@ struct Single : Component {
     Instance = this;
     sceneObject()->engine().MakePersistent(sceneObject());
   }
-  void OnDestroy() override {
+  void OnRemove() override {
     if (Instance == this) Instance = nullptr;
   }
 };
@@ -165,7 +166,7 @@ TEST_F(Fixture, AsyncSceneLoadCompletesInALaterFrame) {
   EXPECT_EQ(engine.activeScene().name(), "boot");
   host.Step();
   EXPECT_EQ(engine.activeScene().name(), "menu");
-  EXPECT_THAT(Take(), ElementsAre("r.OnCreate@1", "r.OnEnable@1", "r.OnStart@1", "r.OnFrame@1",
+  EXPECT_THAT(Take(), ElementsAre("r.OnCreate@1", "r.OnActivate@1", "r.OnStart@1", "r.OnFrame@1",
                                   "r.OnLateFrame@1"));
 }
 
@@ -177,18 +178,18 @@ TEST_F(Fixture, UnknownSceneIsRefusedWithALogLine) {
   EXPECT_TRUE(log.Contains("[Scene] no scene named 'nowhere'"));
 }
 
-TEST_F(Fixture, HierarchyQueriesAndReparenting) {
+TEST_F(Fixture, TreeQueriesAndReparenting) {
   SceneObject* root = engine.CreateSceneObject("root");
   SceneObject* a = root->CreateChild("a");
   SceneObject* b = root->CreateChild("b");
   a->CreateChild("deep")->AddComponent<Recorder>(journal, "deep");
   EXPECT_EQ(root->FindChild("deep")->parent(), a);
-  EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
+  EXPECT_EQ(root->ComponentsInTree<Recorder>().size(), 1u);
   a->SetActive(false);
-  EXPECT_TRUE(root->GetComponentsInChildren<Recorder>().empty());
-  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 1u);
-  b->SetAsLastSibling();
-  a->SetAsLastSibling();
+  EXPECT_TRUE(root->ComponentsInTree<Recorder>().empty());
+  EXPECT_EQ(root->ComponentsInTree<Recorder>(TreeSearch::WithInactive).size(), 1u);
+  b->BringToFront();
+  a->BringToFront();
   EXPECT_EQ(root->GetChild(0), b);
   LogCapture log;
   root->SetParent(a);

@@ -20,12 +20,12 @@ class Recorder : public Component {
 
  protected:
   void OnCreate() override { Note("OnCreate"); }
-  void OnEnable() override { Note("OnEnable"); }
+  void OnActivate() override { Note("OnActivate"); }
   void OnStart() override { Note("OnStart"); }
   void OnFrame() override { Note("OnFrame"); }
   void OnLateFrame() override { Note("OnLateFrame"); }
-  void OnDisable() override { Note("OnDisable"); }
-  void OnDestroy() override { Note("OnDestroy"); }
+  void OnDeactivate() override { Note("OnDeactivate"); }
+  void OnRemove() override { Note("OnRemove"); }
 
  private:
   std::vector<std::string>& m_journal;

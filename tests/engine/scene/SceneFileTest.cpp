@@ -103,7 +103,7 @@ struct SceneFiles : ::testing::Test {
     return out;
   }
   void Build(const SceneDocument& document) {
-    engine.Build([&](Scene& scene) { document.Instantiate(scene); });
+    engine.Build([&](Scene& scene) { document.Populate(scene); });
   }
 };
 
@@ -149,7 +149,7 @@ TEST_F(SceneFiles, GoodFileBuildsTreeWithFieldsSetBeforeCreate) {
   EXPECT_EQ(knight->label, "k");
   EXPECT_EQ(root->transform()->localPosition, (Vector3{1, 2, 3}));
   EXPECT_EQ(root->transform()->localScale, (Vector3{2, 2, 1}));
-  EXPECT_FALSE(child->activeSelf());
+  EXPECT_FALSE(child->ownActive());
 
   // Each prefab instance refers within itself; an override changes only its instance.
   SceneObject* left = root->GetChild(1);
@@ -174,7 +174,7 @@ TEST_F(SceneFiles, BindingsCallOperationsWithTheirArgument) {
   auto* target = b->GetComponent<Gadget>();
   engine.Find("A")->GetComponent<Gadget>()->Fire();
   EXPECT_EQ(target->calls, (std::vector<std::string>{"hi", "3"}));
-  EXPECT_FALSE(b->activeSelf());
+  EXPECT_FALSE(b->ownActive());
 }
 
 // Paths into a long list of siblings, where a name that stands twice means its first child,
@@ -311,7 +311,7 @@ TEST_F(SceneFiles, SampleButtonClickedThroughPointerCallsItsOperations) {
   engine.RegisterScene("sample", [&files](Scene& scene) {
     auto document = files.Read("sample");
     ASSERT_TRUE(document);
-    document->Instantiate(scene);
+    document->Populate(scene);
   });
   ASSERT_TRUE(engine.LoadScene("sample"));
   host.Step();
@@ -319,12 +319,12 @@ TEST_F(SceneFiles, SampleButtonClickedThroughPointerCallsItsOperations) {
   SceneObject* hint = engine.Find("Hint");
   ASSERT_NE(title, nullptr);
   ASSERT_NE(hint, nullptr);
-  EXPECT_EQ(engine.Find("Play")->GetComponentInChildren<Text>()->text, u"Play");
+  EXPECT_EQ(engine.Find("Play")->FirstInTree<Text>()->text, u"Play");
   auto& ui = engine.Service<UiService>();
   ui.PointerDown(360, 640);
   ui.PointerUp(360, 640);
   EXPECT_EQ(title->GetComponent<Text>()->text, u"Clicked");
-  EXPECT_FALSE(hint->activeSelf());
+  EXPECT_FALSE(hint->ownActive());
 }
 
 }  // namespace tarnel::scenetest

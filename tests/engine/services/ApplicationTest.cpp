@@ -13,7 +13,7 @@
 
 #include <tarnel/base/Log.h>
 #include <tarnel/engine/core/HeadlessHost.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include "tests/support/TempDir.h"
 
 namespace tarnel {
@@ -63,7 +63,7 @@ TEST_F(ApplicationTest, EveryUrlIsRecordedAndLoggedButNotOpenedByDefault) {
 TEST_F(ApplicationTest, DesktopOpeningFollowsTheOverrideThenTheEnvironmentThenTheSetting) {
   {
     ScopedEnv env("TARNEL_OPEN_URLS", "");
-    ASSERT_TRUE(engine.Service<Settings>().SetInt("engine.openUrls", 1));
+    ASSERT_TRUE(engine.Service<SettingsStore>().SetInt("engine.openUrls", 1));
     EXPECT_TRUE(app.desktopOpeningAllowed());
   }
   {
@@ -74,7 +74,7 @@ TEST_F(ApplicationTest, DesktopOpeningFollowsTheOverrideThenTheEnvironmentThenTh
     app.SetDesktopOpening(std::nullopt);
   }
   ScopedEnv env("TARNEL_OPEN_URLS", "1");
-  ASSERT_TRUE(engine.Service<Settings>().SetInt("engine.openUrls", 0));
+  ASSERT_TRUE(engine.Service<SettingsStore>().SetInt("engine.openUrls", 0));
   EXPECT_TRUE(app.desktopOpeningAllowed());
 }
 

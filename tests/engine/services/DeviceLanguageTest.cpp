@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/support/TempDir.h"
 
@@ -92,14 +92,14 @@ TEST(DeviceLanguageTest, StoredSettingOverridesTheEnvironment) {
     auto& service = engine.Service<DeviceLanguageService>();
     EXPECT_EQ(service.Get(), DeviceLanguage::Russian);
 
-    ASSERT_TRUE(engine.Service<tarnel::Settings>().SetString(DeviceLanguageService::kSettingKey,
-                                                             "zh-Hant"));
+    ASSERT_TRUE(engine.Service<tarnel::SettingsStore>().SetString(
+        DeviceLanguageService::kSettingKey, "zh-Hant"));
     EXPECT_EQ(service.Get(), DeviceLanguage::ChineseTraditional);
     EXPECT_EQ(service.LocaleName(), "zh-Hant");
 
     // An empty setting is no choice: the environment decides again.
     ASSERT_TRUE(
-        engine.Service<tarnel::Settings>().SetString(DeviceLanguageService::kSettingKey, ""));
+        engine.Service<tarnel::SettingsStore>().SetString(DeviceLanguageService::kSettingKey, ""));
     EXPECT_EQ(service.Get(), DeviceLanguage::Russian);
   }
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +35,7 @@ TEST_F(StoredSettingsTest, ValuesReachTheNextRunThroughTheDataFolder) {
   EXPECT_EQ(StoredSettings::GetString("PlayerName"), u"J\u00FCrgen \U0001F3AE");
   EXPECT_FALSE(StoredSettings::HasKey("gone"));
   // Stored as UTF-8, so other tools read the same text.
-  EXPECT_EQ(engine.Service<tarnel::Settings>().GetString("PlayerName"),
+  EXPECT_EQ(engine.Service<tarnel::SettingsStore>().GetString("PlayerName"),
             "J\xC3\xBCrgen \xF0\x9F\x8E\xAE");
 }
 

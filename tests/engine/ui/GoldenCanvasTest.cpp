@@ -121,7 +121,7 @@ struct GoldenCanvas : test::UiScene {
                        ->AddComponent<Image>();
     check->color = {0.1f, 0.6f, 0.2f, 1};
     auto* toggle = toggleRt->sceneObject()->AddComponent<Toggle>();
-    toggle->graphic = check;
+    toggle->checkMark = check;
   }
 };
 

@@ -8,8 +8,8 @@
 
 #include <tarnel/engine/ui/Button.h>
 #include <tarnel/engine/ui/CanvasGroup.h>
-#include <tarnel/engine/ui/EventTrigger.h>
 #include <tarnel/engine/ui/Image.h>
+#include <tarnel/engine/ui/PointerHooks.h>
 #include <tarnel/engine/ui/ScrollRect.h>
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/engine/ui/Toggle.h>
@@ -46,15 +46,15 @@ TEST_F(Pointer, ClickReachesOnlyTheTopMostInteractableControl) {
        [](Button& b) { b.sceneObject()->AddComponent<CanvasGroup>()->interactable = false; },
        {}},
       {"a group that does not block lets the click through",
-       [](Button& b) { b.sceneObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+       [](Button& b) { b.sceneObject()->AddComponent<CanvasGroup>()->blocksHits = false; },
        {"bottom"}},
-      {"a graphic that is no raycast target lets the click through",
-       [](Button& b) { b.GetComponent<Image>()->raycastTarget = false; },
+      {"a drawable that is no hit target lets the click through",
+       [](Button& b) { b.GetComponent<Image>()->hitTarget = false; },
        {"bottom"}},
       {"an inactive control is not there",
        [](Button& b) { b.sceneObject()->SetActive(false); },
        {"bottom"}},
-      {"a disabled control's graphic still covers the one beneath",
+      {"a disabled control's drawable still covers the one beneath",
        [](Button& b) { b.SetEnabled(false); },
        {}},
   };
@@ -110,14 +110,14 @@ TEST_F(Pointer, ClickFlipsAToggleAndReportsTheNewValue) {
   EXPECT_TRUE(toggle->isOn());
 }
 
-TEST_F(Pointer, TriggerSeesPressAndReleaseAndClicksOnlyWhenReleasedOverIt) {
+TEST_F(Pointer, PointerHooksSeePressAndReleaseAndClicksOnlyWhenReleasedOverThem) {
   RectTransform* rt = AddRect(canvasObject, "key", {0, 0}, {100, 100});
   rt->sceneObject()->AddComponent<Image>();
-  auto* trigger = rt->sceneObject()->AddComponent<EventTrigger>();
+  auto* hooks = rt->sceneObject()->AddComponent<PointerHooks>();
   std::vector<std::string> events;
-  trigger->onPointerDown.AddListener([&] { events.push_back("down"); });
-  trigger->onPointerUp.AddListener([&] { events.push_back("up"); });
-  trigger->onPointerClick.AddListener([&] { events.push_back("click"); });
+  hooks->onPointerDown.AddListener([&] { events.push_back("down"); });
+  hooks->onPointerUp.AddListener([&] { events.push_back("up"); });
+  hooks->onPointerClick.AddListener([&] { events.push_back("click"); });
 
   ui.PointerDown(360, 640);
   ui.PointerUp(365, 645);

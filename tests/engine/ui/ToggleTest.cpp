@@ -20,7 +20,7 @@ struct ToggleScene : test::UiScene {
     checkMark =
         AddRect(rt->sceneObject(), "check", {0, 0}, {40, 40})->sceneObject()->AddComponent<Image>();
     toggle = rt->sceneObject()->AddComponent<Toggle>();
-    toggle->graphic = checkMark;
+    toggle->checkMark = checkMark;
     toggle->onValueChanged.AddListener([this](bool on) { notified.push_back(on); });
   }
 };

@@ -59,16 +59,16 @@ TEST(MySetPropertySceneFile, AButtonHidesAnObjectThroughAMachine) {
   };
   auto document = SceneDocument::Read("hide", kScene, none, faults);
   ASSERT_TRUE(document) << (faults.empty() ? "" : faults.front().ToString());
-  engine.Build([&](Scene& scene) { document->Instantiate(scene); });
+  engine.Build([&](Scene& scene) { document->Populate(scene); });
   SceneObject* panel = engine.Find("Panel");
   ASSERT_NE(panel, nullptr);
   host.StepFrames(2);
-  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(panel->ownActive());
 
   auto& ui = engine.Service<UiService>();
   ui.PointerDown(360, 640);
   ui.PointerUp(360, 640);
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->ownActive());
   EXPECT_EQ(engine.Find("Brain")->GetComponent<fsm::StateMachine>()->activeStateName(), "hidden");
 }
 

@@ -69,7 +69,7 @@ TEST_F(MySetPropertyScene, ResetMakesASetterThatRunsOnce) {
 TEST_F(MySetPropertyScene, ActiveOnASceneObjectSwitchesItOffOnEntryAndFinishes) {
   Action("panel", "active");
   host.Step();
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->ownActive());
   EXPECT_TRUE(lamp->active) << "the object was switched, not a property set";
   EXPECT_EQ(machine->activeStateName(), "done") << "finished in the entry step";
 }
@@ -78,7 +78,7 @@ TEST_F(MySetPropertyScene, CapitalActiveGoesToTheDescriptorsOwnSetOperation) {
   LogCapture log;
   Action("panel", "Active");
   host.StepFrames(2);
-  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(panel->ownActive());
   EXPECT_EQ(log.Count("'panel' has no property 'Active'"), 1u);
   EXPECT_EQ(machine->activeStateName(), "done") << "the error does not stop the machine";
 }
@@ -86,18 +86,18 @@ TEST_F(MySetPropertyScene, CapitalActiveGoesToTheDescriptorsOwnSetOperation) {
 TEST_F(MySetPropertyScene, ActiveOnAComponentGoesToTheDescriptorsOwnSetOperation) {
   Action("lamp", "active");
   host.Step();
-  EXPECT_TRUE(panel->activeSelf()) << "the object stays on";
+  EXPECT_TRUE(panel->ownActive()) << "the object stays on";
   EXPECT_FALSE(lamp->active) << "the component's own field was set";
 }
 
 TEST_F(MySetPropertyScene, EveryFrameMakesTheObjectFollowTheVariable) {
   Action("panel", "active").everyFrame = true;
   host.Step();
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->ownActive());
   for (const bool show : {true, false, true}) {
     machine->FindVariable("show")->boolValue = show;
     host.Step();
-    EXPECT_EQ(panel->activeSelf(), show);
+    EXPECT_EQ(panel->ownActive(), show);
   }
   EXPECT_EQ(machine->activeStateName(), "set") << "an every-frame action never finishes";
 }
@@ -117,7 +117,7 @@ TEST_F(MySetPropertyScene, AnUnsetOrDestroyedTargetGoesToTheSetOperationWhichRep
   host.Step();
   machine->SetEnabled(true);
   host.StepFrames(2);
-  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(panel->ownActive());
   EXPECT_EQ(log.Count("the target object is missing"), 2u);
 }
 

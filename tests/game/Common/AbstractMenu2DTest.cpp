@@ -79,7 +79,7 @@ TEST_F(AbstractMenu2DTest, EveryScreenChangeBlocksClicksForThreeTenthsOfASecond)
 TEST_F(AbstractMenu2DTest, ShowScreenActivatesFadesInAndSlidesOnlyTheDirectChildren) {
   screen->sceneObject()->SetActive(false);
   menu->ShowScreen(screen);
-  EXPECT_TRUE(screen->sceneObject()->activeSelf());
+  EXPECT_TRUE(screen->sceneObject()->ownActive());
   EXPECT_EQ(group->alpha, 0);
   host.Step();
   EXPECT_FLOAT_EQ(panel->anchoredPosition().y, 300 - 200 / 16.0f) << "panel slides in from above";
@@ -100,11 +100,11 @@ TEST_F(AbstractMenu2DTest, HideScreenFadesOutResetsTheStateAndDeactivatesAfterAQ
   const float start = Now();
   while (Now() - start <= 0.25f) {
     host.Step();
-    ASSERT_TRUE(screen->sceneObject()->activeSelf());
+    ASSERT_TRUE(screen->sceneObject()->ownActive());
   }
   EXPECT_EQ(group->alpha, 0);
   host.Step();
-  EXPECT_FALSE(screen->sceneObject()->activeSelf());
+  EXPECT_FALSE(screen->sceneObject()->ownActive());
   EXPECT_EQ(panel->anchoredPosition(), (Vector2{0, 300}));
 }
 
@@ -116,7 +116,7 @@ TEST_F(AbstractMenu2DTest, ShowingAgainDuringTheHideCancelsTheDeactivation) {
   menu->ShowScreen(screen);
   EXPECT_EQ(group->alpha, 0) << "fades from 0 again";
   host.RunFor(1.0);
-  EXPECT_TRUE(screen->sceneObject()->activeSelf());
+  EXPECT_TRUE(screen->sceneObject()->ownActive());
   EXPECT_EQ(group->alpha, 1);
   EXPECT_EQ(panel->anchoredPosition(), (Vector2{0, 100}));
 }

@@ -15,7 +15,7 @@ struct ElementsTest : WidgetScene {
   }
   std::vector<bool> Active() const {
     std::vector<bool> out;
-    for (auto* o : objects) out.push_back(o->activeSelf());
+    for (auto* o : objects) out.push_back(o->ownActive());
     return out;
   }
   std::vector<tarnel::SceneObject*> objects;
@@ -44,7 +44,7 @@ TEST_F(ElementsTest, ObjectsThatAreGoneOrAddedInBetweenAreSkipped) {
   host.Step();
   elements.element.emplace_back(engine.CreateSceneObject("late"));
   elements.Show(true);
-  EXPECT_TRUE(objects[0]->activeSelf());
+  EXPECT_TRUE(objects[0]->ownActive());
   EXPECT_TRUE(log.Contains("saved states"));
 }
 

@@ -91,7 +91,7 @@ TEST_F(MenuScenarioTest, AFirstPostAsksForTheNameThenRanksItAndClosingTheWindowR
   // No saved name: the keyboard slides in over the name panel.
   Click(parts.send->sceneObject());
   EXPECT_EQ(parts.menu->menuState, 32);
-  EXPECT_TRUE(parts.keyboard.blocker->activeSelf());
+  EXPECT_TRUE(parts.keyboard.blocker->ownActive());
   ASSERT_TRUE(RunUntil([&] { return parts.keyboard.keyboard->isVisible; }));
   m_host->Step();
   EXPECT_EQ(parts.nameLabel->text, u"Player");
@@ -112,7 +112,7 @@ TEST_F(MenuScenarioTest, AFirstPostAsksForTheNameThenRanksItAndClosingTheWindowR
   EXPECT_EQ(parts.menu->menuState, 3);
   EXPECT_EQ(VelGlobals::playerName, u"Ana Mar\u00EDa");
   EXPECT_EQ(tarnel::StoredSettings::GetInt("NameChanged"), 1);
-  EXPECT_TRUE(parts.window->activeSelf());
+  EXPECT_TRUE(parts.window->ownActive());
   ASSERT_TRUE(RunUntil([&] { return parts.message->text != Lang::strUploading; }));
   EXPECT_EQ(parts.message->text, Lang::strUploadComplete);
   EXPECT_EQ(VelGlobals::lastSendedScore, 4321);
@@ -123,7 +123,7 @@ TEST_F(MenuScenarioTest, AFirstPostAsksForTheNameThenRanksItAndClosingTheWindowR
             "Ana Mar\xC3\xAD"
             "a");
   m_host->RunFor(0.4);
-  EXPECT_FALSE(parts.keyboard.keyboard->sceneObject()->activeSelf());
+  EXPECT_FALSE(parts.keyboard.keyboard->sceneObject()->ownActive());
 
   // The board still shows "alltime" as fetched; "today" ranks only the new post.
   EXPECT_EQ(parts.menu->leaderboardState, 3);
@@ -141,7 +141,7 @@ TEST_F(MenuScenarioTest, AFirstPostAsksForTheNameThenRanksItAndClosingTheWindowR
   ASSERT_TRUE(FetchDone());
   ASSERT_TRUE(RunUntil([&] { return Requests(log) >= 3; }));
   m_host->RunFor(0.3);
-  EXPECT_FALSE(parts.window->activeSelf());
+  EXPECT_FALSE(parts.window->ownActive());
   EXPECT_EQ(Name(0), u"     1.  Ana Mar\u00EDa");
   EXPECT_EQ(Requests(log), 3u);
 }
@@ -154,7 +154,7 @@ TEST_F(MenuScenarioTest, ReopeningTheBoardOnAlltimeStartsNoNewFetch) {
   parts.menu->HideScore();
   EXPECT_EQ(parts.menu->menuState, 0);
   m_host->RunFor(0.4);
-  EXPECT_FALSE(parts.score->sceneObject()->activeSelf());
+  EXPECT_FALSE(parts.score->sceneObject()->ownActive());
   parts.menu->ShowScore();
   EXPECT_EQ(parts.menu->menuState, 3);
   RunUntilIdle();

@@ -156,7 +156,7 @@ TEST_F(MenuScreensTest, ShowAndHideFadeTheScreenSlideItsChildrenAndSwitchItOff) 
   UiElement* screen = menu->m_MoreGame.get();
   Group(screen)->alpha = 0.5f;
   menu->ShowScreen(screen);
-  EXPECT_TRUE(screen->sceneObject()->activeSelf());
+  EXPECT_TRUE(screen->sceneObject()->ownActive());
   EXPECT_EQ(Group(screen)->alpha, 0.0f);
   EXPECT_TRUE(ChildElement(screen)->sliding());
   host.StepFrames(8);
@@ -170,9 +170,9 @@ TEST_F(MenuScreensTest, ShowAndHideFadeTheScreenSlideItsChildrenAndSwitchItOff) 
   EXPECT_TRUE(ChildElement(screen)->sliding());
   host.StepFrames(17);  // the first frame past 0.25 s
   EXPECT_EQ(Group(screen)->alpha, 0.0f);
-  EXPECT_TRUE(screen->sceneObject()->activeSelf());
+  EXPECT_TRUE(screen->sceneObject()->ownActive());
   host.Step();
-  EXPECT_FALSE(screen->sceneObject()->activeSelf());
+  EXPECT_FALSE(screen->sceneObject()->ownActive());
 
   // Shown again within the hide: the pending switch-off is cancelled.
   menu->ShowScreen(screen);
@@ -181,7 +181,7 @@ TEST_F(MenuScreensTest, ShowAndHideFadeTheScreenSlideItsChildrenAndSwitchItOff) 
   host.RunFor(0.1);
   menu->ShowScreen(screen);
   host.RunFor(0.5);
-  EXPECT_TRUE(screen->sceneObject()->activeSelf());
+  EXPECT_TRUE(screen->sceneObject()->ownActive());
   EXPECT_EQ(Group(screen)->alpha, 1.0f);
 }
 
@@ -268,8 +268,8 @@ TEST_F(MenuScreensTest, ANameConfirmedBeforeTheFirstPostClosesTheEntryAndPosts) 
   VelGlobals::ch = 1;  // nothing is sent: the post shows its failure at once
   menu->PostScoresDataUI();
   EXPECT_EQ(menu->menuState, 32);
-  EXPECT_TRUE(keyboard->sceneObject()->activeSelf());
-  EXPECT_TRUE(menu->nameConfirmPanel->sceneObject()->activeSelf());
+  EXPECT_TRUE(keyboard->sceneObject()->ownActive());
+  EXPECT_TRUE(menu->nameConfirmPanel->sceneObject()->ownActive());
   host.RunFor(0.3);
   ASSERT_TRUE(keyboard->isVisible);
 
@@ -279,11 +279,11 @@ TEST_F(MenuScreensTest, ANameConfirmedBeforeTheFirstPostClosesTheEntryAndPosts) 
   EXPECT_EQ(VelGlobals::playerName, u"Ana");
   EXPECT_EQ(VelGlobals::nameChanged, 1);
   EXPECT_FALSE(keyboard->isVisible);
-  EXPECT_TRUE(window->activeSelf());
+  EXPECT_TRUE(window->ownActive());
   EXPECT_EQ(message->text, Lang::strUploadFiled);
   host.RunFor(0.3);
-  EXPECT_FALSE(keyboard->sceneObject()->activeSelf());
-  EXPECT_FALSE(menu->nameConfirmPanel->sceneObject()->activeSelf());
+  EXPECT_FALSE(keyboard->sceneObject()->ownActive());
+  EXPECT_FALSE(menu->nameConfirmPanel->sceneObject()->ownActive());
 }
 
 TEST_F(MenuScreensTest, UploadMessagesColourTheTextAndSwitchTheParts) {
@@ -303,18 +303,18 @@ TEST_F(MenuScreensTest, UploadMessagesColourTheTextAndSwitchTheParts) {
     EXPECT_EQ(message->color, c.color) << c.type;
     EXPECT_EQ(message->text, u"text " + tarnel::ToUtf16(std::to_string(c.type)));
     if (c.type != 7) {
-      EXPECT_EQ(progress->activeSelf(), c.progress) << c.type;
-      EXPECT_EQ(completion->activeSelf(), c.completion) << c.type;
+      EXPECT_EQ(progress->ownActive(), c.progress) << c.type;
+      EXPECT_EQ(completion->ownActive(), c.completion) << c.type;
     } else {
-      EXPECT_FALSE(progress->activeSelf());
-      EXPECT_TRUE(completion->activeSelf());
+      EXPECT_FALSE(progress->ownActive());
+      EXPECT_TRUE(completion->ownActive());
     }
   }
 }
 
 TEST_F(MenuScreensTest, ThePanelScalesInAndOutAndTheWindowGoesTheFrameAfter) {
   menu->UploadConfirmShow();
-  EXPECT_TRUE(window->activeSelf());
+  EXPECT_TRUE(window->ownActive());
   EXPECT_EQ(panel->transform()->localScale.x, 0.0f);
   host.StepFrames(4);  // 0.0625 s of 0.12 s
   EXPECT_NEAR(panel->transform()->localScale.x, 0.0625f / 0.12f, 1e-4);
@@ -326,10 +326,10 @@ TEST_F(MenuScreensTest, ThePanelScalesInAndOutAndTheWindowGoesTheFrameAfter) {
   menu->UploadConfirmHide();
   host.StepFrames(7);  // 0.109 s: done
   EXPECT_EQ(panel->transform()->localScale.x, 0.0f);
-  EXPECT_TRUE(window->activeSelf());
+  EXPECT_TRUE(window->ownActive());
   host.Step();
-  EXPECT_FALSE(window->activeSelf());
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(window->ownActive());
+  EXPECT_FALSE(panel->ownActive());
 }
 
 TEST_F(MenuScreensTest, RateAnswersWriteTheRateCounter) {
@@ -354,7 +354,7 @@ TEST_F(MenuScreensTest, ShowElementsClosesTheRateScreen) {
   menu->ShowElements(true);
   EXPECT_EQ(menu->menuState, 0);
   host.RunFor(0.3);
-  EXPECT_FALSE(menu->m_RateGame->sceneObject()->activeSelf());
+  EXPECT_FALSE(menu->m_RateGame->sceneObject()->ownActive());
 }
 
 TEST_F(MenuScreensTest, QuitAsksTheHostToEnd) {
@@ -379,7 +379,7 @@ TEST_F(MenuScreensTest, TheRatePromptOpensAtTheFirstStartWhenItsLaunchHasCome) {
     other->m_RateGame = Screen("Rate2");
     host.Step();
     EXPECT_TRUE(Menu2D::IsChecked);
-    EXPECT_EQ(other->m_RateGame->sceneObject()->activeSelf(), c.shown);
+    EXPECT_EQ(other->m_RateGame->sceneObject()->ownActive(), c.shown);
     EXPECT_EQ(VelGlobals::rateCounter, c.rateCounter);
     engine.Destroy(other->sceneObject());
     host.Step();

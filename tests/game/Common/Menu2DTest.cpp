@@ -130,17 +130,17 @@ TEST_F(ScoreBoardTest, PostedNameWithAmpersandBlanksAndLettersBeyondAsciiRanksIn
   VelGlobals::bestScore = 1234567;
 
   menu->PostScoresDataUI();
-  EXPECT_TRUE(window->activeSelf());
+  EXPECT_TRUE(window->ownActive());
   EXPECT_EQ(message->text, Lang::strUploading);
   EXPECT_EQ(message->color, kNormal);
-  EXPECT_TRUE(progress->activeSelf());
-  EXPECT_FALSE(completion->activeSelf());
+  EXPECT_TRUE(progress->ownActive());
+  EXPECT_FALSE(completion->ownActive());
   ASSERT_TRUE(PostDone());
 
   EXPECT_EQ(message->text, Lang::strUploadComplete);
   EXPECT_EQ(message->color, kNormal);
-  EXPECT_FALSE(progress->activeSelf());
-  EXPECT_TRUE(completion->activeSelf());
+  EXPECT_FALSE(progress->ownActive());
+  EXPECT_TRUE(completion->ownActive());
   EXPECT_EQ(VelGlobals::lastSendedScore, 1234567);
   EXPECT_EQ(tarnel::StoredSettings::GetInt("PlayerLastSendedScore"), 1234567);
   EXPECT_FALSE(send->interactable);
@@ -235,7 +235,7 @@ TEST_F(ScoreBoardTest, SamePeriodTwiceSendsOneRequestAndClosingTheUploadWindowRe
   EXPECT_EQ(Name(0), u"     1.  Earlier");
   m_host->RunFor(0.2);
   EXPECT_EQ(panel->transform()->localScale.x, 0.0f);
-  EXPECT_FALSE(window->activeSelf());
+  EXPECT_FALSE(window->ownActive());
   EXPECT_EQ(Requests(log, path), 3u);
 }
 
@@ -254,17 +254,17 @@ TEST_F(ScoreBoardTest, TamperedRecordSendsNothingAndShowsTheFailures) {
   EXPECT_EQ(menu->leaderboardState, 0);
 
   menu->PostScoresDataUI();
-  EXPECT_TRUE(window->activeSelf());
+  EXPECT_TRUE(window->ownActive());
   EXPECT_EQ(message->text, Lang::strUploadFiled);
   EXPECT_EQ(message->color, kError);
-  EXPECT_FALSE(progress->activeSelf());
-  EXPECT_TRUE(completion->activeSelf());
+  EXPECT_FALSE(progress->ownActive());
+  EXPECT_TRUE(completion->ownActive());
 
   info->text.clear();
   menu->UploadConfirmHide();
   EXPECT_EQ(info->text, Lang::strConnectionFiled);
   m_host->RunFor(0.5);
-  EXPECT_FALSE(window->activeSelf());
+  EXPECT_FALSE(window->ownActive());
   EXPECT_EQ(log.Count("[Server] GET"), 0u);
   EXPECT_EQ(VelGlobals::lastSendedScore, 0);
 }
@@ -273,7 +273,7 @@ TEST_F(ScoreBoardTest, WithoutASavedNameTheMenuWaitsForTheNameBeforePosting) {
   VelGlobals::nameChanged = 0;
   menu->PostScoresDataUI();
   EXPECT_EQ(menu->menuState, 32);
-  EXPECT_FALSE(window->activeSelf());
+  EXPECT_FALSE(window->ownActive());
   m_host->StepFrames(3);
   EXPECT_EQ(engine().Service<tarnel::WebRequests>().activeCount(), 0u);
 }

@@ -70,7 +70,7 @@ inline tarnel::Text* TextIn(tarnel::SceneObject* parent, const std::string& name
   label->fontSize = fontSize;
   label->alignment = alignment;
   label->color = {1, 1, 1, 1};
-  label->raycastTarget = false;
+  label->hitTarget = false;
   return label;
 }
 

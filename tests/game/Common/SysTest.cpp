@@ -10,7 +10,7 @@
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/engine/services/StoredSettings.h>
 #include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/VelGlobals.h>
@@ -154,7 +154,7 @@ TEST_F(SysTest, InitLineStoresOnlyAbsentKeys) {
       {"too big", u"9999999999", 0, std::nullopt},
       {"not a float", u"abc", 1, std::nullopt},
   };
-  auto& settings = m_engine->Service<tarnel::Settings>();
+  auto& settings = m_engine->Service<tarnel::SettingsStore>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     Sys::InitLine(c.key, c.value, c.type);

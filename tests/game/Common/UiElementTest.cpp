@@ -148,11 +148,11 @@ TEST_F(UiElementTest, DisableDelayDeactivatesOneFrameAfterTheDeadlinePassed) {
   const float start = Now();
   while (Now() - start <= 0.25f) {
     host.Step();
-    ASSERT_TRUE(rect->sceneObject()->activeSelf());
+    ASSERT_TRUE(rect->sceneObject()->ownActive());
   }
   // This was the first frame past the deadline: still active at its end.
   host.Step();
-  EXPECT_FALSE(rect->sceneObject()->activeSelf());
+  EXPECT_FALSE(rect->sceneObject()->ownActive());
 }
 
 TEST_F(UiElementTest, FreezeInputActivatesAnOverlayAndSwitchesItOffAfterTheDelay) {
@@ -160,11 +160,11 @@ TEST_F(UiElementTest, FreezeInputActivatesAnOverlayAndSwitchesItOffAfterTheDelay
   overlay->SetActive(false);
   auto* runner = engine.CreateSceneObject("runner")->AddComponent<UiElement>();
   runner->StartRoutine(element->FreezeInput(0.5f));
-  EXPECT_TRUE(overlay->activeSelf());
+  EXPECT_TRUE(overlay->ownActive());
   host.StepFrames(33);  // 0.515 s: the deadline passed in this frame
-  EXPECT_TRUE(overlay->activeSelf());
+  EXPECT_TRUE(overlay->ownActive());
   host.Step();
-  EXPECT_FALSE(overlay->activeSelf());
+  EXPECT_FALSE(overlay->ownActive());
 }
 
 }  // namespace

@@ -80,12 +80,12 @@ TEST_F(AndroidDialogsTest, EachButtonHidesItsDialogAndReportsItsResult) {
     else
       dialog = AndroidRateUsPopUp::Create(u"t", u"m", u"market://details?id=x");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->sceneObject()->activeSelf());
+    EXPECT_TRUE(dialog->sceneObject()->ownActive());
     std::vector<AndroidDialogResult> seen;
     dialog->ActionComplete.Add([&](AndroidDialogResult r) { seen.push_back(r); });
     Click(c.button);
     EXPECT_THAT(seen, ElementsAre(c.result));
-    EXPECT_FALSE(dialog->sceneObject()->activeSelf());
+    EXPECT_FALSE(dialog->sceneObject()->ownActive());
   }
 }
 

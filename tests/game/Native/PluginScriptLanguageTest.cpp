@@ -2,7 +2,7 @@
 
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/services/DeviceLanguage.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/game/Native/PluginScript.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
@@ -42,7 +42,7 @@ TEST_F(PluginScriptLanguageTest, DeviceLanguageMapsToATableLanguage) {
 TEST_F(PluginScriptLanguageTest, StoredLanguageSettingWins) {
   ScopedLocale locale("ru_RU.UTF-8");
   tarnel::Engine engine(Options());
-  ASSERT_TRUE(engine.Service<tarnel::Settings>().SetString(
+  ASSERT_TRUE(engine.Service<tarnel::SettingsStore>().SetString(
       tarnel::DeviceLanguageService::kSettingKey, "ko"));
   EXPECT_EQ(PluginScript::GetLanguage(), E::ko);
 }

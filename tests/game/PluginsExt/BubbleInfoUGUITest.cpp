@@ -40,7 +40,7 @@ struct BubbleInfoUGUITest : WidgetScene {
   tarnel::SceneObject* textObject() const { return text->sceneObject(); }
   // Steps while `object` is active; the real time at which it went off.
   float RunUntilOff(tarnel::SceneObject* object) {
-    for (int i = 0; i < 1000 && object->activeSelf(); ++i) host.Step();
+    for (int i = 0; i < 1000 && object->ownActive(); ++i) host.Step();
     return Now();
   }
 
@@ -52,7 +52,7 @@ struct BubbleInfoUGUITest : WidgetScene {
 TEST_F(BubbleInfoUGUITest, ANoticeRisesFadesAndIsSwitchedOffInTheFirstFrameAt2Point2Seconds) {
   BubbleInfoUGUI::s_ShowText(u"The video is not ready!");
   const float shownAt = Now();
-  EXPECT_TRUE(textObject()->activeSelf());
+  EXPECT_TRUE(textObject()->ownActive());
   EXPECT_EQ(text->text, u"The video is not ready!");
   EXPECT_EQ(text->color, (tarnel::Color{1, 0.5f, 0.25f, 1}));
   host.RunFor(2.0);
@@ -90,10 +90,10 @@ TEST_F(BubbleInfoUGUITest, ShowTextAndIconShowsOnlyTheFirstPositiveAmount) {
   const std::vector<int32_t> coins{0, 3, 5};
   bubble->ShowTextAndIcon(coins);
   const float shownAt = Now();
-  EXPECT_FALSE(icons[0]->activeSelf());
-  EXPECT_TRUE(icons[1]->activeSelf());
-  EXPECT_FALSE(icons[2]->activeSelf());
-  EXPECT_EQ(icons[1]->GetComponentInChildren<tarnel::Text>()->text, u"+3");
+  EXPECT_FALSE(icons[0]->ownActive());
+  EXPECT_TRUE(icons[1]->ownActive());
+  EXPECT_FALSE(icons[2]->ownActive());
+  EXPECT_EQ(icons[1]->FirstInTree<tarnel::Text>()->text, u"+3");
   EXPECT_EQ(icons[1]->GetComponent<tarnel::CanvasGroup>()->alpha, 1);
   const float off = RunUntilOff(icons[1]);
   EXPECT_GE(off - shownAt, 2.05f);
@@ -104,7 +104,7 @@ TEST_F(BubbleInfoUGUITest, NoPositiveAmountOrTooFewAmountsShowNothing) {
   tarnel::LogCapture log;
   bubble->ShowTextAndIcon(std::vector<int32_t>{0, -2, 0});
   bubble->ShowTextAndIcon(std::vector<int32_t>{0});
-  for (auto* icon : icons) EXPECT_FALSE(icon->activeSelf());
+  for (auto* icon : icons) EXPECT_FALSE(icon->ownActive());
   EXPECT_TRUE(log.Contains("1 amounts for 3 icons"));
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <tarnel/engine/services/Application.h>
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/game/Common/AbstractMenu2D.h>
 #include "tests/game/Common/WidgetScene.h"
 

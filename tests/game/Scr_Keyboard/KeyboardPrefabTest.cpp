@@ -32,7 +32,7 @@ class KeyboardPrefabTest : public keyboard_test::HostScene {
          "children": [{"prefab": "prefabs/keyboard"}]}]})",
                                                 reader, faults);
     if (!document) return nullptr;
-    engine.Build([&](tarnel::Scene& scene) { document->Instantiate(scene); });
+    engine.Build([&](tarnel::Scene& scene) { document->Populate(scene); });
     tarnel::SceneObject* canvas = engine.Find("Canvas");
     tarnel::SceneObject* panel = canvas ? canvas->FindChild("Keyboard") : nullptr;
     return panel ? panel->GetComponent<Keyboard>() : nullptr;

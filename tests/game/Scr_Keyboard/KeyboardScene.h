@@ -12,9 +12,9 @@
 #include <tarnel/engine/services/Application.h>
 #include <tarnel/engine/ui/Button.h>
 #include <tarnel/engine/ui/Canvas.h>
-#include <tarnel/engine/ui/EventTrigger.h>
 #include <tarnel/engine/ui/Image.h>
 #include <tarnel/engine/ui/InputField.h>
+#include <tarnel/engine/ui/PointerHooks.h>
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/game/Common/Menu2D.h>
@@ -58,7 +58,7 @@ inline tarnel::Text* Label(tarnel::SceneObject* parent, const std::u16string& te
   label->fontSize = size;
   label->alignment = tarnel::TextAnchor::MiddleCenter;
   label->color = {0.5f, 0.5f, 0.5f, 1};
-  label->raycastTarget = false;
+  label->hitTarget = false;
   return label;
 }
 
@@ -115,13 +115,13 @@ inline KeyboardParts BuildKeyboard(tarnel::Engine& engine) {
 
   parts.shift = Key(parts, "shift", u"", -306, -66, 108);
   auto* arrow = UiObject(parts.shift, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 34});
-  arrow->sceneObject()->AddComponent<tarnel::Image>()->raycastTarget = false;
+  arrow->sceneObject()->AddComponent<tarnel::Image>()->hitTarget = false;
   Keyboard* keyboard = parts.keyboard;
   parts.shift->AddComponent<tarnel::Button>()->onClick.AddListener(
       [keyboard] { keyboard->ShiftPress(); });
 
   tarnel::SceneObject* backspace = Key(parts, "backspace", u"\u2190", 306, -66, 108);
-  auto* trigger = backspace->AddComponent<tarnel::EventTrigger>();
+  auto* trigger = backspace->AddComponent<tarnel::PointerHooks>();
   trigger->onPointerDown.AddListener([keyboard] { keyboard->BackspacePressUI(true); });
   trigger->onPointerUp.AddListener([keyboard] { keyboard->BackspacePressUI(false); });
 

@@ -136,28 +136,28 @@ TEST_F(KeyboardTest, ColourOperationsUseTheTwoGreys) {
 TEST_F(KeyboardTest, SlidesUpWithTheBlockerOnAndDownLeavingItOn) {
   const float h = keyboard_test::kPanelHeight / 2;
   Open();
-  EXPECT_TRUE(keyboard->sceneObject()->activeSelf());
-  EXPECT_TRUE(parts.blocker->activeSelf());
+  EXPECT_TRUE(keyboard->sceneObject()->ownActive());
+  EXPECT_TRUE(parts.blocker->ownActive());
   EXPECT_FLOAT_EQ(Panel()->anchoredPosition().y, -h);
   host.StepFrames(8);  // 0.125 s: halfway
   EXPECT_NEAR(Panel()->anchoredPosition().y, 0, 0.01);
   EXPECT_FALSE(keyboard->isVisible);
   host.StepFrames(8);  // 0.25 s: at the top, finished
   EXPECT_FLOAT_EQ(Panel()->anchoredPosition().y, h);
-  EXPECT_TRUE(parts.blocker->activeSelf());
+  EXPECT_TRUE(parts.blocker->ownActive());
   host.Step();
   EXPECT_TRUE(keyboard->isVisible);
-  EXPECT_FALSE(parts.blocker->activeSelf());
+  EXPECT_FALSE(parts.blocker->ownActive());
 
   keyboard->Hide();
   EXPECT_FALSE(keyboard->isVisible);
-  EXPECT_TRUE(parts.blocker->activeSelf());
+  EXPECT_TRUE(parts.blocker->ownActive());
   host.StepFrames(16);
   EXPECT_FLOAT_EQ(Panel()->anchoredPosition().y, -h);
-  EXPECT_TRUE(keyboard->sceneObject()->activeSelf());
+  EXPECT_TRUE(keyboard->sceneObject()->ownActive());
   host.Step();
-  EXPECT_FALSE(keyboard->sceneObject()->activeSelf());
-  EXPECT_TRUE(parts.blocker->activeSelf());
+  EXPECT_FALSE(keyboard->sceneObject()->ownActive());
+  EXPECT_TRUE(parts.blocker->ownActive());
 }
 
 TEST_F(KeyboardTest, TheBlockerKeepsKeysFromBeingHitDuringTheSlide) {
@@ -230,7 +230,7 @@ TEST_F(KeyboardRepeatTest, ReleasingDuringTheHideSlideStopsTheRepeatAndTheSlideE
   host.StepFrames(30);
   EXPECT_EQ(Keyboard::keyboardString, left);
   EXPECT_FLOAT_EQ(Panel()->anchoredPosition().y, -keyboard_test::kPanelHeight / 2);
-  EXPECT_FALSE(keyboard->sceneObject()->activeSelf());
+  EXPECT_FALSE(keyboard->sceneObject()->ownActive());
 }
 
 }  // namespace

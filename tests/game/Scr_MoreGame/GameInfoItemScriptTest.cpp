@@ -145,8 +145,8 @@ TEST_F(GameInfoItemTest, ThePageGivesItsRowsTheLoadedGamesAndSwitchesOffTheRest)
   MoreGameLoader::GameList = std::vector{Game("rocket.png"), Game("rocket.png")};
   page->Fill();
   EXPECT_EQ(page->m_Items[1]->m_Title->text, u"Rocket Hop");
-  EXPECT_TRUE(page->m_Items[1]->sceneObject()->activeSelf());
-  EXPECT_FALSE(page->m_Items[2]->sceneObject()->activeSelf());
+  EXPECT_TRUE(page->m_Items[1]->sceneObject()->ownActive());
+  EXPECT_FALSE(page->m_Items[2]->sceneObject()->ownActive());
 }
 
 }  // namespace

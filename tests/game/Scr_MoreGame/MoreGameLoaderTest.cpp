@@ -68,17 +68,17 @@ TEST_F(MoreGameLoaderTest, ButtonsRegisteredBeforeAndAfterTheLoadAreSwitchedOn) 
   tarnel::SceneObject* early = Button("Early");
   loader->RegisterLisenter(early);
   loader->RegisterLisenter(early);
-  EXPECT_FALSE(early->activeSelf());
+  EXPECT_FALSE(early->ownActive());
   ASSERT_TRUE(Loaded());
   m_host->Step();
-  EXPECT_TRUE(early->activeSelf());
+  EXPECT_TRUE(early->ownActive());
   EXPECT_EQ(MoreGameLoader::GameList->size(), 2u);
   EXPECT_EQ(MoreGameLoader::GameList->at(1).at(u"title_en"), u"Maze");
   EXPECT_EQ(log.Count("Load MoreGame Done!"), 1u);
 
   tarnel::SceneObject* late = Button("Late");
   loader->RegisterLisenter(late);
-  EXPECT_TRUE(late->activeSelf());
+  EXPECT_TRUE(late->ownActive());
 
   // A loader of a later scene reuses the list without reading the file again.
   std::filesystem::remove(cache / "games.json");
@@ -87,7 +87,7 @@ TEST_F(MoreGameLoaderTest, ButtonsRegisteredBeforeAndAfterTheLoadAreSwitchedOn) 
   observer->moreButtons.push_back(third);
   Loader();
   m_host->StepFrames(2);
-  EXPECT_TRUE(third->activeSelf());
+  EXPECT_TRUE(third->ownActive());
   EXPECT_EQ(log.Count("Load MoreGame Done!"), 1u);
 }
 
@@ -101,7 +101,7 @@ TEST_F(MoreGameLoaderTest, WithTheSwitchOffNothingIsEverSwitchedOn) {
   m_host->Step();
   loader->ShowButton();
   loader->RegisterLisenter(Button("C"));
-  EXPECT_FALSE(button->activeSelf());
+  EXPECT_FALSE(button->ownActive());
 }
 
 TEST_F(MoreGameLoaderTest, AnEmptyCatalogueShowsNothingAndLogsNothing) {
@@ -113,7 +113,7 @@ TEST_F(MoreGameLoaderTest, AnEmptyCatalogueShowsNothingAndLogsNothing) {
   ASSERT_TRUE(Loaded());
   m_host->Step();
   EXPECT_TRUE(MoreGameLoader::GameList->empty());
-  EXPECT_FALSE(button->activeSelf());
+  EXPECT_FALSE(button->ownActive());
   EXPECT_EQ(log.Count("[MoreGame]"), 0u);
 }
 
@@ -144,16 +144,16 @@ TEST_F(MoreGameLoaderTest, BadgesGoOnceTheirStoredKeyIsOne) {
   auto* rate = engine().CreateSceneObject("Rate")->AddComponent<RateGameIcon>();
   auto* more = engine().CreateSceneObject("More")->AddComponent<MoreGameIcon>();
   m_host->Step();
-  EXPECT_FALSE(rate->sceneObject()->activeSelf());
-  EXPECT_TRUE(more->sceneObject()->activeSelf());
+  EXPECT_FALSE(rate->sceneObject()->ownActive());
+  EXPECT_TRUE(more->sceneObject()->ownActive());
 
   tarnel::StoredSettings::SetInt("more_game_icon", 1);
   m_host->Step();
-  EXPECT_TRUE(more->sceneObject()->activeSelf());
+  EXPECT_TRUE(more->sceneObject()->ownActive());
   MoreGameIcon::shouldUpdate = true;
   m_host->Step();
   EXPECT_FALSE(MoreGameIcon::shouldUpdate);
-  EXPECT_FALSE(more->sceneObject()->activeSelf());
+  EXPECT_FALSE(more->sceneObject()->ownActive());
 }
 
 }  // namespace

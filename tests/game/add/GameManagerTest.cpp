@@ -52,21 +52,21 @@ TEST_F(GameManagerTest,
        TheTouchRigIsLiveOnlyInPlayInTouchModeAndFollowsAChangeWithinATenthOfASecond) {
   GlobalSettings::IsTilt = false;
   host->RunFor(0.12);
-  EXPECT_TRUE(manager->inputRig->activeSelf());
+  EXPECT_TRUE(manager->inputRig->ownActive());
 
   GlobalSettings::IsTilt = true;
   host->RunFor(0.12);
-  EXPECT_FALSE(manager->inputRig->activeSelf());
+  EXPECT_FALSE(manager->inputRig->ownActive());
 
   GlobalSettings::IsTilt = false;
   tarnel::Time::SetTimeScale(0);  // paused
   host->RunFor(0.12);
-  EXPECT_FALSE(manager->inputRig->activeSelf());
+  EXPECT_FALSE(manager->inputRig->ownActive());
   tarnel::Time::SetTimeScale(1);
 
   manager->playMenu->SetActive(false);
   host->RunFor(0.12);
-  EXPECT_FALSE(manager->inputRig->activeSelf());
+  EXPECT_FALSE(manager->inputRig->ownActive());
 
   // Never live in between: sampled every frame across mode flips.
   manager->playMenu->SetActive(true);
@@ -74,7 +74,7 @@ TEST_F(GameManagerTest,
     if (i % 30 == 0) GlobalSettings::IsTilt = !GlobalSettings::IsTilt;
     host->Step();
     if (GlobalSettings::IsTilt && i % 30 > 8) {
-      EXPECT_FALSE(manager->inputRig->activeSelf()) << i;
+      EXPECT_FALSE(manager->inputRig->ownActive()) << i;
     }
   }
 }

@@ -32,14 +32,14 @@ TEST_F(SettingsTest, TheToggleMirrorsTheStoredModeAndSwitchingItStoresAndShowsTh
   Settings* settings = Screen();
   host.Step();
   EXPECT_FALSE(toggle->isOn());
-  EXPECT_TRUE(settings->touch->activeSelf());
-  EXPECT_FALSE(settings->tilt->activeSelf());
+  EXPECT_TRUE(settings->touch->ownActive());
+  EXPECT_FALSE(settings->tilt->ownActive());
   EXPECT_FALSE(GlobalSettings::IsTilt);
 
   toggle->SetIsOn(true);
   EXPECT_EQ(tarnel::StoredSettings::GetInt("input"), 0);
-  EXPECT_TRUE(settings->tilt->activeSelf());
-  EXPECT_FALSE(settings->touch->activeSelf());
+  EXPECT_TRUE(settings->tilt->ownActive());
+  EXPECT_FALSE(settings->touch->ownActive());
   EXPECT_TRUE(GlobalSettings::IsTilt);
 
   toggle->SetIsOn(false);

@@ -27,7 +27,7 @@ struct PlaySceneTest : ::testing::Test {
     engine.RegisterScene("play", [this](tarnel::Scene& scene) {
       auto document = engine.Service<tarnel::SceneFiles>().Read("play");
       ASSERT_TRUE(document);
-      document->Instantiate(scene);
+      document->Populate(scene);
     });
   }
   void SetUp() override {
@@ -79,7 +79,7 @@ TEST_F(PlaySceneTest, DodgingScoresAndAHitStoresTheBeatenBestAndReturnsToTheMenu
   // Stand still: the next block in this lane ends the run.
   ASSERT_TRUE(host.RunUntil([&] { return run->activeStateName() == "Over"; }, 20));
   EXPECT_EQ(tarnel::StoredSettings::GetInt("Best"), Int(run, "score"));
-  EXPECT_TRUE(engine.Find("PlayCanvas")->FindChild("GameOver")->activeSelf());
+  EXPECT_TRUE(engine.Find("PlayCanvas")->FindChild("GameOver")->ownActive());
   ASSERT_TRUE(host.RunUntil([&] { return engine.activeScene().name() == "menu"; }, 3));
 }
 
@@ -94,15 +94,15 @@ TEST_F(PlaySceneTest, PauseStopsTheRunAndResumeGoesOn) {
   SceneObject* canvas = engine.Find("PlayCanvas");
   canvas->FindChild("PauseButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
   EXPECT_EQ(tarnel::Time::timeScale(), 0.0f);
-  EXPECT_TRUE(canvas->FindChild("PauseMenu")->activeSelf());
-  EXPECT_FALSE(canvas->FindChild("PlayMenu")->activeSelf());
+  EXPECT_TRUE(canvas->FindChild("PauseMenu")->ownActive());
+  EXPECT_FALSE(canvas->FindChild("PlayMenu")->ownActive());
   const std::string state(run->activeStateName());
   host.RunFor(5);
   EXPECT_EQ(run->activeStateName(), state);
 
   canvas->FindChild("ResumeButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
   EXPECT_EQ(tarnel::Time::timeScale(), 1.0f);
-  EXPECT_TRUE(canvas->FindChild("PlayMenu")->activeSelf());
+  EXPECT_TRUE(canvas->FindChild("PlayMenu")->ownActive());
   ASSERT_TRUE(host.RunUntil([&] { return run->activeStateName() != state; }, 3));
 }
 

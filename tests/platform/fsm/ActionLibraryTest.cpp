@@ -150,9 +150,9 @@ TEST_F(MachineScene, SetObjectActiveSwitchesItsTargetAndCanPutItBack) {
   hide.resetOnExit = true;
   m->AddState("shown");
   host.Step();
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->ownActive());
   m->SendEvent("next");
-  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(panel->ownActive());
 }
 
 TEST_F(MachineScene, StoredSettingsRoundTripThroughVariables) {

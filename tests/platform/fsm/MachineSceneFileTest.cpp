@@ -64,7 +64,7 @@ constexpr const char* kMachine = R"({
 TEST_F(MachineFile, AMachineFromAFileRunsItsStates) {
   auto document = Read(kMachine);
   ASSERT_TRUE(document) << Messages();
-  engine.Build([&](Scene& scene) { document->Instantiate(scene); });
+  engine.Build([&](Scene& scene) { document->Populate(scene); });
   auto* m = engine.Find("Brain")->GetComponent<StateMachine>();
   ASSERT_NE(m, nullptr);
   SceneObject* panel = engine.Find("Panel");
@@ -75,7 +75,7 @@ TEST_F(MachineFile, AMachineFromAFileRunsItsStates) {
   EXPECT_EQ(m->FindVariable("count")->intValue, 6);
   host.RunFor(0.55);
   EXPECT_EQ(m->activeStateName(), "hide");
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->ownActive());
   m->SendEvent("menu");
   EXPECT_EQ(m->activeStateName(), "menu");
 }
@@ -90,13 +90,13 @@ TEST_F(MachineFile, GlobalVariablesFromAFileAreSharedAndOutliveTheirScene) {
   ]})";
   auto document = Read(kGlobals);
   ASSERT_TRUE(document) << Messages();
-  engine.Build([&](Scene& scene) { document->Instantiate(scene); });
+  engine.Build([&](Scene& scene) { document->Populate(scene); });
   host.Step();
   EXPECT_EQ(service().globals().Find("lives")->intValue, 2);
   engine.Destroy(engine.Find("Globals"));
   engine.Destroy(engine.Find("Brain"));
   host.Step();
-  engine.Build([&](Scene& scene) { document->Instantiate(scene); });
+  engine.Build([&](Scene& scene) { document->Populate(scene); });
   host.Step();
   EXPECT_EQ(service().globals().Find("lives")->intValue, 1) << "declared again, kept its value";
 }

@@ -128,7 +128,7 @@ TEST_F(PropertyScene, CallOperationCallsByNameWithItsArgument) {
   host.Step();
   EXPECT_EQ(gauge->pings, 1);
   EXPECT_EQ(gauge->count, 7);
-  EXPECT_FALSE(dial->activeSelf()) << "the scene object's own operations";
+  EXPECT_FALSE(dial->ownActive()) << "the scene object's own operations";
 }
 
 TEST_F(PropertyScene, CallOperationErrorsAreActionErrors) {

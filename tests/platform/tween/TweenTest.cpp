@@ -146,7 +146,7 @@ TEST_F(TweenScene, DelayAndPingPong) {
   EXPECT_EQ(Tween::Count(go), 0);
 }
 
-TEST_F(TweenScene, FadeSetsTheAlphaOfGraphicsAndGroupsInTheSubtree) {
+TEST_F(TweenScene, FadeSetsTheAlphaOfDrawablesAndGroupsInTheSubtree) {
   go->AddComponent<RectTransform>();
   Text* text = go->AddComponent<Text>();
   text->color = {0.2f, 0.4f, 0.6f, 1};

@@ -34,7 +34,7 @@ void TweenAction::OnEnter() {
   m_tween = nullptr;
   SceneObject* object = SceneObjectOf(target, owner());
   if (!object) return Fail("the target object is missing");
-  if (!object->activeInHierarchy())
+  if (!object->activeInTree())
     return Fail("the target object '" + object->name() + "' is inactive");
   m_done = std::make_shared<bool>(false);
   m_tween = Start(object, [done = m_done] { *done = true; });

@@ -1,4 +1,4 @@
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 
 #include <fmt/format.h>
 
@@ -9,7 +9,7 @@
 
 #include <tarnel/base/Log.h>
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/engine/services/SettingsSqlite.h>
+#include <tarnel/engine/services/SettingsStoreSqlite.h>
 
 namespace tarnel {
 
@@ -90,7 +90,7 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
 }  // namespace
 
 namespace detail {
-struct SettingsStore {
+struct SettingsDb {
   // Declared first so that it is closed after the statements below are finalised.
   SqliteConnection db;
   SqliteStatement get;
@@ -104,10 +104,10 @@ struct SettingsStore {
 
 namespace {
 
-using detail::SettingsStore;
+using detail::SettingsDb;
 
 struct Opened {
-  std::unique_ptr<SettingsStore> store;
+  std::unique_ptr<SettingsDb> store;
   Outcome outcome = Outcome::Failed;
   std::string reason;
 };
@@ -169,7 +169,7 @@ int32_t IntPragma(sqlite3* db, std::string_view sql) {
 }
 
 // What the file holds: nothing yet (a new file), the settings table, or something else.
-enum class Contents { Empty, Settings, Other };
+enum class Contents { Empty, OurTable, Other };
 
 Contents Inspect(sqlite3* db, std::string& reason) {
   const int32_t id = IntPragma(db, "PRAGMA application_id");
@@ -177,7 +177,7 @@ Contents Inspect(sqlite3* db, std::string& reason) {
   if (ours && IntPragma(db, "SELECT count(*) FROM sqlite_schema") == 0) return Contents::Empty;
   std::vector<std::string> columns;
   RunAll(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", &columns);
-  if (ours && columns == std::vector<std::string>{"key", "value"}) return Contents::Settings;
+  if (ours && columns == std::vector<std::string>{"key", "value"}) return Contents::OurTable;
   std::vector<std::string> tables;
   RunAll(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", &tables);
   reason = fmt::format("not a settings file: application id {:#x}, tables: {}", id,
@@ -186,7 +186,7 @@ Contents Inspect(sqlite3* db, std::string& reason) {
 }
 
 Opened OpenStore(const std::string& name, Mode mode) {
-  auto store = std::make_unique<SettingsStore>();
+  auto store = std::make_unique<SettingsDb>();
   int rc = Connect(name, mode, store->db);
   if (rc != SQLITE_OK) return Refused(rc, store->db.ErrorText());
   sqlite3* db = store->db.get();
@@ -324,9 +324,9 @@ std::map<std::string, SettingValue> Salvage(const std::string& name) {
 
 }  // namespace
 
-Settings::Settings(Engine& engine) : Settings(engine.dataFolder() / "settings.db") {}
+SettingsStore::SettingsStore(Engine& engine) : SettingsStore(engine.dataFolder() / "settings.db") {}
 
-Settings::Settings(const fs::path& file, SettingsAccess access) : m_path(file) {
+SettingsStore::SettingsStore(const fs::path& file, SettingsAccess access) : m_path(file) {
   const std::string name = file.string();
   const bool readOnly = access == SettingsAccess::ReadOnly;
   std::error_code ec;
@@ -388,9 +388,9 @@ Settings::Settings(const fs::path& file, SettingsAccess access) : m_path(file) {
   if (readOnly && m_store) m_store->persistent = false;
 }
 
-Settings::~Settings() = default;
+SettingsStore::~SettingsStore() = default;
 
-void Settings::Restore(const std::map<std::string, SettingValue>& rows) {
+void SettingsStore::Restore(const std::map<std::string, SettingValue>& rows) {
   // One transaction: the salvage lands whole or not at all, and costs one sync.
   RunAll(m_store->db.get(), "BEGIN");
   size_t stored = 0;
@@ -401,11 +401,11 @@ void Settings::Restore(const std::map<std::string, SettingValue>& rows) {
                rows.size(), persistent() ? m_path.string() : "memory");
 }
 
-bool Settings::persistent() const {
+bool SettingsStore::persistent() const {
   return m_store && m_store->persistent;
 }
 
-std::optional<SettingValue> Settings::Get(std::string_view key) const {
+std::optional<SettingValue> SettingsStore::Get(std::string_view key) const {
   if (!m_store) return std::nullopt;
   auto scope = m_store->get.Use();
   sqlite3_stmt* s = scope.get();
@@ -419,26 +419,26 @@ std::optional<SettingValue> Settings::Get(std::string_view key) const {
   return ReadValue(s, 0, key);
 }
 
-int32_t Settings::GetInt(std::string_view key, int32_t defaultValue) const {
+int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
   auto value = Get(key);
   if (value && std::holds_alternative<int32_t>(*value)) return std::get<int32_t>(*value);
   return defaultValue;
 }
 
-float Settings::GetFloat(std::string_view key, float defaultValue) const {
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
   auto value = Get(key);
   if (value && std::holds_alternative<float>(*value)) return std::get<float>(*value);
   return defaultValue;
 }
 
-std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
   auto value = Get(key);
   if (value && std::holds_alternative<std::string>(*value))
     return std::move(std::get<std::string>(*value));
   return std::string(defaultValue);
 }
 
-bool Settings::Set(std::string_view key, const SettingValue& value) {
+bool SettingsStore::Set(std::string_view key, const SettingValue& value) {
   if (!m_store) return false;
   if (const float* f = std::get_if<float>(&value); f && std::isnan(*f)) {
     Log::Error("Settings", "cannot store \"{}\": not a number", key);
@@ -468,19 +468,19 @@ bool Settings::Set(std::string_view key, const SettingValue& value) {
   return true;
 }
 
-bool Settings::SetInt(std::string_view key, int32_t value) {
+bool SettingsStore::SetInt(std::string_view key, int32_t value) {
   return Set(key, SettingValue(std::in_place_index<0>, value));
 }
 
-bool Settings::SetFloat(std::string_view key, float value) {
+bool SettingsStore::SetFloat(std::string_view key, float value) {
   return Set(key, SettingValue(std::in_place_index<1>, value));
 }
 
-bool Settings::SetString(std::string_view key, std::string_view value) {
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
   return Set(key, SettingValue(std::in_place_index<2>, std::string(value)));
 }
 
-bool Settings::HasKey(std::string_view key) const {
+bool SettingsStore::HasKey(std::string_view key) const {
   if (!m_store) return false;
   auto scope = m_store->has.Use();
   sqlite3_bind_text(scope.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -490,7 +490,7 @@ bool Settings::HasKey(std::string_view key) const {
   return rc == SQLITE_ROW;
 }
 
-bool Settings::DeleteKey(std::string_view key) {
+bool SettingsStore::DeleteKey(std::string_view key) {
   if (!m_store) return false;
   auto scope = m_store->remove.Use();
   sqlite3_bind_text(scope.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -503,7 +503,7 @@ bool Settings::DeleteKey(std::string_view key) {
   return sqlite3_changes(m_store->db.get()) > 0;
 }
 
-std::vector<SettingEntry> Settings::List() const {
+std::vector<SettingEntry> SettingsStore::List() const {
   std::vector<SettingEntry> entries;
   if (!m_store) return entries;
   auto scope = m_store->list.Use();

@@ -14,7 +14,7 @@ namespace tarnel {
 
 class Engine;
 namespace detail {
-struct SettingsStore;
+struct SettingsDb;
 }
 
 enum class SettingType { Int, Float, Text };
@@ -53,16 +53,16 @@ std::string_view SettingTypeName(SettingType type);
 // written, created or moved: a damaged file's readable rows are shown from memory. Writes that fail
 // (disk full, read-only, locked by another process for longer than a short wait) return false with
 // a log line; the previous value stays.
-class Settings {
+class SettingsStore {
  public:
   // The engine's settings: <dataFolder>/settings.db.
-  explicit Settings(Engine& engine);
+  explicit SettingsStore(Engine& engine);
   // A settings file at any path (tools and tests).
-  explicit Settings(const std::filesystem::path& file,
-                    SettingsAccess access = SettingsAccess::ReadWrite);
-  ~Settings();
-  Settings(const Settings&) = delete;
-  Settings& operator=(const Settings&) = delete;
+  explicit SettingsStore(const std::filesystem::path& file,
+                         SettingsAccess access = SettingsAccess::ReadWrite);
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
   int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -92,7 +92,7 @@ class Settings {
   void Restore(const std::map<std::string, SettingValue>& rows);
 
   std::filesystem::path m_path;
-  std::unique_ptr<detail::SettingsStore> m_store;
+  std::unique_ptr<detail::SettingsDb> m_store;
 };
 
 }  // namespace tarnel

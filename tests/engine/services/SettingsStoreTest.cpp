@@ -1,4 +1,4 @@
-#include <tarnel/engine/services/Settings.h>
+#include <tarnel/engine/services/SettingsStore.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 
 namespace fs = std::filesystem;
 using tarnel::LogCapture;
-using tarnel::Settings;
+using tarnel::SettingsStore;
 using tarnel::SettingType;
 using tarnel::SettingValue;
 
@@ -78,10 +78,10 @@ TEST_F(SettingsTest, ValuesSurviveReopeningWithTheirTypes) {
       {"quote's \"key\"; DROP TABLE settings", std::string("x")},
   };
   {
-    Settings settings(file());
+    SettingsStore settings(file());
     for (const auto& [key, value] : cases) ASSERT_TRUE(settings.Set(key, value)) << key;
   }
-  Settings reopened(file());
+  SettingsStore reopened(file());
   for (const auto& [key, value] : cases) {
     SCOPED_TRACE(key);
     auto stored = reopened.Get(key);
@@ -92,7 +92,7 @@ TEST_F(SettingsTest, ValuesSurviveReopeningWithTheirTypes) {
 }
 
 TEST_F(SettingsTest, MissingKeysAndOtherTypesReadAsTheDefault) {
-  Settings settings(file());
+  SettingsStore settings(file());
   ASSERT_TRUE(settings.SetInt("int", 5));
   ASSERT_TRUE(settings.SetFloat("float", 2.5f));
   ASSERT_TRUE(settings.SetString("text", "7"));
@@ -115,7 +115,7 @@ TEST_F(SettingsTest, MissingKeysAndOtherTypesReadAsTheDefault) {
 }
 
 TEST_F(SettingsTest, DeleteRemovesOnlyThatKey) {
-  Settings settings(file());
+  SettingsStore settings(file());
   ASSERT_TRUE(settings.SetInt("a", 1));
   ASSERT_TRUE(settings.SetInt("b", 2));
   EXPECT_TRUE(settings.DeleteKey("a"));
@@ -126,7 +126,7 @@ TEST_F(SettingsTest, DeleteRemovesOnlyThatKey) {
 }
 
 TEST_F(SettingsTest, ListGivesKeysInOrderWithTheirTypes) {
-  Settings settings(file());
+  SettingsStore settings(file());
   ASSERT_TRUE(settings.SetString("c", "x"));
   ASSERT_TRUE(settings.SetFloat("b", 0.5f));
   ASSERT_TRUE(settings.SetInt("a", 3));
@@ -139,7 +139,7 @@ TEST_F(SettingsTest, ListGivesKeysInOrderWithTheirTypes) {
 }
 
 TEST_F(SettingsTest, NotANumberIsRefusedAndTheOldValueKept) {
-  Settings settings(file());
+  SettingsStore settings(file());
   ASSERT_TRUE(settings.SetFloat("f", 1.0f));
   LogCapture log;
   EXPECT_FALSE(settings.SetFloat("f", std::numeric_limits<float>::quiet_NaN()));
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndKept) {
       {"corrupt page",
        [](const fs::path& f) {
          {
-           Settings settings(f);
+           SettingsStore settings(f);
            for (int i = 0; i < 50; ++i)
              ASSERT_TRUE(settings.SetString("key" + std::to_string(i), std::string(100, 'v')));
          }
@@ -181,12 +181,12 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndKept) {
 
     LogCapture log;
     {
-      Settings settings(file());
+      SettingsStore settings(file());
       EXPECT_TRUE(settings.persistent());
       EXPECT_TRUE(settings.List().empty());
       ASSERT_TRUE(settings.SetInt("fresh", 1));
     }
-    EXPECT_EQ(Settings(file()).GetInt("fresh"), 1);
+    EXPECT_EQ(SettingsStore(file()).GetInt("fresh"), 1);
 
     auto aside = AsideFiles();
     ASSERT_EQ(aside.size(), 1u);
@@ -200,7 +200,7 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndKept) {
 }
 
 TEST_F(SettingsTest, WriteRefusedWhileAnotherProcessHoldsTheFileIsLoggedAndHarmless) {
-  Settings settings(file());
+  SettingsStore settings(file());
   ASSERT_TRUE(settings.SetInt("k", 1));
 
   sqlite3* other = nullptr;
@@ -239,7 +239,7 @@ TEST_F(SettingsTest, KilledWriterLeavesEveryKeyOldOrNew) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      Settings settings(file());
+      SettingsStore settings(file());
       // Bounded: the parent kills long before the end, and the child stops by itself anyway.
       for (int value = start; value < start + 100000; ++value) {
         for (int k = 0; k < kKeys; ++k) {
@@ -270,7 +270,7 @@ TEST_F(SettingsTest, KilledWriterLeavesEveryKeyOldOrNew) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own: " << status;
 
     EXPECT_EQ(QuickCheck(file()), "ok");
-    Settings settings(file());
+    SettingsStore settings(file());
     int ahead = 0;
     int highest = 0;
     for (int k = 0; k < kKeys; ++k) {
@@ -300,7 +300,7 @@ namespace {
 // A page in the middle of a file with `keys` rows of 100-byte texts overwritten with 0xFF.
 void CorruptAMiddlePage(const fs::path& file, int keys) {
   {
-    Settings settings(file);
+    SettingsStore settings(file);
     for (int i = 0; i < keys; ++i)
       ASSERT_TRUE(settings.SetString(fmt::format("key{:03}", i), std::string(100, 'v')));
   }
@@ -318,7 +318,7 @@ TEST_F(SettingsTest, ADamagedFilesReadableRowsComeThroughIntoTheFreshFile) {
   LogCapture log;
   size_t kept = 0;
   {
-    Settings settings(file());
+    SettingsStore settings(file());
     EXPECT_TRUE(settings.persistent());
     kept = settings.List().size();
     // Rows on both sides of the bad page: the file is read from both ends.
@@ -331,29 +331,29 @@ TEST_F(SettingsTest, ADamagedFilesReadableRowsComeThroughIntoTheFreshFile) {
   EXPECT_TRUE(log.Contains(fmt::format("{} of {} salvaged rows stored in", kept, kept)));
   // They are in the new file, which is sound; the damaged one is kept beside it.
   EXPECT_EQ(QuickCheck(file()), "ok");
-  EXPECT_EQ(Settings(file()).List().size(), kept);
+  EXPECT_EQ(SettingsStore(file()).List().size(), kept);
   EXPECT_EQ(AsideFiles().size(), 1u);
 }
 
 TEST_F(SettingsTest, ReadOnlyAccessNeverChangesCreatesOrMovesAFile) {
   // A missing file: nothing is made.
   {
-    Settings settings(file(), tarnel::SettingsAccess::ReadOnly);
+    SettingsStore settings(file(), tarnel::SettingsAccess::ReadOnly);
     EXPECT_FALSE(settings.persistent());
     EXPECT_TRUE(settings.List().empty());
   }
   EXPECT_FALSE(fs::exists(file()));
 
   // A sound file reads; writes are refused and leave it as it was.
-  { ASSERT_TRUE(Settings(file()).SetInt("a", 1)); }
+  { ASSERT_TRUE(SettingsStore(file()).SetInt("a", 1)); }
   {
-    Settings settings(file(), tarnel::SettingsAccess::ReadOnly);
+    SettingsStore settings(file(), tarnel::SettingsAccess::ReadOnly);
     EXPECT_EQ(settings.GetInt("a"), 1);
     EXPECT_FALSE(settings.persistent());
     LogCapture log;
     EXPECT_FALSE(settings.SetInt("a", 2));
   }
-  EXPECT_EQ(Settings(file()).GetInt("a"), 1);
+  EXPECT_EQ(SettingsStore(file()).GetInt("a"), 1);
 
   // A damaged file: its readable rows show, and it stays where it is, byte for byte.
   fs::remove(file());
@@ -362,7 +362,7 @@ TEST_F(SettingsTest, ReadOnlyAccessNeverChangesCreatesOrMovesAFile) {
   const std::string before(std::istreambuf_iterator<char>(in), {});
   {
     LogCapture log;
-    Settings settings(file(), tarnel::SettingsAccess::ReadOnly);
+    SettingsStore settings(file(), tarnel::SettingsAccess::ReadOnly);
     EXPECT_GT(settings.List().size(), 150u);
     EXPECT_TRUE(log.Contains("left in place"));
   }
@@ -391,7 +391,7 @@ TEST_F(SettingsTest, ASqliteFileThatIsNotOursIsRefusedAndLeftAsItIs) {
 
     LogCapture log;
     {
-      Settings settings(file());
+      SettingsStore settings(file());
       EXPECT_FALSE(settings.persistent());
       EXPECT_TRUE(settings.List().empty());
     }

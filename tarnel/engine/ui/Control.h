@@ -6,7 +6,7 @@
 
 namespace tarnel {
 
-class Graphic;
+class Drawable;
 class RectTransform;
 
 // Base of the controls a pointer can use (buttons, toggles, input fields).
@@ -14,13 +14,13 @@ class RectTransform;
 // A control takes pointer events when `interactable` is set, it is active and enabled, and
 // every canvas group above it is interactable. A press that lands on a control that is not
 // interactable is swallowed: the controls beneath do not see it either.
-// The control tints `targetGraphic` (by default the graphic on its own object) with
+// The control tints `targetDrawable` (by default the drawable on its own object) with
 // `normalColor`, `pressedColor` while held, or `disabledColor` while not interactable; the
-// tint is refreshed in the late phase of every frame and multiplies the graphic's own colour.
-class Selectable : public Component {
+// tint is refreshed in the late phase of every frame and multiplies the drawable's own colour.
+class Control : public Component {
  public:
   bool interactable = true;
-  Ref<Graphic> targetGraphic;
+  Ref<Drawable> targetDrawable;
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.784f, 0.784f, 0.784f, 1};
   Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
@@ -37,9 +37,9 @@ class Selectable : public Component {
 
  protected:
   void OnCreate() override;
-  void OnEnable() override;
+  void OnActivate() override;
   void OnLateFrame() override;
-  void OnDisable() override;
+  void OnDeactivate() override;
 
  private:
   void RefreshTint();

@@ -1,5 +1,5 @@
 #include <tarnel/engine/reflect/Reflect.h>
-#include <tarnel/engine/ui/Graphic.h>
+#include <tarnel/engine/ui/Drawable.h>
 
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/ui/Canvas.h>
@@ -7,21 +7,21 @@
 
 namespace tarnel {
 
-RectTransform* Graphic::rectTransform() const {
+RectTransform* Drawable::rectTransform() const {
   return dynamic_cast<RectTransform*>(transform());
 }
 
-void Graphic::OnCreate() {
+void Drawable::OnCreate() {
   if (!rectTransform()) sceneObject()->AddComponent<RectTransform>();
 }
 
-Canvas* Graphic::canvas() const {
+Canvas* Drawable::canvas() const {
   for (SceneObject* o = sceneObject(); o; o = o->parent())
     if (auto* c = o->GetComponent<Canvas>()) return c;
   return nullptr;
 }
 
-Color Graphic::DrawColor(const UiPaint& paint) const {
+Color Drawable::DrawColor(const UiPaint& paint) const {
   Color c = paint.colorOverride ? *paint.colorOverride : color;
   if (!paint.colorOverride) {
     c.r *= m_stateTint.r;
@@ -36,7 +36,7 @@ Color Graphic::DrawColor(const UiPaint& paint) const {
 }  // namespace tarnel
 
 namespace tarnel {
-TARNEL_COMPONENT(Graphic, Component);
-TARNEL_FIELDS(Graphic, color, raycastTarget);
-TARNEL_OPERATIONS(Graphic, SetAlpha);
+TARNEL_COMPONENT(Drawable, Component);
+TARNEL_FIELDS(Drawable, color, hitTarget);
+TARNEL_OPERATIONS(Drawable, SetAlpha);
 }  // namespace tarnel

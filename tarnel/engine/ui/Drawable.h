@@ -11,9 +11,9 @@ class Framebuffer;
 class RectTransform;
 class UiService;
 
-// What a graphic is drawn with: the framebuffer, the map from its own rectangle's space to
+// What a drawable is drawn with: the framebuffer, the map from its own rectangle's space to
 // framebuffer pixels (y down) and the opacity of the canvas groups above it. An effect (an
-// outline) draws the graphic's shape again in its own colour through `colorOverride`.
+// outline) draws the drawable's shape again in its own colour through `colorOverride`.
 struct UiPaint {
   Framebuffer& target;
   Affine2D toPixels;
@@ -22,26 +22,26 @@ struct UiPaint {
   UiService& ui;
 };
 
-// Base of everything a canvas draws. A graphic draws its own RectTransform's rectangle in
-// `color`; `color.a` multiplies with the canvas groups above it. `raycastTarget` makes the
+// Base of everything a canvas draws. A drawable draws its own RectTransform's rectangle in
+// `color`; `color.a` multiplies with the canvas groups above it. `hitTarget` makes the
 // rectangle catch pointer presses (and hide whatever lies beneath from them).
-// Graphics are drawn by their canvas in hierarchy order: depth first, in sibling order, so a
-// later sibling covers an earlier one. A disabled graphic, or one on an inactive object, is
+// Drawables are drawn by their canvas in tree order: depth first, in sibling order, so a
+// later sibling covers an earlier one. A disabled drawable, or one on an inactive object, is
 // neither drawn nor hit.
-class Graphic : public Component {
+class Drawable : public Component {
  public:
   Color color{1, 1, 1, 1};
-  bool raycastTarget = true;
+  bool hitTarget = true;
 
   // Keeps r, g and b.
   void SetAlpha(float alpha) { color.a = alpha; }
   RectTransform* rectTransform() const;
   Canvas* canvas() const;
 
-  // Draws the graphic. Called by the UI service during the render phase.
+  // Draws the drawable. Called by the UI service during the render phase.
   virtual void Paint(const UiPaint& paint) const = 0;
 
-  // Sizes a content size fitter gives this graphic, in canvas units.
+  // Sizes a content size fitter gives this drawable, in canvas units.
   virtual float minWidth() const { return 0; }
   virtual float preferredWidth() const { return 0; }
   virtual float minHeight() const { return 0; }
@@ -62,7 +62,7 @@ class Graphic : public Component {
   void OnCreate() override;
 
  private:
-  friend class Selectable;
+  friend class Control;
   Color m_stateTint{1, 1, 1, 1};
 };
 

@@ -1,9 +1,9 @@
-#include <tarnel/engine/ui/EventTrigger.h>
+#include <tarnel/engine/ui/PointerHooks.h>
 
 #include <tarnel/engine/reflect/Reflect.h>
 
 // The component's scene-data registration (its code is all in the header).
 namespace tarnel {
-TARNEL_COMPONENT(EventTrigger, Component);
-TARNEL_FIELDS(EventTrigger, onPointerDown, onPointerUp, onPointerClick);
+TARNEL_COMPONENT(PointerHooks, Component);
+TARNEL_FIELDS(PointerHooks, onPointerDown, onPointerUp, onPointerClick);
 }  // namespace tarnel
