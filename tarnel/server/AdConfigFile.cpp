@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <limits>
 #include <system_error>
 
+#include <tarnel/base/AtomicFile.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/server/BoundedFile.h>
 
@@ -48,23 +48,9 @@ bool AdConfigFile::WriteDefaultIfMissing() const {
   std::error_code error;
   if (std::filesystem::exists(m_file, error)) return true;
   // Written beside the target and renamed, so a crash never leaves half a file to be served.
-  std::filesystem::path temporary = m_file;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << MsgObject(AdConfigMsg{}).dump(2) << "\n";
-    out.close();
-    if (!out) {
-      Log::Error("Server", "cannot write the default ad configuration {}", temporary.string());
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, m_file, error);
-  if (error) {
-    Log::Error("Server", "cannot write the default ad configuration {}: {}", m_file.string(),
-               error.message());
-    std::filesystem::remove(temporary, error);
+  const auto written = WriteFileAtomically(m_file, MsgObject(AdConfigMsg{}).dump(2) + "\n");
+  if (!written) {
+    Log::Error("Server", "cannot write the default ad configuration: {}", written.error().message);
     return false;
   }
   Log::Info("Server", "wrote the default ad configuration {}", m_file.string());

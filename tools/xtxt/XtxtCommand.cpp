@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include <tarnel/base/AtomicFile.h>
 #include <tarnel/base/FileDescriptor.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/game/Loc/Export/TXTFactory.h>
@@ -78,47 +79,23 @@ void WriteToDescriptor(int fd, const std::string& name, const std::vector<uint8_
 }
 
 // Writes `bytes` to `path`. "-", /dev/stdout and /dev/stderr are the standard streams; a pipe
-// or a device is written as it is. A file is written to a new temporary file beside it (made
-// exclusively, under a name nobody can guess, never through a link) and renamed over it, so
-// that a failed write never leaves a broken table where a good one was. An output that is a
-// symbolic link is refused: the write would land wherever the link points.
+// or a device is written as it is. A file is replaced as a whole, so that a failed write never
+// leaves a broken table where a good one was. An output that is a symbolic link is refused:
+// the write would land wherever the link points.
 void WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (path == "-" || path == "/dev/stdout") return WriteToDescriptor(STDOUT_FILENO, path, bytes);
   if (path == "/dev/stderr") return WriteToDescriptor(STDERR_FILENO, path, bytes);
 
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0) {
-    if (S_ISLNK(info.st_mode))
-      throw CommandError{fmt::format(
-          "{} is a symbolic link; refusing to write through it (name the file it points to)",
-          path)};
-    if (S_ISDIR(info.st_mode)) throw CommandError{fmt::format("{} is a folder", path)};
-    if (!S_ISREG(info.st_mode)) {
-      FileDescriptor out(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-      if (out.get() < 0)
-        throw CommandError{fmt::format("cannot write {}: {}", path, std::strerror(errno))};
-      return WriteToDescriptor(out.get(), path, bytes);
-    }
+  if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode) &&
+      !S_ISDIR(info.st_mode)) {
+    FileDescriptor out(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (out.get() < 0)
+      throw CommandError{fmt::format("cannot write {}: {}", path, std::strerror(errno))};
+    return WriteToDescriptor(out.get(), path, bytes);
   }
-
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  // mkostemp opens with O_CREAT | O_EXCL under a random name: it never opens what is there.
-  FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (out.get() < 0)
-    throw CommandError{fmt::format("cannot write {}: {}", path, std::strerror(errno))};
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(out.get(), 0666 & ~mask) == 0 && WriteAll(out.get(), bytes) &&
-            ::fsync(out.get()) == 0;
-  const int error = errno;
-  ok = ::close(out.Release()) == 0 && ok;
-  if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int failure = ok ? errno : error;
-    ::unlink(temporary.c_str());
-    throw CommandError{fmt::format("cannot write {}: {}", path, std::strerror(failure))};
-  }
+  const auto written = WriteFileAtomically(path, bytes, {.mode = 0666, .refuseLink = true});
+  if (!written) throw CommandError{written.error().message};
 }
 
 // A mask byte: -128 to 255, decimal or 0x hexadecimal, with at most one leading minus.

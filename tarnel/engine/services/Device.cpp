@@ -1,18 +1,14 @@
 #include <tarnel/engine/services/Device.h>
 
-#include <fcntl.h>
 #include <sys/random.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <utility>
 
-#include <tarnel/base/FileDescriptor.h>
+#include <tarnel/base/AtomicFile.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
@@ -54,38 +50,6 @@ std::string RandomIdentifier() {
   return text;
 }
 
-// Writes beside the target, syncs, and renames over it: a reader, even after a power loss,
-// sees the old file or the whole new one.
-bool WriteAtomically(const fs::path& target, const std::string& content, std::string& error) {
-  fs::path temporary = target;
-  temporary += ".tmp-" + std::to_string(getpid());
-  const std::string line = content + "\n";
-  bool written = false;
-  {
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (file.get() >= 0) {
-      written =
-          ::write(file.get(), line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
-          ::fsync(file.get()) == 0;
-      written = file.Close() && written;
-    }
-  }
-  if (!written) {
-    error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
-  }
-  std::error_code ec;
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    error = ec.message();
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Device::Device(Engine& engine) : Device(engine.dataFolder() / "device-id") {}
@@ -112,12 +76,12 @@ const std::u16string& Device::DeviceUniqueIdentifier() {
     Log::Warning("Device", "device id file {} is unreadable or garbled; making a new identifier",
                  m_idFile.string());
   std::string made = RandomIdentifier();
-  std::string error;
-  if (WriteAtomically(m_idFile, made, error)) {
+  // Private to the user; a reader, even after a power loss, sees no identifier or all of it.
+  if (const auto stored = WriteFileAtomically(m_idFile, made + "\n", {.mode = 0600})) {
     m_identifier = ToUtf16(made);
   } else {
-    Log::Error("Device", "cannot store the device identifier in {} ({}); the device reports none",
-               m_idFile.string(), error);
+    Log::Error("Device", "cannot store the device identifier ({}); the device reports none",
+               stored.error().message);
     m_identifier = std::u16string();
   }
   return *m_identifier;

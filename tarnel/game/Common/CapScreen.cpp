@@ -1,15 +1,10 @@
 #include <tarnel/game/Common/CapScreen.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 #include <utility>
 
-#include <tarnel/base/FileDescriptor.h>
+#include <tarnel/base/AtomicFile.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/core/SceneObject.h>
@@ -54,24 +49,11 @@ std::string CapScreen::CaptureFileName(std::chrono::system_clock::time_point whe
 
 bool CapScreen::WriteFileReplacing(const std::filesystem::path& path,
                                    std::span<const uint8_t> bytes) {
-  std::filesystem::path part = path;
-  part += ".part";
-  auto fail = [&](const char* step, int error) {
-    tarnel::Log::Error(kModule, "cannot save {}: {} failed: {}", path.string(), step,
-                       std::strerror(error));
-    std::error_code ignored;
-    std::filesystem::remove(part, ignored);
-    return false;
-  };
-
-  tarnel::FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!file.valid()) return fail("open", errno);
-  if (!tarnel::WriteAll(file.get(), bytes)) return fail("write", errno);
   // The picture's bytes reach the disk before the name points at them.
-  if (::fsync(file.get()) != 0) return fail("fsync", errno);
-  if (!file.Close()) return fail("close", errno);
-  if (::rename(part.c_str(), path.c_str()) != 0) return fail("rename", errno);
-  return true;
+  const auto written = tarnel::WriteFileAtomically(path, bytes);
+  if (!written)
+    tarnel::Log::Error(kModule, "cannot save {}: {}", path.string(), written.error().message);
+  return written.has_value();
 }
 
 std::vector<uint8_t> CapScreen::EncodeScreen(const tarnel::Framebuffer& screen) {

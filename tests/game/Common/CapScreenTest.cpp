@@ -86,7 +86,9 @@ TEST_F(CapScreenTest, ThePictureIsTakenAtTheEndOfThePressFrameAndThePathIsLogged
       name, std::regex(R"(screencapture_\d{4}-\d{2}-\d{2} \d{2}-\d{2}-\d{2}-\d{4}\.png)")))
       << name;
   EXPECT_TRUE(log.Contains("picPath:" + files[0].string()));
-  EXPECT_FALSE(fs::exists(files[0].string() + ".part"));
+  // Nothing is left of the file it was written to before the rename.
+  for (const auto& entry : fs::directory_iterator(folder()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".screencapture_")) << entry.path();
 }
 
 TEST_F(FullScreenCapture, APhoneScreenGivesAPngOfItsSizeWithoutAlphaShowingTheFrame) {
@@ -152,7 +154,7 @@ TEST_F(CapScreenWrite, AFailureIsLoggedAndLeavesNoPartialFile) {
   fs::create_directories(blocked / "inside");
   EXPECT_FALSE(CapScreen::WriteFileReplacing(blocked, bytes));
   EXPECT_TRUE(log.Contains("cannot save"));
-  EXPECT_FALSE(fs::exists(folder / "shot.png.part"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
   // The folder itself cannot exist (a file is in its way): nothing can even be opened.
   std::ofstream(folder / "file") << "x";
