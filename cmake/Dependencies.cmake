@@ -13,9 +13,9 @@ find_package(utf8cpp REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
-# The reference server: HTTP on Boost.Beast and Asio (header-only), PostgreSQL through libpq.
+# The reference server (and the HTTP server of the web request tests): HTTP on Boost.Beast and
+# Asio (header-only), PostgreSQL through libpq.
 find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <tarnel/engine/render/Png.h>
 #include <tarnel/engine/services/WebRequests.h>
 #include "tests/engine/services/WebRequestTestPeer.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 
 namespace tarnel {
@@ -28,73 +28,42 @@ using ::testing::Not;
 
 class Owner : public Component {};
 
-// The HTTP server of a test, on its own thread. It must outlive the engine: curl keeps its
-// connections open until the engine goes, and the server's stop waits for them to close.
-class ServerThread {
- public:
-  httplib::Server server;
-
-  void Start() {
-    m_port = server.bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { server.listen_after_bind(); });
-  }
-  ~ServerThread() {
-    // stop() only works once the server loop runs.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server.is_running() && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    server.stop();
-    if (m_thread.joinable()) m_thread.join();
-  }
-  int port() const { return m_port; }
-
- private:
-  int m_port = 0;
-  std::thread m_thread;
-};
+using Reply = test::LoopbackHttpServer::Reply;
+using Request = test::LoopbackHttpServer::Request;
 
 // Transfers move only while frames are stepped, but they run on real time: every wait here
 // steps frames until its condition holds or a wall-clock limit passes.
 class WebRequestTest : public ::testing::Test {
  protected:
-  WebRequestTest() {
-    m_http.server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("hello w\xc3\xb6rld", "text/plain; charset=utf-8");
-    });
-    m_http.server.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
-      std::string bytes;
-      for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-      res.set_content(bytes, "application/octet-stream");
-    });
-    m_http.server.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content("Content-Type=" + req.get_header_value("Content-Type") +
-                          ";Accept=" + req.get_header_value("Accept") +
-                          ";Accepts=" + std::to_string(req.get_header_value_count("Accept")) +
-                          ";X-Injected=" + req.get_header_value("X-Injected"),
-                      "text/plain");
-    });
-    m_http.server.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
-      res.status = 500;
-      res.set_content("broken", "text/plain");
-    });
-    m_http.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("/text");
-    });
-    m_http.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/hostname");
-    });
-    m_http.server.Get("/png", [](const httplib::Request&, httplib::Response& res) {
-      const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
-                                9,   9, 9, 255, 1, 2,   3, 4,   5, 6, 7,   8};
-      const auto png = EncodePng(pixels, 3, 2, 4);
-      res.set_content(std::string(png.begin(), png.end()), "image/png");
-    });
-    m_http.Start();
+  static test::LoopbackHttpServer::Handler Text(std::string body, std::string type) {
+    return [body = std::move(body), type = std::move(type)](const Request&) {
+      return Reply{.contentType = type, .body = body};
+    };
+  }
+  static test::LoopbackHttpServer::Handler Redirect(std::string location) {
+    return [location = std::move(location)](const Request&) {
+      return Reply{.status = 302, .location = location};
+    };
+  }
+  static std::string AllBytes() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    return bytes;
+  }
+  static std::string SmallPng() {
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
+                              9,   9, 9, 255, 1, 2,   3, 4,   5, 6, 7,   8};
+    const auto png = EncodePng(pixels, 3, 2, 4);
+    return std::string(png.begin(), png.end());
+  }
+  static Reply EchoHeaders(const Request& request) {
+    return {.body = "Content-Type=" + request.Header("Content-Type") +
+                    ";Accept=" + request.Header("Accept") +
+                    ";Accepts=" + std::to_string(request.HeaderCount("Accept")) +
+                    ";X-Injected=" + request.Header("X-Injected")};
   }
 
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_http.port()) + path;
-  }
+  std::string Url(const std::string& path) const { return m_http.Url(path); }
 
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
@@ -116,7 +85,16 @@ class WebRequestTest : public ::testing::Test {
     return request;
   }
 
-  ServerThread m_http;  // first, so that it goes last
+  // First, so that it goes last: curl keeps its connections open until the engine goes.
+  test::LoopbackHttpServer m_http{{
+      {"/text", Text("hello w\xc3\xb6rld", "text/plain; charset=utf-8")},
+      {"/bytes", Text(AllBytes(), "application/octet-stream")},
+      {"/headers", EchoHeaders},
+      {"/fail", [](const Request&) { return Reply{.status = 500, .body = "broken"}; }},
+      {"/moved", Redirect("/text")},
+      {"/to-file", Redirect("file:///etc/hostname")},
+      {"/png", Text(SmallPng(), "image/png")},
+  }};
   test::TempDir temp{"tarnel-web"};
   HeadlessHost host{EngineOptions{.dataFolder = temp.Path() / "data"}};
   WebRequests& web = host.engine().Service<WebRequests>();
