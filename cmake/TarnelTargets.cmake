@@ -66,15 +66,30 @@ function(tarnel_layer name dir)
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir} FILES_MATCHING PATTERN "*.h" ${excluded})
 endfunction()
 
-# tarnel_test(NAME DIR LIBS...) builds every .cpp under tests/DIR into one GoogleTest program.
+# tarnel_test(NAME DIR [ONE_PROCESS GROUP FILTER] [LIBS ...]) builds every .cpp under tests/DIR
+# into one GoogleTest program. CTest runs each case in a process of its own, named after it
+# alone (NO_PRETTY_VALUES: a parameter's bytes never reach the name), except the cases that
+# match the GoogleTest FILTER: they share something costly to start (a PostgreSQL cluster),
+# so they run together as one CTest test, GROUP, in one process.
 function(tarnel_test name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ONE_PROCESS;LIBS")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock tarnel_options
-    Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} ${arg_UNPARSED_ARGUMENTS} GTest::gtest
+    GTest::gmock tarnel_options Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(arg_ONE_PROCESS)
+    list(GET arg_ONE_PROCESS 0 group)
+    list(GET arg_ONE_PROCESS 1 filter)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-${filter}"
+      PROPERTIES TIMEOUT 300)
+    add_test(NAME ${group} COMMAND ${name} --gtest_filter=${filter})
+    set_tests_properties(${group} PROPERTIES TIMEOUT 300
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

@@ -36,8 +36,9 @@ class TempDir {
 };
 
 // The test process's own folder, made on first use and removed when the process exits: for
-// helpers that name a folder per test without owning one. CTest runs each test in a process of
-// its own, so no two tests ever share it.
+// helpers that name a folder per test without owning one. CTest runs each test that uses it in
+// a process of its own, so no two tests ever share it (only the PostgreSQL cases share a
+// process, and they make folders of their own).
 inline const std::filesystem::path& ProcessTempDir() {
   static const TempDir folder("tarnel-test");
   return folder.Path();
