@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/CaseName.h"
 
 namespace tarnel::app {
 namespace {
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"expect scene Menu within 10 s", Kind::ExpectScene, 0, 0, "", KeyCode::None, u"",
                  true, 10, "Menu"},
         GoodLine{"capture menu-1_en.v2", Kind::Capture, 0, 0, "", KeyCode::None, u"", true, 0,
-                 "menu-1_en.v2"}));
+                 "menu-1_en.v2"}),
+    tarnel::test::NamedBy(&GoodLine::line));
 
 struct BadLine {
   const char* line;
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect scene Menu within 5 frames", "unknown unit"},
         BadLine{"capture ../evil", "not a picture name"},
         BadLine{"capture .hidden", "not a picture name"},
-        BadLine{"capture a/b", "not a picture name"}));
+        BadLine{"capture a/b", "not a picture name"}),
+    tarnel::test::NamedBy(&BadLine::line));
 
 TEST(PlayScript, ReportsEveryBadLineAndKeepsLineNumbers) {
   const Script script = ParseScript("wait 1s\r\nbogus\n\n  # note\ntap A/B\nwait 2 parsecs");

@@ -18,6 +18,7 @@
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/engine/ui/UiService.h>
 #include <tarnel/platform/input/InputService.h>
+#include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"
 
 namespace tarnel::app {
@@ -163,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Taps, ScriptRunnerBadTap,
                                            BadTap{"tap Canvas/Panel", "Canvas/Panel is not active"},
                                            BadTap{"tap Canvas/Hidden",
                                                   "Canvas/Hidden is covered at (360, 240) by "
-                                                  "Canvas/Cover"}));
+                                                  "Canvas/Cover"}),
+                         tarnel::test::NamedBy(&BadTap::line));
 
 TEST_F(ScriptRunnerTest, CaptureWritesTheScreenAsPng) {
   ASSERT_EQ(Play("wait 1 frame\ncapture first"), std::nullopt);

@@ -14,6 +14,7 @@
 #include <tarnel/base/Log.h>
 #include <tarnel/engine/core/HeadlessHost.h>
 #include <tarnel/engine/services/SettingsStore.h>
+#include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"
 
 namespace tarnel {
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SafeCase{"file:///etc/passwd", false}, SafeCase{"/usr/bin/xterm", false},
                       SafeCase{"--help", false}, SafeCase{"javascript:alert(1)", false},
                       SafeCase{"https://example.com/a b", false},
-                      SafeCase{"https://example.com/\nx", false}, SafeCase{"", false}));
+                      SafeCase{"https://example.com/\nx", false}, SafeCase{"", false}),
+    tarnel::test::NamedBy(&SafeCase::url));
 
 TEST_F(ApplicationTest, AnAllowedUrlReachesTheOpenerAsOneArgumentWithoutAShell) {
   // A stand-in xdg-open first on PATH writes what it was given; nothing is really opened.

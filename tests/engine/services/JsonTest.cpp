@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <tarnel/engine/services/Json.h>
+#include "tests/support/CaseName.h"
 
 namespace tarnel {
 namespace {
@@ -109,12 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongKindCase{R"("inner": [])", "array for a record"},
                       WrongKindCase{R"("maybe": "x")", "text for an optional record"},
                       WrongKindCase{R"("numbers": {"0": 1})", "object for a list"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    tarnel::test::NamedBy(&WrongKindCase::what));
 
 TEST(JsonRecords, NumbersConvertWhenTheValueFits) {
   const auto s = JsonRecords::FromJson<Sample>(
@@ -143,6 +139,7 @@ TEST(JsonRecords, OverwriteKeepsWhatTheTextDoesNotName) {
 }
 
 struct BadTextCase {
+  const char* name;
   const char* text;
   const char* message;
   friend std::ostream& operator<<(std::ostream& out, const BadTextCase& c) {
@@ -161,16 +158,17 @@ TEST_P(JsonBadText, IsAMappingError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JsonBadText,
-                         ::testing::Values(BadTextCase{"", "text is not JSON"},
-                                           BadTextCase{"<html>error</html>", "text is not JSON"},
-                                           BadTextCase{R"({"count": 1)", "text is not JSON"},
-                                           BadTextCase{R"({"count": 1} trailing)",
-                                                       "text is not JSON"},
-                                           BadTextCase{"{\"name\": \"\xff\"}", "text is not JSON"},
-                                           BadTextCase{"[1, 2]", "not an object but array"},
-                                           BadTextCase{"42", "not an object but number"},
-                                           BadTextCase{"null", "not an object but null"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonBadText,
+    ::testing::Values(BadTextCase{"Empty", "", "text is not JSON"},
+                      BadTextCase{"Html", "<html>error</html>", "text is not JSON"},
+                      BadTextCase{"Unclosed", R"({"count": 1)", "text is not JSON"},
+                      BadTextCase{"Trailing", R"({"count": 1} trailing)", "text is not JSON"},
+                      BadTextCase{"BadUtf8", "{\"name\": \"\xff\"}", "text is not JSON"},
+                      BadTextCase{"Array", "[1, 2]", "not an object but array"},
+                      BadTextCase{"Number", "42", "not an object but number"},
+                      BadTextCase{"Null", "null", "not an object but null"}),
+    tarnel::test::NamedBy(&BadTextCase::name));
 
 }  // namespace
 }  // namespace tarnel

@@ -2,11 +2,13 @@
 
 #include <tarnel/engine/services/Url.h>
 #include <tarnel/engine/services/WebRequest.h>
+#include "tests/support/CaseName.h"
 
 namespace tarnel {
 namespace {
 
 struct EscapeCase {
+  const char* name;
   const char* input;
   const char* escaped;
   friend std::ostream& operator<<(std::ostream& out, const EscapeCase& c) {
@@ -23,19 +25,20 @@ TEST_P(EscapeURLTable, EscapesAsTheEngineDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EscapeURLTable,
-    ::testing::Values(EscapeCase{"", ""}, EscapeCase{"A & B", "A+%26+B"},
+    ::testing::Values(EscapeCase{"Empty", "", ""}, EscapeCase{"Spaces", "A & B", "A+%26+B"},
                       // Letters, digits and the marks outside the escaped set are copied.
-                      EscapeCase{"azAZ09-._~()*", "azAZ09-._~()*"},
+                      EscapeCase{"UnescapedMarks", "azAZ09-._~()*", "azAZ09-._~()*"},
                       // Every mark of the escaped set, in lower-case hexadecimal.
-                      EscapeCase{"@&;:<>=?\"'", "%40%26%3b%3a%3c%3e%3d%3f%22%27"},
-                      EscapeCase{"/\\!#%+$,", "%2f%5c%21%23%25%2b%24%2c"},
-                      EscapeCase{"{}|^[]`", "%7b%7d%7c%5e%5b%5d%60"},
+                      EscapeCase{"EscapedMarks", "@&;:<>=?\"'", "%40%26%3b%3a%3c%3e%3d%3f%22%27"},
+                      EscapeCase{"MoreEscapedMarks", "/\\!#%+$,", "%2f%5c%21%23%25%2b%24%2c"},
+                      EscapeCase{"Brackets", "{}|^[]`", "%7b%7d%7c%5e%5b%5d%60"},
                       // Bytes below 32 and above 126, DEL included.
-                      EscapeCase{"\t\n\r\x1f\x7f", "%09%0a%0d%1f%7f"},
-                      EscapeCase{"caf\xc3\xa9", "caf%c3%a9"},
-                      EscapeCase{"http://example.com/dialog?x=1&y=a b",
+                      EscapeCase{"ControlBytes", "\t\n\r\x1f\x7f", "%09%0a%0d%1f%7f"},
+                      EscapeCase{"Utf8", "caf\xc3\xa9", "caf%c3%a9"},
+                      EscapeCase{"Url", "http://example.com/dialog?x=1&y=a b",
                                  "http%3a%2f%2fexample.com%2fdialog%3fx%3d1%26y%3da+b"},
-                      EscapeCase{"100% +1", "100%25+%2b1"}));
+                      EscapeCase{"PercentAndPlus", "100% +1", "100%25+%2b1"}),
+    tarnel::test::NamedBy(&EscapeCase::name));
 
 TEST(EscapeURL, TextsOfTheSystemAreEscapedAsTheirUtf8Bytes) {
   EXPECT_EQ(EscapeURL(std::u16string_view(u"Zo\u00eb \u65e5")), u"Zo%c3%ab+%e6%97%a5");

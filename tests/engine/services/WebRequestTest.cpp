@@ -15,6 +15,7 @@
 #include <tarnel/engine/render/Png.h>
 #include <tarnel/engine/services/WebRequests.h>
 #include "tests/engine/services/WebRequestTestPeer.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 
@@ -305,7 +306,20 @@ TEST_P(WebRequestCancel, EndingTheRequestInFlightClosesTheConnection) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, WebRequestCancel,
                          ::testing::Values(Ending::StopRoutine, Ending::DeactivateOwner,
-                                           Ending::DestroyOwner, Ending::Dispose));
+                                           Ending::DestroyOwner, Ending::Dispose),
+                         [](const ::testing::TestParamInfo<Ending>& info) -> std::string {
+                           switch (info.param) {
+                             case Ending::StopRoutine:
+                               return "StopRoutine";
+                             case Ending::DeactivateOwner:
+                               return "DeactivateOwner";
+                             case Ending::DestroyOwner:
+                               return "DestroyOwner";
+                             case Ending::Dispose:
+                               return "Dispose";
+                           }
+                           return "Unknown";
+                         });
 
 TEST_F(WebRequestTest, TextureDecodesAPngBody) {
   auto request = WebRequest::Get(Url("/png"));

@@ -8,6 +8,7 @@
 #include <tarnel/game/Common/Button2D.h>
 #include <tarnel/game/Common/UiElement.h>
 #include "tests/game/Common/WidgetScene.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"
 
 namespace widgets_test {
@@ -152,6 +153,7 @@ TEST_F(AbstractMenu2DTest, LoadLevelLoadsByIndexOrNameAfterOneFrame) {
 }
 
 struct AreaCase {
+  const char* name;
   int screenWidth, screenHeight;
   Vector2 anchored, size;
   EAncher ancher;
@@ -178,48 +180,89 @@ TEST_P(CalScreenArea, ConvertsTheCentredRectangleToScreenPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Corners, CalScreenArea,
-    ::testing::Values(
-        AreaCase{1080,
-                 1920,
-                 {60, -40},
-                 {100, 50},
-                 EAncher::TopLeft,
-                 false,
-                 false,
-                 {15, 1822.5f, 150, 75}},
-        AreaCase{1080,
-                 1920,
-                 {60, -40},
-                 {100, 50},
-                 EAncher::TopLeft,
-                 false,
-                 true,
-                 {0, 1822.5f, 165, 97.5f}},
-        AreaCase{
-            720, 1280, {0, 0}, {200, 100}, EAncher::Center, false, false, {260, 590, 200, 100}},
-        AreaCase{720, 1280, {0, 0}, {200, 100}, EAncher::Center, false, true, {260, 590, 200, 100}},
-        AreaCase{720, 1280, {10, 20}, {20, 40}, EAncher::BottomLeft, false, false, {0, 0, 20, 40}},
-        AreaCase{
-            720, 1280, {-10, 20}, {20, 40}, EAncher::BottomRight, false, false, {700, 0, 20, 40}},
-        AreaCase{
-            720, 1280, {-10, -20}, {20, 40}, EAncher::TopRight, false, false, {700, 1240, 20, 40}},
-        // Landscape: 1920 / 1280 = 1.5; the height never enters the factor.
-        AreaCase{1920,
-                 1080,
-                 {100, 100},
-                 {100, 100},
-                 EAncher::BottomLeft,
-                 true,
-                 false,
-                 {75, 75, 150, 150}},
-        AreaCase{720,
-                 1280,
-                 {50, 50},
-                 {20, 20},
-                 static_cast<EAncher>(9),
-                 false,
-                 false,
-                 {40, 40, 20, 20}}));
+    ::testing::Values(AreaCase{"TopLeftPortrait",
+                               1080,
+                               1920,
+                               {60, -40},
+                               {100, 50},
+                               EAncher::TopLeft,
+                               false,
+                               false,
+                               {15, 1822.5f, 150, 75}},
+                      AreaCase{"TopLeftPortraitWithEdge",
+                               1080,
+                               1920,
+                               {60, -40},
+                               {100, 50},
+                               EAncher::TopLeft,
+                               false,
+                               true,
+                               {0, 1822.5f, 165, 97.5f}},
+                      AreaCase{"CenterPortrait",
+                               720,
+                               1280,
+                               {0, 0},
+                               {200, 100},
+                               EAncher::Center,
+                               false,
+                               false,
+                               {260, 590, 200, 100}},
+                      AreaCase{"CenterPortraitWithEdge",
+                               720,
+                               1280,
+                               {0, 0},
+                               {200, 100},
+                               EAncher::Center,
+                               false,
+                               true,
+                               {260, 590, 200, 100}},
+                      AreaCase{"BottomLeft",
+                               720,
+                               1280,
+                               {10, 20},
+                               {20, 40},
+                               EAncher::BottomLeft,
+                               false,
+                               false,
+                               {0, 0, 20, 40}},
+                      AreaCase{"BottomRight",
+                               720,
+                               1280,
+                               {-10, 20},
+                               {20, 40},
+                               EAncher::BottomRight,
+                               false,
+                               false,
+                               {700, 0, 20, 40}},
+                      AreaCase{"TopRight",
+                               720,
+                               1280,
+                               {-10, -20},
+                               {20, 40},
+                               EAncher::TopRight,
+                               false,
+                               false,
+                               {700, 1240, 20, 40}},
+                      // Landscape: 1920 / 1280 = 1.5; the height never enters the factor.
+                      AreaCase{"BottomLeftLandscape",
+                               1920,
+                               1080,
+                               {100, 100},
+                               {100, 100},
+                               EAncher::BottomLeft,
+                               true,
+                               false,
+                               {75, 75, 150, 150}},
+                      AreaCase{"UnknownAnchorAsCenter",
+                               720,
+                               1280,
+                               {50, 50},
+                               {20, 20},
+                               static_cast<EAncher>(9),
+                               false,
+                               false,
+                               {40, 40, 20, 20}}),
+    tarnel::test::NamedBy(&AreaCase::name));
 
 }  // namespace
 }  // namespace widgets_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace widgets_test {
@@ -33,7 +34,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{INT_MAX, 0, {INT_MIN}},  // wraps, never overflows
                       CounterCase{7, -1, {0, 0}},
                       CounterCase{-5, 2, {0, 1}},  // remainder keeps the sign: -4 % 2
-                      CounterCase{-6, 4, {-1, 0}}, CounterCase{INT_MAX, 2, {0}}));
+                      CounterCase{-6, 4, {-1, 0}}, CounterCase{INT_MAX, 2, {0}}),
+    [](const ::testing::TestParamInfo<CounterCase>& info) {
+      const auto number = [](int64_t n) {
+        return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n);
+      };
+      return "From" + number(info.param.start) + "Max" + number(info.param.max);
+    });
 
 TEST(CumulativeCounter, FreshCounterAtZeroIsReady) {
   EXPECT_TRUE(CumulativeCounter(0, 2).IsReady());

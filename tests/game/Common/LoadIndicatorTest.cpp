@@ -5,6 +5,7 @@
 #include <tarnel/engine/core/HeadlessHost.h>
 #include <tarnel/engine/core/Time.h>
 #include <tarnel/engine/core/Transform.h>
+#include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"
 
 namespace widgets_test {
@@ -28,10 +29,13 @@ TEST_P(LoadIndicatorAngle, TurnsClockwiseInTenFortyFiveDegreeStepsPerSecondOfGam
   EXPECT_FLOAT_EQ(spinner->transform()->localRotation + 0.0f, c.z);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, LoadIndicatorAngle,
-                         ::testing::Values(SpinCase{0.74, -315}, SpinCase{0.8, 0},
-                                           SpinCase{0.05, 0}, SpinCase{0.15, -90},
-                                           SpinCase{0.1, -45}, SpinCase{1.33, -225}));
+INSTANTIATE_TEST_SUITE_P(
+    Times, LoadIndicatorAngle,
+    ::testing::Values(SpinCase{0.74, -315}, SpinCase{0.8, 0}, SpinCase{0.05, 0},
+                      SpinCase{0.15, -90}, SpinCase{0.1, -45}, SpinCase{1.33, -225}),
+    [](const ::testing::TestParamInfo<SpinCase>& info) {
+      return "At" + tarnel::test::CaseName(::testing::PrintToString(info.param.gameTime)) + "s";
+    });
 
 TEST(LoadIndicator, StandsStillWhileTheGameIsPaused) {
   const tarnel::test::TempDir temp("tarnel-spin");

@@ -6,6 +6,7 @@
 
 #include <tarnel/engine/ui/CanvasGroup.h>
 #include "tests/game/Common/WidgetScene.h"
+#include "tests/support/CaseName.h"
 
 namespace widgets_test {
 namespace {
@@ -53,7 +54,12 @@ TEST_P(SlideTiming, ShowGlidesLinearlyAndEndsExactlyOnRestInTheFirstFramePastAQu
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, SlideTiming,
-                         ::testing::Values(1.0 / 64.0, 1.0 / 60.0, 0.02, 0.1, 0.3));
+                         ::testing::Values(1.0 / 64.0, 1.0 / 60.0, 0.02, 0.1, 0.3),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return "Every" +
+                                  tarnel::test::CaseName(::testing::PrintToString(info.param)) +
+                                  "s";
+                         });
 
 TEST_F(UiElementTest, AtExactlyAQuarterSecondTheElementIsOnTargetButTheSlideRunsOneMoreFrame) {
   element->Show();

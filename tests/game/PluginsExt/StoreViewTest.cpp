@@ -6,6 +6,7 @@
 #include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/game/Common/AbstractMenu2D.h>
 #include "tests/game/Common/WidgetScene.h"
+#include "tests/support/CaseName.h"
 
 namespace widgets_test {
 namespace {
@@ -17,6 +18,7 @@ struct StoreViewTest : WidgetScene {
 };
 
 struct LinkCase {
+  const char* name;
   const char* operation;
   std::u16string appId, second;
   std::vector<std::string> opened;
@@ -36,15 +38,36 @@ TEST_P(StoreLinks, OpenTheStoresDeepLinkWithTheArgumentsAsTheyAre) {
 INSTANTIATE_TEST_SUITE_P(
     Links, StoreLinks,
     ::testing::Values(
-        LinkCase{"rate", u"com.example.run", u"gp", {"market://details?id=com.example.run"}},
-        LinkCase{"rate", u"com.example.run", u"amazon", {"amzn://apps/android?p=com.example.run"}},
-        LinkCase{"rate", u"com.example.run", u"GP", {"amzn://apps/android?p=com.example.run"}},
-        LinkCase{"rate", u"", u"gp", {}}, LinkCase{"rate", u"com.example.run", u"", {}},
-        LinkCase{"rate", u" a b", u"gp", {"market://details?id= a b"}},
-        LinkCase{
-            "more", u"com.example.run", u"", {"amzn://apps/android?p=com.example.run&showAll=1"}},
-        LinkCase{"more", u"", u"", {"amzn://apps/android?p=&showAll=1"}},
-        LinkCase{"more", u"com.example.run", u"Acme Games", {"market://search?q=pub:Acme Games"}}));
+        LinkCase{"RateOnPlay",
+                 "rate",
+                 u"com.example.run",
+                 u"gp",
+                 {"market://details?id=com.example.run"}},
+        LinkCase{"RateOnAmazon",
+                 "rate",
+                 u"com.example.run",
+                 u"amazon",
+                 {"amzn://apps/android?p=com.example.run"}},
+        LinkCase{"RateWithUpperCaseGp",
+                 "rate",
+                 u"com.example.run",
+                 u"GP",
+                 {"amzn://apps/android?p=com.example.run"}},
+        LinkCase{"RateWithoutAppId", "rate", u"", u"gp", {}},
+        LinkCase{"RateWithoutStore", "rate", u"com.example.run", u"", {}},
+        LinkCase{"RateWithBlanksInTheId", "rate", u" a b", u"gp", {"market://details?id= a b"}},
+        LinkCase{"MoreOnAmazon",
+                 "more",
+                 u"com.example.run",
+                 u"",
+                 {"amzn://apps/android?p=com.example.run&showAll=1"}},
+        LinkCase{"MoreWithoutAppId", "more", u"", u"", {"amzn://apps/android?p=&showAll=1"}},
+        LinkCase{"MoreOfAPublisher",
+                 "more",
+                 u"com.example.run",
+                 u"Acme Games",
+                 {"market://search?q=pub:Acme Games"}}),
+    tarnel::test::NamedBy(&LinkCase::name));
 
 TEST_F(StoreViewTest, TheInstanceLivesOnItsOwnObjectKeptAcrossSceneLoads) {
   StoreView* view = StoreView::GetInstance();
@@ -83,6 +106,7 @@ TEST_F(StoreViewTest, MenuActionsGoToTheStore) {
 }
 
 struct IntCase {
+  const char* name;
   std::u16string text;
   int32_t value;
 };
@@ -93,13 +117,15 @@ TEST_P(StringToInt, ParsesTrimmedDecimalsWithFallbacks) {
   EXPECT_EQ(StoreView::StringToInt(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StringToInt,
-                         ::testing::Values(IntCase{u"  42 ", 42}, IntCase{u"word", 0},
-                                           IntCase{u"", -1}, IntCase{u"   ", 0},
-                                           IntCase{u"-17", -17}, IntCase{u"+5", 5},
-                                           IntCase{u"+-5", 0}, IntCase{u"12a", 0},
-                                           IntCase{u"99999999999", 0},
-                                           IntCase{u"\t2147483647\n", 2147483647}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StringToInt,
+    ::testing::Values(IntCase{"Padded", u"  42 ", 42}, IntCase{"Word", u"word", 0},
+                      IntCase{"Empty", u"", -1}, IntCase{"Blanks", u"   ", 0},
+                      IntCase{"Negative", u"-17", -17}, IntCase{"Plus", u"+5", 5},
+                      IntCase{"TwoSigns", u"+-5", 0}, IntCase{"TrailingLetter", u"12a", 0},
+                      IntCase{"TooLarge", u"99999999999", 0},
+                      IntCase{"IntMaxBetweenTabAndNewline", u"\t2147483647\n", 2147483647}),
+    tarnel::test::NamedBy(&IntCase::name));
 
 }  // namespace
 }  // namespace widgets_test

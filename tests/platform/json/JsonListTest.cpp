@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <tarnel/platform/json/JsonList.h>
+#include "tests/support/CaseName.h"
 
 namespace tarnel {
 namespace {
@@ -56,6 +57,7 @@ TEST(JsonList, EmptyListsAndEmptyRecordsAreValid) {
 }
 
 struct BadListCase {
+  const char* name;
   const char* text;
   const char* message;
   friend std::ostream& operator<<(std::ostream& out, const BadListCase& c) {
@@ -77,21 +79,22 @@ TEST_P(JsonListBadText, ThrowsAnErrorThatSaysWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonListBadText,
     ::testing::Values(
-        BadListCase{"", "text is not JSON"},
-        BadListCase{"<html>Not Found</html>", "text is not JSON"},
-        BadListCase{"404 Not Found", "JSON text is not an array but a number"},
-        BadListCase{R"([{"a": "b"})", "text is not JSON"},
-        BadListCase{R"([{"a": "b"}] [])", "text is not JSON"},
-        BadListCase{"[{\"a\": \"\xc3\"}]", "text is not JSON"},
-        BadListCase{R"({"a": "b"})", "JSON text is not an array but an object"},
-        BadListCase{R"("list")", "JSON text is not an array but a string"},
-        BadListCase{"null", "JSON text is not an array but null"},
-        BadListCase{R"([{}, 5])", "element 1 is a number, not an object"},
-        BadListCase{R"([[]])", "element 0 is an array, not an object"},
-        BadListCase{R"([{"a": {"b": "c"}}])",
+        BadListCase{"Empty", "", "text is not JSON"},
+        BadListCase{"Html", "<html>Not Found</html>", "text is not JSON"},
+        BadListCase{"Number", "404 Not Found", "JSON text is not an array but a number"},
+        BadListCase{"Unclosed", R"([{"a": "b"})", "text is not JSON"},
+        BadListCase{"Trailing", R"([{"a": "b"}] [])", "text is not JSON"},
+        BadListCase{"BadUtf8", "[{\"a\": \"\xc3\"}]", "text is not JSON"},
+        BadListCase{"Object", R"({"a": "b"})", "JSON text is not an array but an object"},
+        BadListCase{"String", R"("list")", "JSON text is not an array but a string"},
+        BadListCase{"Null", "null", "JSON text is not an array but null"},
+        BadListCase{"NumberElement", R"([{}, 5])", "element 1 is a number, not an object"},
+        BadListCase{"ArrayElement", R"([[]])", "element 0 is an array, not an object"},
+        BadListCase{"ObjectMember", R"([{"a": {"b": "c"}}])",
                     "member \"a\" of element 0 is an object, not a string, number or boolean"},
-        BadListCase{R"([{}, {"x": "1", "tags": ["a"]}])",
-                    "member \"tags\" of element 1 is an array"}));
+        BadListCase{"ArrayMember", R"([{}, {"x": "1", "tags": ["a"]}])",
+                    "member \"tags\" of element 1 is an array"}),
+    tarnel::test::NamedBy(&BadListCase::name));
 
 }  // namespace
 }  // namespace tarnel
