@@ -17,6 +17,37 @@ QueryParams SignedParams(const std::string& name, const std::string& score,
           {"device", device}, {"hash", tarnel::Md5Hex(name + score + kSalt + ver + device)}};
 }
 
+// Known answers, worked out once with md5sum from the documented formula: the lower-case MD5
+// hex of name, score in decimal, post salt, ver and device, joined without separators, over
+// their UTF-8 bytes.
+TEST(ScoreSignature, MatchesKnownAnswers) {
+  struct Case {
+    const char* name;
+    int32_t score;
+    std::string_view salt;
+    const char* ver;
+    const char* device;
+    const char* signature;
+  };
+  const Case cases[] = {
+      {"Ann", 12, test::kTestSalt, "1.0", "dev", "0a91c6a3cc64da88c120d311c3e2610e"},
+      {"Zo\u00eb & Ann", 2147483647, test::kTestSalt, "1.0", "dev",
+       "aff116fb608fce62d113489c210a5e74"},
+      {"x", 0, test::kTestSalt, "2.1.3", "0123456789abcdef0123456789abcdef",
+       "70287066d35f2dc18bbd24b3ecd7af38"},
+      {"\u65e5\u672c", 7, "s", "1.0", "d", "de9b402f4d01209f326897a9e7a1c9e5"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ScoreSignature(c.name, c.score, c.salt, c.ver, c.device), c.signature) << c.name;
+}
+
+TEST(CheckScorePost, AcceptsAKnownSignature) {
+  const QueryParams params = {{"game", "Tarnel"}, {"name", "Ann"},
+                              {"score", "12"},    {"ver", "1.0"},
+                              {"device", "dev"},  {"hash", "0a91c6a3cc64da88c120d311c3e2610e"}};
+  EXPECT_TRUE(CheckScorePost(params, kSalt).value);
+}
+
 TEST(CheckScorePost, AcceptsWhatTheGameSends) {
   Checked<ScorePost> checked = CheckScorePost(SignedParams("Zoë & Ann", "2147483647"), kSalt);
   ASSERT_TRUE(checked.value) << checked.reason;

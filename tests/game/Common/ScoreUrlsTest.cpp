@@ -38,6 +38,15 @@ TEST_F(ScoreUrlsTest, PostEscapesTheNameAndSignsItAsTyped) {
   EXPECT_NE(ScorePostSignature(name, 43, u"1.0", device), tarnel::ToUtf16(hash));
 }
 
+// Worked out once with md5sum from the documented formula and the post salt of the development
+// build settings (config/tarnel.json), which the tests always load.
+TEST_F(ScoreUrlsTest, TheSignatureMatchesAKnownAnswer) {
+  EXPECT_EQ(ScorePostSignature(u"Zo\u00EB & Jo+1", 42, u"1.0", u"0123456789abcdef0123456789abcdef"),
+            u"1526fa0f4db8408c779c7554af57c06e");
+  EXPECT_EQ(ScorePostSignature(u"Player", 0, u"1.0", u"device"),
+            u"c98d84cd62c5b17ca9914b79f7d6033c");
+}
+
 TEST_F(ScoreUrlsTest, RankingUrlNamesGameAndPeriod) {
   VelGlobals::ShowUserStats = u"http://scores.test/score/showuserstats.php";
   EXPECT_EQ(VelGlobals::GetScoreRankUrl(u"Tarnel", u"last30days"),
