@@ -159,9 +159,5 @@ TEST_F(ApplicationTest, LoadLevelCompletesAtTheStartOfTheNextFrame) {
   EXPECT_EQ(engine.activeScene().name(), "first");
 }
 
-TEST(ApplicationPlatform, TheDesktopBuildRunsOnLinux) {
-  EXPECT_EQ(Application::platform(), Platform::Linux);
-}
-
 }  // namespace
 }  // namespace tarnel

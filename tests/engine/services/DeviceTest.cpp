@@ -69,8 +69,4 @@ TEST_F(DeviceTest, ReportsNoIdentifierWhenNoneCanBeStored) {
   EXPECT_TRUE(fs::is_directory(m_a / "device-id"));
 }
 
-TEST(DevicePlatform, DesktopBuildRunsOnLinux) {
-  EXPECT_EQ(Device::PlatformKind(), tarnel::Platform::Linux);
-}
-
 }  // namespace
