@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "MachineFixture.h"
 
 namespace tarnel::fsm::test {
@@ -41,6 +43,36 @@ TEST_F(MachineScene, AStateWithoutActionsFinishesOnEntry) {
   m->AddState("b").Add<Probe>(&journal, "b", -1);
   host.Step();
   EXPECT_EQ(m->activeStateName(), "b");
+}
+
+// A state reached by FINISHED sends FINISHED again when its own actions are done, whether
+// they finish on entry or after updates, round a ring a -> b -> c -> a.
+TEST_F(MachineScene, ChainsOfFinishedTransitionsGoRoundAgain) {
+  struct Case {
+    int updates[3];                   // of the one action of a, b and c (0: finishes on entry)
+    const char* statesAfterEachStep;  // the active state after each frame step
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, "bcabca"},
+      {{1, 0, 2}, "ccaccac"},
+      {{2, 1, 0}, "abaaba"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statesAfterEachStep);
+    StateMachine* m = MakeMachine("ring");
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i)
+      m->AddState(names[i])
+          .On("FINISHED", names[(i + 1) % 3])
+          .Add<Probe>(&journal, names[i], c.updates[i]);
+    std::string seen;
+    for (size_t step = 0; step < std::strlen(c.statesAfterEachStep); ++step) {
+      host.Step();
+      seen += m->activeStateName();
+    }
+    EXPECT_EQ(seen, c.statesAfterEachStep);
+    engine.Destroy(m->sceneObject());
+  }
 }
 
 TEST_F(MachineScene, AnEventSentOnEntryLeavesAtOnceAndSkipsTheLaterActions) {
