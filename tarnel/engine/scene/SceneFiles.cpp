@@ -1,5 +1,6 @@
 #include <tarnel/engine/scene/SceneFiles.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -24,6 +25,30 @@ bool SafeName(std::string_view name) {
   }
   return true;
 }
+
+constexpr const char* kNameOutside = "the name leads outside the scenes folder";
+constexpr const char* kFileOutside = "it resolves outside the scenes folder";
+
+// Whether `file`, with links resolved, lies inside `folder`: a link in the scenes folder must
+// not make a prefab of any file on the machine.
+bool Inside(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::path realFolder = std::filesystem::canonical(folder, error);
+  if (error) return false;
+  const std::filesystem::path realFile = std::filesystem::canonical(file, error);
+  if (error) return false;
+  auto [folderEnd, fileIt] =
+      std::mismatch(realFolder.begin(), realFolder.end(), realFile.begin(), realFile.end());
+  return folderEnd == realFolder.end() && fileIt != realFile.end();
+}
+
+// The scenes folder above a file found for the scene `name`: one level per name segment.
+std::filesystem::path ScenesFolderOf(std::filesystem::path file, std::string_view name) {
+  file = file.parent_path();
+  for (char c : name)
+    if (c == '/') file = file.parent_path();
+  return file;
+}
 }  // namespace
 
 SceneFiles::SceneFiles(Engine& engine) : m_engine(engine) {}
@@ -32,12 +57,16 @@ SceneFileReader SceneFiles::reader() const {
   Engine* engine = &m_engine;
   return [engine](std::string_view name, std::string& text, std::string& error) {
     if (!SafeName(name)) {
-      error = "not a scene name";
+      error = kNameOutside;
       return false;
     }
     ResourceBytes bytes = engine->Service<Resources>().LoadBytes("scenes/" + std::string(name));
     if (!bytes.ok()) {
       error = bytes.error;
+      return false;
+    }
+    if (!Inside(ScenesFolderOf(bytes.file, name), bytes.file)) {
+      error = kFileOutside;
       return false;
     }
     text.assign(bytes.bytes.begin(), bytes.bytes.end());
@@ -49,12 +78,17 @@ SceneFileReader SceneFiles::FolderReader(std::filesystem::path folder) {
   return
       [folder = std::move(folder)](std::string_view name, std::string& text, std::string& error) {
         if (!SafeName(name)) {
-          error = "not a scene name";
+          error = kNameOutside;
           return false;
         }
-        std::ifstream in(folder / (std::string(name) + ".json"), std::ios::binary);
+        const std::filesystem::path file = folder / (std::string(name) + ".json");
+        std::ifstream in(file, std::ios::binary);
         if (!in) {
-          error = "no file " + (folder / (std::string(name) + ".json")).string();
+          error = "no file " + file.string();
+          return false;
+        }
+        if (!Inside(folder, file)) {
+          error = kFileOutside;
           return false;
         }
         std::ostringstream content;

@@ -305,6 +305,49 @@ TEST_F(SceneFiles, BadBuildListSceneKeepsThePreviousScene) {
   EXPECT_EQ(e.Find("G"), nullptr);
 }
 
+// A prefab is read from inside the scenes folder only: a name that climbs out, an absolute
+// one and a link that points out are all refused, by the folder reader (`tarnel scene check`)
+// and by the engine's own.
+TEST_F(SceneFiles, PrefabsOutsideTheScenesFolderAreRefused) {
+  namespace fs = std::filesystem;
+  test::TempDir root{"tarnel-scene-root"};
+  const fs::path scenes = root.Path() / "assets" / "scenes";
+  fs::create_directories(scenes / "prefabs");
+  const char* prefab = R"({"objects": [{"name": "Stray"}]})";
+  std::ofstream(scenes / "prefabs" / "inside.json") << prefab;
+  std::ofstream(root.Path() / "assets" / "stray.json") << prefab;
+  std::ofstream(root.Path() / "stray.json") << prefab;
+  fs::create_symlink(root.Path() / "stray.json", scenes / "prefabs" / "linked.json");
+  fs::create_symlink(root.Path() / "assets" / "stray.json", scenes / "prefabs" / "near.json");
+  fs::create_directory_symlink(root.Path(), scenes / "prefabs" / "up");
+  const std::string absolute = (root.Path() / "stray").string();
+
+  HeadlessHost own{
+      EngineOptions{.dataFolder = data.Path() / "own", .assetsFolder = root.Path() / "assets"}};
+  const SceneFileReader readers[] = {tarnel::SceneFiles::FolderReader(scenes),
+                                     own.engine().Service<tarnel::SceneFiles>().reader()};
+  // Every refusal is one fault line that names the prefab and says it lies outside (of the
+  // scenes folder, or for the engine's reader of the assets folder when a link leaves that).
+  const std::pair<std::string, bool> cases[] = {
+      {"prefabs/inside", true},    {"../stray", false},       {"prefabs/../../stray", false},
+      {absolute, false},           {"prefabs/linked", false}, {"prefabs/near", false},
+      {"prefabs/up/stray", false},
+  };
+  for (size_t r = 0; r < std::size(readers); ++r)
+    for (const auto& [name, readable] : cases) {
+      SCOPED_TRACE(std::to_string(r) + ": " + name);
+      std::vector<SceneFault> found;
+      const std::string text = R"({"objects": [{"prefab": ")" + name + R"("}]})";
+      auto document = SceneDocument::Read("test", text, readers[r], found);
+      EXPECT_EQ(document != nullptr, readable);
+      if (readable) continue;
+      ASSERT_EQ(found.size(), 1u);
+      const std::string line = found[0].ToString();
+      EXPECT_TRUE(line.starts_with("test: prefab: prefab '" + name + "' not found: ")) << line;
+      EXPECT_NE(line.find(" outside the "), std::string::npos) << line;
+    }
+}
+
 TEST_F(SceneFiles, SampleButtonClickedThroughPointerCallsItsOperations) {
   // The shipped sample, read as the build list's scenes are (it is not in the game's list).
   auto& files = engine.Service<tarnel::SceneFiles>();
