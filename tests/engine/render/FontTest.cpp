@@ -106,6 +106,36 @@ TEST_F(FontTest, WrappingKeepsLinesInsideTheBox) {
   EXPECT_EQ(font.Measure(text, style, 120).lineCount, 1);
 }
 
+// A word whose end lands exactly on the wrap width still fits on its line; a unit less and
+// it goes on to the next (a lone word too wide for the box breaks inside, where it overflows).
+TEST_F(FontTest, AWordEndingExactlyAtTheWrapWidthFitsOnItsLine) {
+  // Hinted advances are whole pixels, so a measured width is exact; lay-out counts 1/64 pixel.
+  constexpr float kUnit = 1.0f / 64;
+  TextStyle style = White(20);
+  struct Case {
+    std::u16string text;
+    std::u16string firstLine;  // its width is the wrap width
+    int lines;                 // at that width
+    int linesNarrower;         // a unit narrower
+  };
+  const Case cases[] = {
+      {u"Hill", u"Hill", 1, 2},
+      {u"Hill top", u"Hill top", 1, 2},
+      {u"Hill top view", u"Hill top", 2, 3},
+      {u"i HM", u"HM", 2, 3},  // "HM" overflows only at its end: the break before it makes room
+      {u"排行榜上传", u"排行", 3, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    const float width = font.Measure(c.firstLine, style).width;
+    ASSERT_GT(width, 0);
+    style.wrapping = TextWrapping::Wrap;
+    EXPECT_EQ(font.Measure(c.text, style, width).lineCount, c.lines);
+    EXPECT_EQ(font.Measure(c.text, style, width - kUnit).lineCount, c.linesNarrower);
+    style.wrapping = TextWrapping::Overflow;
+  }
+}
+
 TEST_F(FontTest, CjkComesFromTheFallbackFace) {
   const TextStyle style = White(32);
   // A code point no face has draws the missing-glyph box; CJK characters must not.
