@@ -188,6 +188,19 @@ TEST_F(ScriptRunnerTest, QuittingEndsTheRunAndFailsTheStepsLeft) {
   EXPECT_TRUE(m_runner->quit());
 }
 
+TEST_F(ScriptRunnerTest, QuittingWhileAnExpectationWaitsFailsAtItsLine) {
+  // Escape is down before the first frame: the game quits in the frame the expectation waits.
+  m_host.engine().Service<InputService>().InjectKeyDown(KeyCode::Escape);
+  const std::optional<ScriptFailure> failure =
+      Play("# the label never changes\n\nexpect text Canvas/Label \"clicked 9\" within 2s");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->line, 3);
+  EXPECT_EQ(failure->source, "expect text Canvas/Label \"clicked 9\" within 2s");
+  EXPECT_EQ(failure->message, "the game quit while waiting: Canvas/Label shows \"clicked 0\"");
+  EXPECT_TRUE(m_runner->quit());
+  EXPECT_EQ(m_runner->frames(), 1);
+}
+
 TEST_F(ScriptRunnerTest, QuittingAtTheEndPasses) {
   EXPECT_EQ(Play("wait 2 frames\nkey escape"), std::nullopt);
   EXPECT_TRUE(m_runner->quit());
