@@ -40,7 +40,7 @@ bool AdNetworkAdapter::IsAvailable(AdFormat format) const {
   return m_initialised && Record(format).IsAvailable() && !m_spent[Index(format)];
 }
 
-float AdNetworkAdapter::LastInterstitialClosedTime() const {
+double AdNetworkAdapter::LastInterstitialClosedTime() const {
   return std::max(Record(AdFormat::Interstitial).LastClosedTime(),
                   Record(AdFormat::RewardedInterstitial).LastClosedTime());
 }

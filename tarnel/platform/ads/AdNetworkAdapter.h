@@ -38,7 +38,7 @@ class AdNetworkAdapter {
   bool IsAvailable(AdFormat format) const;
   const LoadInterval& Record(AdFormat format) const { return m_records[Index(format)]; }
   // The later close time of the interstitial and the rewarded interstitial.
-  float LastInterstitialClosedTime() const;
+  double LastInterstitialClosedTime() const;
   bool fullScreenShowing() const { return m_fullScreenBusy; }
 
   // Shows the loaded ad of a full-screen format. Returns false, calling nothing, when the

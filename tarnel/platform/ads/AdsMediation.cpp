@@ -57,9 +57,11 @@ void AdsMediation::DestroyMediumRectangle() {
 
 const char* AdsMediation::InterstitialBlock(AdFormat format) const {
   if (!initialised()) return "not initialised";
-  const float since = static_cast<float>(m_engine.time().realTimeSinceStartUp) -
-                      m_adapter.LastInterstitialClosedTime();
-  if (since < kInterstitialGap) return "too soon after the last interstitial";
+  // The clock sums frame steps, so 80 s of frames may add up to a hair less than 80 s.
+  constexpr double kClockSlack = 1e-6;
+  const double since =
+      m_engine.time().realTimeSinceStartUp - m_adapter.LastInterstitialClosedTime();
+  if (since < kInterstitialGap - kClockSlack) return "too soon after the last interstitial";
   if (!m_adapter.IsAvailable(format)) return "none loaded";
   if (m_adapter.fullScreenShowing()) return "another ad is showing";
   return nullptr;

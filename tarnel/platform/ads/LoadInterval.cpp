@@ -1,8 +1,14 @@
 #include <tarnel/platform/ads/LoadInterval.h>
 
-#include <tarnel/engine/core/Time.h>
+#include <tarnel/engine/core/Engine.h>
 
 namespace tarnel {
+
+namespace {
+double Now() {
+  return Engine::Current().time().realTimeSinceStartUp;
+}
+}  // namespace
 
 void LoadInterval::StartLoad() {
   m_IsAvailable = false;
@@ -16,7 +22,7 @@ void LoadInterval::EndLoad(bool result) {
     m_FailedCount = 0;
     m_NeedDownload = false;
   } else {
-    m_NextLoadTime = Time::realTimeSinceStartUp() + kRetryAfterFailedLoad;
+    m_NextLoadTime = Now() + kRetryAfterFailedLoad;
     m_NeedDownload = true;
   }
 }
@@ -29,7 +35,7 @@ void LoadInterval::StartShow() {
 
 void LoadInterval::EndShow(bool bOk) {
   m_IsShowing = false;
-  const float now = Time::realTimeSinceStartUp();
+  const double now = Now();
   if (bOk) {
     m_LastClosedTime = now;
     m_NextLoadTime = now + kReloadAfterClose;
@@ -40,8 +46,7 @@ void LoadInterval::EndShow(bool bOk) {
 }
 
 bool LoadInterval::ShouldStartLoad() const {
-  return m_NeedDownload && m_FailedCount <= FAILD_TRY_COUNT &&
-         Time::realTimeSinceStartUp() >= m_NextLoadTime;
+  return m_NeedDownload && m_FailedCount <= FAILD_TRY_COUNT && Now() >= m_NextLoadTime;
 }
 
 bool LoadInterval::IsTooManyError() const {

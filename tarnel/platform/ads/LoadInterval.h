@@ -6,7 +6,8 @@ namespace tarnel {
 
 // The reload pacing of one ad format inside the ad network adapter: when a load may start,
 // whether an ad is ready, and when the last one of this format closed. "Now" is the real time
-// since start-up of the current engine.
+// since start-up of the current engine, in double precision: a float loses the millisecond
+// after a few hours, and the 80 s gap between interstitials is measured from these times.
 //
 // A failed load waits 30 s before the next; a closed ad 5 s and a failed show 10 s. Loading
 // stops after 1 + FAILD_TRY_COUNT attempts in a row without success, until an ad of the
@@ -29,19 +30,19 @@ class LoadInterval {
   bool IsTooManyError() const;
 
   bool IsAvailable() const { return m_IsAvailable; }
-  float LastClosedTime() const { return m_LastClosedTime; }
+  double LastClosedTime() const { return m_LastClosedTime; }
   bool IsShowing() const { return m_IsShowing; }
   // A new load is due (at NextLoadTime at the earliest).
   bool NeedDownload() const { return m_NeedDownload; }
-  float NextLoadTime() const { return m_NextLoadTime; }
+  double NextLoadTime() const { return m_NextLoadTime; }
   int32_t FailedCount() const { return m_FailedCount; }
 
  private:
   int32_t m_FailedCount = 0;
   bool m_IsAvailable = false;
-  float m_NextLoadTime = 0;
+  double m_NextLoadTime = 0;
   bool m_NeedDownload = false;
-  float m_LastClosedTime = -9999;
+  double m_LastClosedTime = -9999;
   bool m_IsShowing = false;
 };
 

@@ -73,6 +73,36 @@ TEST_F(AdsMediationTest, InterstitialsKeepEightySecondsApart) {
   EXPECT_EQ(network->fullScreenShowing(), AdFormat::Interstitial);
 }
 
+// Less than 80 s after the close is too soon; 80 s after it, to the frame, is not. The close
+// lands at 48.15 s, a time where 4,800 frame steps of 1/60 s later looked a hair short of 80 s
+// when the times were floats.
+TEST_F(AdsMediationTest, TheInterstitialGapEndsAtExactlyEightySeconds) {
+  struct Case {
+    double lastStep;  // after 79.983 s of frames: to 79.999, 80.000 (a frame) and 80.001 s
+    bool shows;
+  };
+  const double frame = 1.0 / 60;
+  for (const Case c : {Case{frame - 0.001, false}, Case{frame, true}, Case{frame + 0.001, true}}) {
+    SCOPED_TRACE(c.lastStep);
+    network.reset();
+    host.reset();
+    Start();
+    Initialise();
+    host->StepFrames(2436);
+    mediation().ShowInterstitial({});
+    host->Step();
+    CloseWhenAllowed();
+    host->Step();  // the close is reported in the next frame
+    ASSERT_NEAR(mediation().adapter().LastInterstitialClosedTime(), 48.15, 1e-5);
+    host->StepFrames(80 * 60 - 1);
+    engine().Step(c.lastStep);
+    mediation().ShowInterstitial({});
+    host->Step();
+    EXPECT_EQ(network->fullScreenShowing() == AdFormat::Interstitial, c.shows);
+    EXPECT_EQ(adLog().Count("interstitial skipped: too soon"), c.shows ? 0u : 1u);
+  }
+}
+
 TEST_F(AdsMediationTest, ARewardedInterstitialCountsForTheGapAndIsSkippedSilently) {
   Start();
   Initialise();
@@ -167,7 +197,7 @@ TEST_F(AdsMediationTest, AShowThatFailsReloadsTenSecondsLater) {
   host->Step();
   EXPECT_EQ(rewards, std::vector<bool>{false});
   EXPECT_FALSE(mediation().IsRewardVideoAvailable()) << "the failed ad is used up";
-  const float failedAt = Now();
+  const double failedAt = Now();
   ASSERT_TRUE(host->RunUntil([&] { return adLog().Count("rewardVideo load start") == 2; }, 20));
   EXPECT_NEAR(Now() - failedAt, 10, 0.05);
 }

@@ -31,7 +31,7 @@ class AdsScene : public ::testing::Test {
   Engine& engine() { return host->engine(); }
   AdsMediation& mediation() { return engine().Service<AdsMediation>(); }
   AdLog& adLog() { return engine().Service<AdLog>(); }
-  float Now() { return static_cast<float>(engine().time().realTimeSinceStartUp); }
+  double Now() { return engine().time().realTimeSinceStartUp; }
 
   // Initialises the package and steps until it has answered and the first loads are in.
   void Initialise() {

@@ -12,7 +12,7 @@ struct LoadIntervalTest : ::testing::Test {
   test::TempDir dir{"tarnel-load-interval"};
   HeadlessHost host{EngineOptions{.dataFolder = dir.Path()}, 0.5};
   LoadInterval record;
-  float Now() { return static_cast<float>(host.engine().time().realTimeSinceStartUp); }
+  double Now() { return host.engine().time().realTimeSinceStartUp; }
 };
 
 TEST_F(LoadIntervalTest, StartsWithNothingLoadedAndTheFirstInterstitialAllowed) {
@@ -27,7 +27,7 @@ TEST_F(LoadIntervalTest, AFailedLoadWaitsThirtySecondsAndASuccessResetsTheCount)
   record.StartLoad();
   record.EndLoad(false);
   EXPECT_EQ(record.FailedCount(), 1);
-  EXPECT_FLOAT_EQ(record.NextLoadTime(), Now() + 30);
+  EXPECT_DOUBLE_EQ(record.NextLoadTime(), Now() + 30);
   host.RunFor(29.5);
   EXPECT_FALSE(record.ShouldStartLoad());
   host.RunFor(0.5);
@@ -57,7 +57,7 @@ TEST_F(LoadIntervalTest, ShowsPaceTheNextLoad) {
     r.EndShow(c.closedNormally);
     EXPECT_FALSE(r.IsShowing());
     EXPECT_EQ(r.LastClosedTime() == Now(), c.closeTimeSet);
-    EXPECT_FLOAT_EQ(r.NextLoadTime(), Now() + c.wait);
+    EXPECT_DOUBLE_EQ(r.NextLoadTime(), Now() + c.wait);
     EXPECT_FALSE(r.ShouldStartLoad());
     host.RunFor(c.wait);
     EXPECT_TRUE(r.ShouldStartLoad());
