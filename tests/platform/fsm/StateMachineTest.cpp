@@ -147,6 +147,29 @@ TEST_F(MachineScene, ALoopOfStatesThatFinishAtOnceIsStoppedAndLoggedOnce) {
   EXPECT_TRUE(m->running());
 }
 
+// An event that leads through 64 states finishing at once gets to the end in that step; one
+// more state and the machine stops one short, goes on in the next frame and logs it.
+TEST_F(MachineScene, TheLoopGuardAllowsExactlyItsLimitOfTransitionsInOneStep) {
+  for (const int chain :
+       {StateMachine::kMaxTransitionsPerStep, StateMachine::kMaxTransitionsPerStep + 1}) {
+    SCOPED_TRACE(chain);
+    LogCapture log;
+    StateMachine* m = MakeMachine("chain");
+    m->AddState("idle").On("go", "s1").Add<Probe>(&journal, "idle", -1);
+    for (int i = 1; i < chain; ++i)
+      m->AddState("s" + std::to_string(i)).On("FINISHED", "s" + std::to_string(i + 1));
+    m->AddState("s" + std::to_string(chain)).Add<Probe>(&journal, "end", -1);
+    host.Step();
+    m->SendEvent("go");
+    const bool withinLimit = chain <= StateMachine::kMaxTransitionsPerStep;
+    EXPECT_EQ(m->activeStateName(), "s" + std::to_string(withinLimit ? chain : chain - 1));
+    EXPECT_EQ(log.Count("transitions in one step"), withinLimit ? 0u : 1u);
+    host.Step();
+    EXPECT_EQ(m->activeStateName(), "s" + std::to_string(chain));
+    engine.Destroy(m->sceneObject());
+  }
+}
+
 TEST_F(MachineScene, UnresolvedNamesAreLoggedOnceAndTheMachineRunsOn) {
   LogCapture log;
   StateMachine* m = MakeMachine("m");
