@@ -21,7 +21,7 @@ TEST(RequestParser, RefusesWhatIsMalformedOrOverTheLimits) {
   limits.maxHeaderCount = 5;
   limits.maxBodyBytes = 16;
   std::string manyHeaders;
-  for (int i = 0; i < 6; ++i) manyHeaders += "X-" + std::to_string(i) + ": v\r\n";
+  for (int i = 0; i < 4; ++i) manyHeaders += "X-" + std::to_string(i) + ": v\r\n";
   const Case cases[] = {
       {"plain GET", "GET /a?b=c HTTP/1.1\r\nHost: x\r\n\r\n", RequestParser::State::Complete, 0},
       {"HTTP/1.0 needs no Host", "GET / HTTP/1.0\r\n\r\n", RequestParser::State::Complete, 0},
@@ -35,20 +35,26 @@ TEST(RequestParser, RefusesWhatIsMalformedOrOverTheLimits) {
        400},
       {"absolute target", "GET http://x/ HTTP/1.1\r\nHost: x\r\n\r\n",
        RequestParser::State::Refused, 400},
-      {"long target", "GET /" + std::string(64, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n",
+      // Each limit at its value and one past it. The header counts every byte up to and with
+      // the blank line: 32 + the X value here.
+      {"target at the limit", "GET /" + std::string(63, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n",
+       RequestParser::State::Complete, 0},
+      {"target one past", "GET /" + std::string(64, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n",
        RequestParser::State::Refused, 414},
-      {"too many header lines", "GET / HTTP/1.1\r\nHost: x\r\n" + manyHeaders + "\r\n",
-       RequestParser::State::Refused, 431},
-      {"header too large", "GET / HTTP/1.1\r\nHost: x\r\nX: " + std::string(1100, 'v') + "\r\n\r\n",
-       RequestParser::State::Refused, 431},
-      // The request line counts too, also when the whole header arrives at once.
-      {"header too large with its request line",
-       "GET /" + std::string(60, 'a') + " HTTP/1.1\r\nHost: x\r\nX: " + std::string(960, 'v') +
-           "\r\n\r\n",
+      {"header lines at the limit", "GET / HTTP/1.1\r\nHost: x\r\n" + manyHeaders + "\r\n",
+       RequestParser::State::Complete, 0},
+      {"header lines one past", "GET / HTTP/1.1\r\nHost: x\r\n" + manyHeaders + "X: v\r\n\r\n",
        RequestParser::State::Refused, 431},
       {"header at the limit",
-       "GET / HTTP/1.1\r\nHost: x\r\nX: " + std::string(990, 'v') + "\r\n\r\n",
+       "GET / HTTP/1.1\r\nHost: x\r\nX: " + std::string(992, 'v') + "\r\n\r\n",
        RequestParser::State::Complete, 0},
+      {"header one past", "GET / HTTP/1.1\r\nHost: x\r\nX: " + std::string(993, 'v') + "\r\n\r\n",
+       RequestParser::State::Refused, 431},
+      // The request line counts too, also when the whole header arrives at once.
+      {"header one past with its request line",
+       "GET /" + std::string(60, 'a') + " HTTP/1.1\r\nHost: x\r\nX: " + std::string(933, 'v') +
+           "\r\n\r\n",
+       RequestParser::State::Refused, 431},
       {"body on GET", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc",
        RequestParser::State::Refused, 400},
       {"chunked GET", "GET / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
@@ -61,10 +67,17 @@ TEST(RequestParser, RefusesWhatIsMalformedOrOverTheLimits) {
        RequestParser::State::Refused, 400},
       {"POST body within the limit", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc",
        RequestParser::State::Complete, 0},
-      {"POST body over the limit",
+      {"POST body at the limit",
+       "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 16\r\n\r\n" + std::string(16, 'b'),
+       RequestParser::State::Complete, 0},
+      {"POST body one past",
        "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 17\r\n\r\n" + std::string(17, 'b'),
        RequestParser::State::Refused, 413},
-      {"chunked body over the limit",
+      {"chunked body at the limit",
+       "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n" +
+           std::string(16, 'b') + "\r\n0\r\n\r\n",
+       RequestParser::State::Complete, 0},
+      {"chunked body one past",
        "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n" +
            std::string(17, 'b') + "\r\n0\r\n\r\n",
        RequestParser::State::Refused, 413},
