@@ -55,7 +55,43 @@ TEST(CheckScorePost, AcceptsWhatTheGameSends) {
   EXPECT_EQ(checked.value->score, 2147483647);
   EXPECT_EQ(checked.value->device, "dev");
   EXPECT_TRUE(CheckScorePost(SignedParams("x", "0"), kSalt).value);
-  EXPECT_TRUE(CheckScorePost(SignedParams(std::string(64, 'n'), "1"), kSalt).value);
+}
+
+// Each length limit at its value and one past it; a name counts characters, the others bytes.
+TEST(CheckScorePost, LengthLimitsHoldAtTheirValueAndRefuseOnePast) {
+  const auto repeat = [](std::string_view unit, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += unit;
+    return text;
+  };
+  const auto withGame = [](const std::string& game) {
+    QueryParams p = SignedParams("Ann", "1");
+    p.find("game")->second = game;
+    return p;
+  };
+  struct Case {
+    const char* what;
+    QueryParams params;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"name of 64 characters", SignedParams(repeat("ж", kMaxNameCodePoints), "1"), true},
+      {"name of 65 characters", SignedParams(repeat("ж", kMaxNameCodePoints + 1), "1"), false},
+      {"game of 64 bytes", withGame(repeat("g", kMaxGameBytes)), true},
+      {"game of 65 bytes", withGame(repeat("g", kMaxGameBytes + 1)), false},
+      {"ver of 32 bytes", SignedParams("Ann", "1", "dev", repeat("v", kMaxVersionBytes)), true},
+      {"ver of 33 bytes", SignedParams("Ann", "1", "dev", repeat("v", kMaxVersionBytes + 1)),
+       false},
+      {"device of 128 bytes", SignedParams("Ann", "1", repeat("d", kMaxDeviceBytes)), true},
+      {"device of 129 bytes", SignedParams("Ann", "1", repeat("d", kMaxDeviceBytes + 1)), false},
+  };
+  for (const Case& c : cases) {
+    Checked<ScorePost> checked = CheckScorePost(c.params, kSalt);
+    EXPECT_EQ(checked.value.has_value(), c.accepted) << c.what << ": " << checked.reason;
+    if (!c.accepted) {
+      EXPECT_EQ(checked.code, AnswerCode::BadParameter) << c.what;
+    }
+  }
 }
 
 TEST(CheckScorePost, HashInUpperCaseIsTheSameSignature) {
@@ -70,7 +106,6 @@ TEST(CheckScorePost, RefusesMalformedValues) {
     const char* what;
     QueryParams params;
   };
-  const std::string longName(65, 'n');
   const Case cases[] = {
       {"negative score", SignedParams("Ann", "-1")},
       {"plus sign", SignedParams("Ann", "+1")},
@@ -81,11 +116,9 @@ TEST(CheckScorePost, RefusesMalformedValues) {
       {"empty score", SignedParams("Ann", "")},
       {"fraction", SignedParams("Ann", "1.5")},
       {"empty name", SignedParams("", "1")},
-      {"name too long", SignedParams(longName, "1")},
       {"name not UTF-8", SignedParams("\xC3(", "1")},
       {"name with NUL", SignedParams(std::string("a\0b", 3), "1")},
       {"empty device", SignedParams("Ann", "1", "")},
-      {"device too long", SignedParams("Ann", "1", std::string(129, 'd'))},
       {"device with control", SignedParams("Ann", "1", "d\tx")},
       {"empty ver", SignedParams("Ann", "1", "dev", "")},
       {"short hash",
