@@ -197,15 +197,30 @@ TEST_F(HttpLimitsTest, IdleSocketsAreClosedAndNeverStarveNewOnes) {
   for (size_t i = 0; i < count; i += 97) EXPECT_TRUE(idle[i]->ClosedWithin(4s)) << i;
 }
 
+// One below the cap a newcomer takes the last place and nobody gives way; at the cap the
+// connection waiting longest does.
 TEST_F(HttpLimitsTest, AtTheConnectionCapTheLongestWaitingGivesWay) {
-  StartServer([](ServerOptions& options) { options.maxConnections = 20; });
-  std::vector<std::unique_ptr<RawClient>> idle;
-  for (int i = 0; i < 20; ++i) idle.push_back(std::make_unique<RawClient>(m_server->Port()));
-  for (int i = 0; i < 50 && m_server->OpenConnections() < 20; ++i)
-    std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(Honest(), 200);
-  EXPECT_TRUE(idle.front()->ClosedWithin(2s));
-  EXPECT_LE(m_server->OpenConnections(), 21u);
+  constexpr size_t kCap = 20;
+  for (const size_t open : {kCap - 1, kCap}) {
+    SCOPED_TRACE(open);
+    StartServer([](ServerOptions& options) { options.maxConnections = kCap; });
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (size_t i = 0; i < open; ++i) idle.push_back(std::make_unique<RawClient>(m_server->Port()));
+    for (int i = 0; i < 50 && m_server->OpenConnections() < open; ++i)
+      std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(m_server->OpenConnections(), open);
+    RawClient newcomer(m_server->Port());
+    ASSERT_TRUE(newcomer.Send(Request("/healthz")));
+    std::vector<RawAnswer> answers = SplitAnswers(newcomer.ReceiveAnswers(1, 5s));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].status, 200);
+    if (open == kCap) {
+      EXPECT_TRUE(idle.front()->ClosedWithin(2s));
+    } else {
+      EXPECT_FALSE(idle.front()->ClosedWithin(200ms));
+      EXPECT_EQ(m_server->OpenConnections(), kCap);
+    }
+  }
 }
 
 TEST_F(HttpLimitsTest, HealthCheckAnswersWhileTheStorageReads) {
