@@ -246,17 +246,20 @@ TEST_F(WebRequestTest, ResponsesBeyondTheCapsAreErrors) {
     std::string error;
   };
   const std::string tooLarge = "response larger than 65536 bytes";
+  const std::string tooLong = "response headers larger than 4096 bytes";
   for (const Case& c : {Case{HostilePeer::Behaviour::BodyUntilClose, 65536, ""},
                         Case{HostilePeer::Behaviour::BodyUntilClose, 65537, tooLarge},
                         Case{HostilePeer::Behaviour::BodyUntilClose, 8 << 20, tooLarge},
                         Case{HostilePeer::Behaviour::HugeLength, 10 << 20, tooLarge},
-                        Case{HostilePeer::Behaviour::EndlessHeaders, 0,
-                             "response headers larger than 4096 bytes"}}) {
+                        Case{HostilePeer::Behaviour::HeaderOfSize, 4096, ""},
+                        Case{HostilePeer::Behaviour::HeaderOfSize, 4097, tooLong},
+                        Case{HostilePeer::Behaviour::EndlessHeaders, 0, tooLong}}) {
     HostilePeer peer(c.behaviour, c.bytes);
     auto request = WebRequest::Get(peer.url());
     Fetch(request);
     EXPECT_EQ(request.error(), c.error) << c.bytes;
-    EXPECT_EQ(request.text().size(), c.error.empty() ? c.bytes : 0u);
+    const bool body = c.behaviour == HostilePeer::Behaviour::BodyUntilClose;
+    EXPECT_EQ(request.text().size(), c.error.empty() && body ? c.bytes : 0u);
   }
 }
 

@@ -24,6 +24,7 @@ class HostilePeer {
     BodyUntilClose,  // answers 200 with no length and sends `bytes` bytes, then closes
     HugeLength,      // announces a Content-Length of `bytes` and sends a little of it
     EndlessHeaders,  // answers 200 and then sends header lines for ever
+    HeaderOfSize,    // answers 200 with an empty body and a header of `bytes` bytes in all
   };
 
   explicit HostilePeer(Behaviour behaviour, size_t bytes = 0,
@@ -130,6 +131,14 @@ class HostilePeer {
                                 "\r\n\r\n" + std::string(1024, 'x'));
         WaitFor(connection, POLLIN);  // until the client hangs up
         return;
+      case Behaviour::HeaderOfSize: {
+        // The status line, the length and the blank line, and a padding line for the rest.
+        const std::string fixed = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n";
+        const size_t padding = m_bytes - fixed.size() - std::string_view("X: \r\n\r\n").size();
+        SendAll(connection, fixed + "X: " + std::string(padding, 'p') + "\r\n\r\n");
+        WaitFor(connection, POLLIN);  // until the client hangs up
+        return;
+      }
       case Behaviour::EndlessHeaders:
         if (!SendAll(connection, "HTTP/1.1 200 OK\r\n")) return;
         while (SendAll(connection, "X-Filler: " + std::string(100, 'y') + "\r\n")) {
