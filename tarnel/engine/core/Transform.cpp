@@ -1,5 +1,4 @@
 #include <tarnel/engine/core/Transform.h>
-#include <tarnel/engine/reflect/Reflect.h>
 
 #include <cmath>
 
@@ -74,9 +73,4 @@ void Transform::CopyFrom(const Transform& other) {
   localRotation = other.localRotation;
 }
 
-}  // namespace tarnel
-
-namespace tarnel {
-TARNEL_COMPONENT(Transform, Component);
-TARNEL_FIELDS(Transform, localPosition, localScale, localRotation);
 }  // namespace tarnel

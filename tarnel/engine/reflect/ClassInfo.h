@@ -38,7 +38,7 @@ enum class Kind : uint8_t {
   Record,     // a nested registered class held by value
   List,       // std::vector of any kind above
   OwnedList,  // std::vector<std::unique_ptr<Base>>: owned objects of registered classes
-  Event,      // UiEvent<> or UiEvent<A>: scene data binds operations to it; element: A's type
+  Event,  // an event (reflect/EventTraits.h): scene data binds operations to it; element: A's type
 };
 const char* KindName(Kind kind);
 

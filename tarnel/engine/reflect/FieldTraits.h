@@ -14,8 +14,8 @@
 #include <tarnel/engine/core/Object.h>
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/reflect/ClassInfo.h>
+#include <tarnel/engine/reflect/EventTraits.h>
 #include <tarnel/engine/reflect/ResourceTraits.h>
-#include <tarnel/engine/ui/UiEvent.h>
 
 namespace tarnel::reflect::detail {
 
@@ -34,12 +34,6 @@ struct IsUnique : std::false_type {};
 template <typename T>
 struct IsUnique<std::unique_ptr<T>> : std::true_type {
   using Target = T;
-};
-template <typename T>
-struct IsEvent : std::false_type {};
-template <typename... A>
-struct IsEvent<UiEvent<A...>> : std::true_type {
-  static_assert(sizeof...(A) <= 1, "an event field passes no argument or one");
 };
 template <typename T>
 struct IsShared : std::false_type {};
@@ -70,12 +64,13 @@ inline constexpr bool kUnsupported = false;
 template <typename M>
 const FieldType& TypeOf();
 
-inline const FieldType* EventArgument(const UiEvent<>*) {
-  return nullptr;
-}
-template <typename A>
-const FieldType* EventArgument(const UiEvent<A>*) {
-  return &TypeOf<std::remove_cvref_t<A>>();
+template <typename M>
+const FieldType* EventArgument() {
+  using A = typename EventTraits<M>::Argument;
+  if constexpr (std::is_void_v<A>)
+    return nullptr;
+  else
+    return &TypeOf<A>();
 }
 
 template <typename M>
@@ -106,15 +101,18 @@ FieldType MakeType() {
     return {Kind::Component, typeid(C), nullptr,
             [](const Component* c) { return c == nullptr || dynamic_cast<const C*>(c) != nullptr; },
             [] { return static_cast<const ClassInfo*>(&ClassOf<C>()); }};
-  } else if constexpr (IsEvent<M>::value) {
-    return {Kind::Event, typeid(M), EventArgument(static_cast<const M*>(nullptr))};
+  } else if constexpr (EventType<M>) {
+    return {Kind::Event, typeid(M), EventArgument<M>()};
   } else if constexpr (IsShared<M>::value) {
     using R = typename IsShared<M>::Target;
-    static_assert(ResourceType<R>, "a shared_ptr field must hold a sprite, font or material");
+    static_assert(ResourceType<R>,
+                  "a shared_ptr field must hold a resource (reflect/ResourceTraits.h)");
     FieldType type{Kind::Resource, typeid(R)};
     type.resourceKind = ResourceTraits<R>::kKind;
     type.loadResource = [](std::string_view path, std::string& error) {
-      return ResourceTraits<R>::Load(path, error) != nullptr;
+      Result<std::shared_ptr<R>> loaded = ResourceTraits<R>::Load(path);
+      if (!loaded) error = std::move(loaded.error().message);
+      return loaded.has_value();
     };
     return type;
   } else if constexpr (IsVector<M>::value) {
@@ -255,9 +253,12 @@ bool FromValue(const Value& value, M& out, std::string& error) {
         out = nullptr;
         return true;
       }
-      auto loaded = ResourceTraits<R>::Load(*path, error);
-      if (!loaded) return false;
-      out = std::move(loaded);
+      Result<std::shared_ptr<R>> loaded = ResourceTraits<R>::Load(*path);
+      if (!loaded) {
+        error = std::move(loaded.error().message);
+        return false;
+      }
+      out = std::move(*loaded);
       return true;
     }
   } else if constexpr (IsVector<M>::value) {
@@ -359,8 +360,15 @@ class MemberField final : public Field {
     if constexpr (IsVector<M>::value) (static_cast<C*>(owner)->*m_member).clear();
   }
   bool Listen(void* owner, std::function<void(const Value&)> listener) const override {
-    if constexpr (IsEvent<M>::value) {
-      AddListener(static_cast<C*>(owner)->*m_member, std::move(listener));
+    if constexpr (EventType<M>) {
+      using A = typename EventTraits<M>::Argument;
+      auto& event = static_cast<C*>(owner)->*m_member;
+      if constexpr (std::is_void_v<A>)
+        EventTraits<M>::Listen(event, [listener = std::move(listener)] { listener(Value{}); });
+      else
+        EventTraits<M>::Listen(event, [listener = std::move(listener)](const A& argument) {
+          listener(ToValue(argument));
+        });
       return true;
     } else {
       (void)owner, (void)listener;
@@ -382,15 +390,6 @@ class MemberField final : public Field {
     } else {
       return {&element, &ClassOf<E>()};
     }
-  }
-
-  static void AddListener(UiEvent<>& event, std::function<void(const Value&)> listener) {
-    event.AddListener([listener = std::move(listener)] { listener(Value{}); });
-  }
-  template <typename A>
-  static void AddListener(UiEvent<A>& event, std::function<void(const Value&)> listener) {
-    event.AddListener(
-        [listener = std::move(listener)](A argument) { listener(ToValue(argument)); });
   }
 
   M C::*m_member;

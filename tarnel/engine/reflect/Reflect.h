@@ -45,11 +45,11 @@
 // Registrations run during static initialisation of the library that holds them; the registry
 // is read-only afterwards (main thread).
 
+#include <tarnel/base/ForEach.h>
 #include <tarnel/engine/reflect/ClassInfo.h>
 #include <tarnel/engine/reflect/FieldTraits.h>
 #include <tarnel/engine/reflect/Reflected.h>
 #include <tarnel/engine/reflect/Value.h>
-#include <tarnel/engine/services/Json.h>  // the preprocessor loop of TARNEL_JSON_FIELDS
 
 #define TARNEL_REFLECT_CAT2(a, b) a##b
 #define TARNEL_REFLECT_CAT(a, b) TARNEL_REFLECT_CAT2(a, b)
@@ -70,11 +70,11 @@
   [[maybe_unused]] static const bool TARNEL_REFLECT_UNIQUE(tarnelReflectClass) = \
       ::tarnel::reflect::detail::DeclareClass<Type, Base>(#Type, false)
 
-#define TARNEL_FIELDS(Type, ...)                                                   \
-  void TarnelDescribeFields(::tarnel::reflect::detail::Builder<Type>& builder) {   \
-    builder.Fields(TARNEL_JSON_FOR_EACH(TARNEL_REFLECT_FIELD, Type, __VA_ARGS__)); \
-  }                                                                                \
-  [[maybe_unused]] static const bool TARNEL_REFLECT_UNIQUE(tarnelReflectFields) =  \
+#define TARNEL_FIELDS(Type, ...)                                                  \
+  void TarnelDescribeFields(::tarnel::reflect::detail::Builder<Type>& builder) {  \
+    builder.Fields(TARNEL_FOR_EACH(TARNEL_REFLECT_FIELD, Type, __VA_ARGS__));     \
+  }                                                                               \
+  [[maybe_unused]] static const bool TARNEL_REFLECT_UNIQUE(tarnelReflectFields) = \
       ::tarnel::reflect::detail::Describe<Type>(&TarnelDescribeFields)
 #define TARNEL_REFLECT_FIELD(Type, name) \
   ::tarnel::reflect::detail::MakeFieldDecl(#name, &Type::name)
@@ -86,11 +86,11 @@
             builder.Property(#name, &Type::getter, &Type::setter);                  \
           })
 
-#define TARNEL_OPERATIONS(Type, ...)                                                               \
-  [[maybe_unused]] static const bool TARNEL_REFLECT_UNIQUE(tarnelReflectOperations) =              \
-      ::tarnel::reflect::detail::Describe<Type>(                                                   \
-          [](::tarnel::reflect::detail::Builder<Type>& builder) {                                  \
-            builder.Operations(TARNEL_JSON_FOR_EACH(TARNEL_REFLECT_OPERATION, Type, __VA_ARGS__)); \
+#define TARNEL_OPERATIONS(Type, ...)                                                          \
+  [[maybe_unused]] static const bool TARNEL_REFLECT_UNIQUE(tarnelReflectOperations) =         \
+      ::tarnel::reflect::detail::Describe<Type>(                                              \
+          [](::tarnel::reflect::detail::Builder<Type>& builder) {                             \
+            builder.Operations(TARNEL_FOR_EACH(TARNEL_REFLECT_OPERATION, Type, __VA_ARGS__)); \
           })
 #define TARNEL_REFLECT_OPERATION(Type, name) \
   ::tarnel::reflect::detail::MakeOperationDecl(#name, &Type::name)
@@ -98,7 +98,7 @@
 #define TARNEL_ENUM(EnumType, ...)                                              \
   [[maybe_unused]] static const bool TARNEL_REFLECT_UNIQUE(tarnelReflectEnum) = \
       ::tarnel::reflect::detail::DeclareEnum<EnumType>(                         \
-          #EnumType, {TARNEL_JSON_FOR_EACH(TARNEL_REFLECT_ENUM_VALUE, EnumType, __VA_ARGS__)})
+          #EnumType, {TARNEL_FOR_EACH(TARNEL_REFLECT_ENUM_VALUE, EnumType, __VA_ARGS__)})
 #define TARNEL_REFLECT_ENUM_VALUE(EnumType, value)  \
   std::pair<std::string, int32_t> {                 \
 #value, static_cast < int32_t>(EnumType::value) \

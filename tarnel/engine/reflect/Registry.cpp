@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include <tarnel/base/Log.h>
-#include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/reflect/Reflect.h>
 
 namespace tarnel::reflect {
@@ -308,17 +307,4 @@ std::string ShortName(std::string_view type) {
 
 }  // namespace detail
 
-[[maybe_unused]] static const bool kComponentClass =
-    detail::DeclareClass<Component, void>("Component", true);
-
 }  // namespace tarnel::reflect
-
-namespace tarnel {
-TARNEL_PROPERTY(Component, enabled, enabled, SetEnabled);
-}  // namespace tarnel
-
-namespace tarnel {
-// Bindings without a component call these on the object itself.
-TARNEL_CLASS(SceneObject);
-TARNEL_OPERATIONS(SceneObject, SetActive, BringToFront);
-}  // namespace tarnel

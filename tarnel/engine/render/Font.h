@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/engine/core/Math.h>
+#include <tarnel/engine/reflect/ResourceTraits.h>
 #include <tarnel/engine/render/FontFace.h>
 
 namespace tarnel {
@@ -126,3 +128,11 @@ class Font {
 };
 
 }  // namespace tarnel
+
+// A font field names a font file (TrueType/OpenType) by resource path.
+template <>
+struct tarnel::reflect::ResourceTraits<tarnel::Font> {
+  static constexpr const char* kKind = "font";
+  static Result<std::shared_ptr<Font>> Load(std::string_view path);
+  static std::string PathOf(const std::shared_ptr<Font>& font);
+};

@@ -106,17 +106,23 @@ std::vector<uint8_t> Texture2D::EncodePng() const {
   return tarnel::EncodePng(m_pixels.data(), m_width, m_height, channels());
 }
 
-bool Texture2D::ReadPng(std::span<const uint8_t> bytes) {
+Result<Texture2D> Texture2D::FromPng(std::span<const uint8_t> bytes) {
   std::optional<DecodedImage> decoded = DecodePng(bytes);
+  if (!decoded) return Fail(fmt::format("the {} bytes are not a usable PNG", bytes.size()));
+  return Texture2D(decoded->width, decoded->height,
+                   decoded->channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24,
+                   std::move(decoded->pixels));
+}
+
+bool Texture2D::ReadPng(std::span<const uint8_t> bytes) {
+  Result<Texture2D> decoded = FromPng(bytes);
   if (!decoded) {
-    Log::Warning(kModule, "ReadPng: the {} bytes are not a usable PNG", bytes.size());
+    Log::Warning(kModule, "ReadPng: {}", decoded.error().message);
     return false;
   }
-  m_scaled.clear();
-  m_width = decoded->width;
-  m_height = decoded->height;
-  m_format = decoded->channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
-  m_pixels = std::move(decoded->pixels);
+  const FilterMode filterMode = m_filterMode;
+  *this = std::move(*decoded);
+  m_filterMode = filterMode;
   return true;
 }
 

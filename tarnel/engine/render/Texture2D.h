@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/engine/core/Math.h>
 
 namespace tarnel {
@@ -71,9 +72,11 @@ class Texture2D {
 
   // PNG of the texture (RGB or RGBA by its format). Empty on failure (logged).
   std::vector<uint8_t> EncodePng() const;
-  // Replaces size, format and pixels with a decoded PNG: RGBA32 when the file has
-  // transparency, RGB24 otherwise. On bad data returns false (logged) and leaves the texture
-  // as it was.
+  // A texture decoded from PNG bytes (a downloaded icon, a sprite file): RGBA32 when the file
+  // has transparency, RGB24 otherwise. Bad data fails, saying so; nothing is logged.
+  static Result<Texture2D> FromPng(std::span<const uint8_t> bytes);
+  // Replaces size, format and pixels with a decoded PNG, as FromPng. On bad data returns false
+  // (logged) and leaves the texture as it was.
   bool ReadPng(std::span<const uint8_t> bytes);
 
   // The renderer's resampled copy for `key`, built on first use; a few recent sizes are kept.

@@ -60,16 +60,17 @@ SceneFileReader SceneFiles::reader() const {
       error = kNameOutside;
       return false;
     }
-    ResourceBytes bytes = engine->Service<Resources>().LoadBytes("scenes/" + std::string(name));
-    if (!bytes.ok()) {
-      error = bytes.error;
+    Result<ResourceBytes> bytes =
+        engine->Service<Resources>().LoadBytes("scenes/" + std::string(name));
+    if (!bytes) {
+      error = std::move(bytes.error().message);
       return false;
     }
-    if (!Inside(ScenesFolderOf(bytes.file, name), bytes.file)) {
+    if (!Inside(ScenesFolderOf(bytes->file, name), bytes->file)) {
       error = kFileOutside;
       return false;
     }
-    text.assign(bytes.bytes.begin(), bytes.bytes.end());
+    text.assign(bytes->bytes.begin(), bytes->bytes.end());
     return true;
   };
 }
@@ -114,11 +115,12 @@ std::unique_ptr<SceneDocument> SceneFiles::Read(std::string_view name,
 }
 
 bool SceneFiles::RegisterBuildList() {
-  ResourceBytes bytes = m_engine.Service<Resources>().LoadBytes("scenes/build");
-  if (!bytes.ok()) {
-    Log::Error("Scene", "no build list: {}", bytes.error);
+  Result<ResourceBytes> loaded = m_engine.Service<Resources>().LoadBytes("scenes/build");
+  if (!loaded) {
+    Log::Error("Scene", "no build list: {}", loaded.error().message);
     return false;
   }
+  const ResourceBytes& bytes = *loaded;
   auto json = nlohmann::json::parse(bytes.bytes.begin(), bytes.bytes.end(), nullptr, false);
   auto scenes = json.is_object() ? json.find("scenes") : json.end();
   if (scenes == json.end() || !scenes->is_array()) {

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <tarnel/base/ForEach.h>
 #include <tarnel/base/Utf.h>
 
 // The engine's mapping of JSON text to records. A record lists its mapped fields once, next to
@@ -196,25 +197,9 @@ class JsonRecords {
 
 // TARNEL_JSON_FIELDS(Type, field, ...): the mapped fields of a record (up to 64), written at
 // namespace scope in the record's namespace.
-#define TARNEL_JSON_FIELDS(Type, ...)                                                   \
-  [[maybe_unused]] inline auto TarnelJsonFields(const Type*) {                          \
-    return std::make_tuple(TARNEL_JSON_FOR_EACH(TARNEL_JSON_FIELD, Type, __VA_ARGS__)); \
+#define TARNEL_JSON_FIELDS(Type, ...)                                              \
+  [[maybe_unused]] inline auto TarnelJsonFields(const Type*) {                     \
+    return std::make_tuple(TARNEL_FOR_EACH(TARNEL_JSON_FIELD, Type, __VA_ARGS__)); \
   }
 
 #define TARNEL_JSON_FIELD(Type, name) ::tarnel::detail::JsonField(#name, &Type::name)
-
-// A preprocessor loop: each rescan level multiplies the fields it can unroll by four.
-#define TARNEL_JSON_PARENS ()
-#define TARNEL_JSON_EXPAND(...) \
-  TARNEL_JSON_EXPAND3(TARNEL_JSON_EXPAND3(TARNEL_JSON_EXPAND3(TARNEL_JSON_EXPAND3(__VA_ARGS__))))
-#define TARNEL_JSON_EXPAND3(...) \
-  TARNEL_JSON_EXPAND2(TARNEL_JSON_EXPAND2(TARNEL_JSON_EXPAND2(TARNEL_JSON_EXPAND2(__VA_ARGS__))))
-#define TARNEL_JSON_EXPAND2(...) \
-  TARNEL_JSON_EXPAND1(TARNEL_JSON_EXPAND1(TARNEL_JSON_EXPAND1(TARNEL_JSON_EXPAND1(__VA_ARGS__))))
-#define TARNEL_JSON_EXPAND1(...) __VA_ARGS__
-#define TARNEL_JSON_FOR_EACH(macro, Type, ...) \
-  __VA_OPT__(TARNEL_JSON_EXPAND(TARNEL_JSON_FOR_EACH_STEP(macro, Type, __VA_ARGS__)))
-#define TARNEL_JSON_FOR_EACH_STEP(macro, Type, first, ...) \
-  macro(Type, first)                                       \
-      __VA_OPT__(, TARNEL_JSON_FOR_EACH_AGAIN TARNEL_JSON_PARENS(macro, Type, __VA_ARGS__))
-#define TARNEL_JSON_FOR_EACH_AGAIN() TARNEL_JSON_FOR_EACH_STEP

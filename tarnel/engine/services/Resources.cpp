@@ -133,29 +133,21 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path) cons
   return Search(path).file;
 }
 
-ResourceBytes Resources::LoadBytes(std::string_view path) const {
-  ResourceBytes result;
+Result<ResourceBytes> Resources::LoadBytes(std::string_view path) const {
   Lookup lookup = Search(path);
-  if (!lookup.file) {
-    result.error = std::move(lookup.error);
-    return result;
-  }
+  if (!lookup.file) return Fail(std::move(lookup.error));
+  ResourceBytes result;
   result.file = *lookup.file;
   std::ifstream in(result.file, std::ios::binary);
-  if (!in) {
-    result.error = fmt::format("cannot open {}", result.file.string());
-    return result;
-  }
+  if (!in) return Fail(fmt::format("cannot open {}", result.file.string()));
   std::error_code sizeError;
   auto size = fs::file_size(result.file, sizeError);
   if (!sizeError) {
     result.bytes.resize(size);
     in.read(reinterpret_cast<char*>(result.bytes.data()), static_cast<std::streamsize>(size));
   }
-  if (sizeError || in.gcount() != static_cast<std::streamsize>(result.bytes.size())) {
-    result.bytes.clear();
-    result.error = fmt::format("cannot read {}", result.file.string());
-  }
+  if (sizeError || in.gcount() != static_cast<std::streamsize>(result.bytes.size()))
+    return Fail(fmt::format("cannot read {}", result.file.string()));
   return result;
 }
 

@@ -7,17 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include <tarnel/base/Result.h>
+
 namespace tarnel {
 
 class Engine;
 
-// The outcome of a resource load. `error` is empty exactly when the bytes were read.
+// A resource that was read: its bytes and the file they came from.
 struct ResourceBytes {
   std::vector<uint8_t> bytes;
-  std::filesystem::path file;  // the file that was read (or found, when reading failed)
-  std::string error;
-
-  bool ok() const { return error.empty(); }
+  std::filesystem::path file;
 };
 
 // The engine's built-in resources, loaded by path the way scene data names them: relative to
@@ -33,7 +32,7 @@ struct ResourceBytes {
 //
 // Paths are confined to the roots: an absolute path, a '\' or an empty, "." or ".." segment is
 // refused, and so is a match whose real location (symbolic links followed) lies outside its
-// root. Refusals and failures come back as an error text, never as an exception.
+// root. Refusals and failures come back as a failed Result, never as an exception.
 class Resources {
  public:
   // The engine's roots: its assets folder; when that is the source tree's assets/ (programs
@@ -49,7 +48,7 @@ class Resources {
   // The file a resource path names, or none when there is none or the path is refused.
   std::optional<std::filesystem::path> Find(std::string_view path) const;
   // Reads the whole file. A failure is logged by the caller, which knows what it was for.
-  [[nodiscard]] ResourceBytes LoadBytes(std::string_view path) const;
+  Result<ResourceBytes> LoadBytes(std::string_view path) const;
 
   // The roots the engine uses for an assets folder (see the constructor).
   static std::vector<std::filesystem::path> RootsFor(const std::filesystem::path& assetsFolder);

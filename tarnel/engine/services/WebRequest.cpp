@@ -137,13 +137,6 @@ std::span<const uint8_t> WebRequest::data() const {
   return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
 }
 
-std::optional<Texture2D> WebRequest::texture() const {
-  if (!isDone() || !m_state->error.empty()) return std::nullopt;
-  Texture2D texture;
-  if (!texture.ReadPng(data())) return std::nullopt;
-  return texture;
-}
-
 void WebRequest::Dispose() {
   if (!m_state) return;
   Cancel();

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include <tarnel/engine/core/Routine.h>
-#include <tarnel/engine/render/Texture2D.h>
 
 namespace tarnel {
 
@@ -71,12 +70,10 @@ class WebRequest {
   // Empty while running and on success.
   const std::string& error() const;
   long responseCode() const;
-  // The body as received: UTF-8 bytes for text answers; the caller converts.
+  // The body as received: UTF-8 bytes for text answers; the caller converts. A picture is
+  // decoded by its user (Texture2D::FromPng(request.data())).
   const std::string& text() const;
   std::span<const uint8_t> data() const;
-  // The body decoded as a PNG picture, or nullopt (not done, failed, or not a PNG; the
-  // decoder logs why). Decodes on every call: keep the result.
-  std::optional<Texture2D> texture() const;
 
   // Cancels a transfer in flight (error "Request aborted") and frees the body.
   void Dispose();

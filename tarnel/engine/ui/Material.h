@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/engine/core/Math.h>
+#include <tarnel/engine/reflect/ResourceTraits.h>
 #include <tarnel/engine/render/Font.h>
 #include <tarnel/engine/render/Texture2D.h>
 
@@ -27,3 +30,12 @@ struct Material {
 };
 
 }  // namespace tarnel
+
+// A material field names a JSON file by resource path: {"name", "color": [r, g, b, a],
+// "texture": a sprite path, "font": a font path}, each optional.
+template <>
+struct tarnel::reflect::ResourceTraits<tarnel::Material> {
+  static constexpr const char* kKind = "material";
+  static Result<std::shared_ptr<Material>> Load(std::string_view path);
+  static std::string PathOf(const std::shared_ptr<Material>& material);
+};

@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/engine/core/Math.h>
+#include <tarnel/engine/reflect/ResourceTraits.h>
 #include <tarnel/engine/render/Texture2D.h>
 
 namespace tarnel {
@@ -38,3 +41,11 @@ struct Sprite {
 };
 
 }  // namespace tarnel
+
+// A sprite field names a PNG image by resource path: the whole texture.
+template <>
+struct tarnel::reflect::ResourceTraits<tarnel::Sprite> {
+  static constexpr const char* kKind = "sprite";
+  static Result<std::shared_ptr<Sprite>> Load(std::string_view path);
+  static std::string PathOf(const std::shared_ptr<Sprite>& sprite);
+};

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 #include <tarnel/engine/core/Event.h>
+#include <tarnel/engine/reflect/EventTraits.h>
 
 namespace tarnel {
 
@@ -28,3 +31,21 @@ class UiEvent {
 };
 
 }  // namespace tarnel
+
+// Scene data and machines bind operations to a UiEvent field (no argument or one).
+template <>
+struct tarnel::reflect::EventTraits<tarnel::UiEvent<>> {
+  using Argument = void;
+  template <typename Listener>
+  static void Listen(UiEvent<>& event, Listener listener) {
+    event.AddListener(std::move(listener));
+  }
+};
+template <typename A>
+struct tarnel::reflect::EventTraits<tarnel::UiEvent<A>> {
+  using Argument = std::remove_cvref_t<A>;
+  template <typename Listener>
+  static void Listen(UiEvent<A>& event, Listener listener) {
+    event.AddListener(std::move(listener));
+  }
+};

@@ -69,10 +69,11 @@ tarnel::Routine GameInfoItemScript::SetIcon(std::u16string url) {
     tarnel::Log::Warning(kModule, "icon {} failed: {}", request.url(), request.error());
     co_return;
   }
-  std::optional<tarnel::Texture2D> texture = request.texture();
+  tarnel::Result<tarnel::Texture2D> texture = tarnel::Texture2D::FromPng(request.data());
   if (!texture) {
     // Not kept in the cache either, so the next display asks the network again.
-    tarnel::Log::Warning(kModule, "icon {} is not a picture", request.url());
+    tarnel::Log::Warning(kModule, "icon {} is not a picture: {}", request.url(),
+                         texture.error().message);
     co_return;
   }
   if (!cached) MoreGameCache::ReplaceFile(local, request.data());

@@ -11,6 +11,7 @@
 #include <tarnel/engine/scene/SceneDocument.h>
 #include <tarnel/engine/scene/SceneFiles.h>
 #include <tarnel/engine/ui/Text.h>
+#include <tarnel/engine/ui/UiEvent.h>
 #include <tarnel/engine/ui/UiService.h>
 #include "support/TempDir.h"
 

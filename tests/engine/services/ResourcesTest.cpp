@@ -27,8 +27,9 @@ class ResourcesTest : public ::testing::Test {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
   }
-  static std::string Text(const tarnel::ResourceBytes& loaded) {
-    return std::string(loaded.bytes.begin(), loaded.bytes.end());
+  static std::string Text(const tarnel::Result<tarnel::ResourceBytes>& loaded) {
+    if (!loaded) return "(" + loaded.error().message + ")";
+    return std::string(loaded->bytes.begin(), loaded->bytes.end());
   }
 
   tarnel::test::TempDir m_temp{"tarnel-resources"};
@@ -41,10 +42,10 @@ TEST_F(ResourcesTest, PathWithoutExtensionFindsTheFileInTheFirstRootThatHasIt) {
   Write(m_first / "loc" / "loc_en.xtxt", "first");
   Resources resources({m_first, m_second});
 
-  tarnel::ResourceBytes en = resources.LoadBytes("loc/loc_en");
-  ASSERT_TRUE(en.ok()) << en.error;
+  auto en = resources.LoadBytes("loc/loc_en");
+  ASSERT_TRUE(en) << en.error().message;
   EXPECT_EQ(Text(en), "first");
-  EXPECT_EQ(en.file, m_first / "loc" / "loc_en.xtxt");
+  EXPECT_EQ(en->file, m_first / "loc" / "loc_en.xtxt");
   EXPECT_EQ(Text(resources.LoadBytes("loc/loc_ru")), "ru");
 }
 
@@ -55,14 +56,14 @@ TEST_F(ResourcesTest, OnlyTheLastExtensionIsLeftOutAndSourcesAreNotResources) {
   Write(m_first / "empty.bin", "");
   Resources resources({m_first});
 
-  tarnel::ResourceBytes missing = resources.LoadBytes("loc/loc_en");
-  EXPECT_FALSE(missing.ok());
-  EXPECT_NE(missing.error.find("no resource \"loc/loc_en\""), std::string::npos);
-  EXPECT_NE(missing.error.find(m_first.string()), std::string::npos);
+  auto missing = resources.LoadBytes("loc/loc_en");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().message.find("no resource \"loc/loc_en\""), std::string::npos);
+  EXPECT_NE(missing.error().message.find(m_first.string()), std::string::npos);
   EXPECT_EQ(Text(resources.LoadBytes("plain")), "exact");
-  tarnel::ResourceBytes empty = resources.LoadBytes("empty");
-  EXPECT_TRUE(empty.ok());
-  EXPECT_TRUE(empty.bytes.empty());
+  auto empty = resources.LoadBytes("empty");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->bytes.empty());
   EXPECT_FALSE(resources.Find("loc"));  // a folder is not a resource
 }
 
@@ -88,14 +89,13 @@ TEST_F(ResourcesTest, PathsThatCouldLeaveTheAssetsFolderAreRefused) {
   for (const char* path : {"", "/etc/passwd", "../secret", "loc/../../secret", "./loc/loc_en",
                            "loc//loc_en", "loc/", "loc\\loc_en", "..", "loc/."}) {
     SCOPED_TRACE(path);
-    tarnel::ResourceBytes loaded = resources.LoadBytes(path);
-    EXPECT_FALSE(loaded.ok());
-    EXPECT_TRUE(loaded.bytes.empty());
+    auto loaded = resources.LoadBytes(path);
+    EXPECT_FALSE(loaded);
   }
-  tarnel::ResourceBytes linked = resources.LoadBytes("linked/secret");
-  EXPECT_FALSE(linked.ok());
-  EXPECT_NE(linked.error.find("outside the assets folder"), std::string::npos);
-  EXPECT_TRUE(resources.LoadBytes("loc/loc_en").ok());
+  auto linked = resources.LoadBytes("linked/secret");
+  EXPECT_FALSE(linked);
+  EXPECT_NE(linked.error().message.find("outside the assets folder"), std::string::npos);
+  EXPECT_TRUE(resources.LoadBytes("loc/loc_en"));
 }
 
 TEST_F(ResourcesTest, EngineSearchesTheBuildOutputBeforeTheSourceAssets) {

@@ -13,6 +13,7 @@
 #include <tarnel/engine/core/HeadlessHost.h>
 #include <tarnel/engine/core/Time.h>
 #include <tarnel/engine/render/Png.h>
+#include <tarnel/engine/render/Texture2D.h>
 #include <tarnel/engine/services/WebRequests.h>
 #include "tests/engine/services/WebRequestTestPeer.h"
 #include "tests/support/CaseName.h"
@@ -324,20 +325,20 @@ INSTANTIATE_TEST_SUITE_P(Ways, WebRequestCancel,
                            return "Unknown";
                          });
 
-TEST_F(WebRequestTest, TextureDecodesAPngBody) {
+TEST_F(WebRequestTest, APngBodyArrivesAsBytesThatDecodeToATexture) {
   auto request = WebRequest::Get(Url("/png"));
   Fetch(request);
-  const auto texture = request.texture();
-  ASSERT_TRUE(texture.has_value());
+  const tarnel::Result<Texture2D> texture = Texture2D::FromPng(request.data());
+  ASSERT_TRUE(texture) << texture.error().message;
   EXPECT_EQ(texture->width(), 3);
   EXPECT_EQ(texture->height(), 2);
   EXPECT_EQ(texture->GetPixel32(1, 0), (Color32{0, 255, 0, 128}));
 
-  LogCapture log;
   auto text = WebRequest::Get(Url("/text"));
   Fetch(text);
-  EXPECT_FALSE(text.texture().has_value());
-  EXPECT_TRUE(log.Contains("are not a usable PNG"));
+  const tarnel::Result<Texture2D> notPicture = Texture2D::FromPng(text.data());
+  ASSERT_FALSE(notPicture);
+  EXPECT_NE(notPicture.error().message.find("are not a usable PNG"), std::string::npos);
 }
 
 TEST(WebRequestLifetime, AnEngineThatGoesFirstEndsItsTransfers) {

@@ -16,10 +16,10 @@ void TXTFactory::ResourcesLoad(std::string_view resourcePath, GTXTStorage& stora
   RequireLocPrototype(gtxt);
   if (!tarnel::Engine::HasCurrent())
     throw GTXTNotFound("no engine is running to load the resource " + std::string(resourcePath));
-  tarnel::ResourceBytes resource =
+  tarnel::Result<tarnel::ResourceBytes> resource =
       tarnel::Engine::Current().Service<tarnel::Resources>().LoadBytes(resourcePath);
-  if (!resource.ok()) throw GTXTNotFound(resource.error);
-  GTXTStorage::ReadTXT(resource.bytes, storage, gtxt, executer);
+  if (!resource) throw GTXTNotFound(resource.error().message);
+  GTXTStorage::ReadTXT(resource->bytes, storage, gtxt, executer);
 }
 
 }  // namespace g::txt
