@@ -144,12 +144,8 @@ bool IsList(const json& document) {
 }
 
 void List(std::string_view text, const json& document) {
-  std::optional<std::vector<tarnel::JsonListRecord>> list;
-  try {
-    list = tarnel::JsonList::Parse(text);
-  } catch (const tarnel::JsonListError& e) {
-    Require(std::string_view(e.what()).size() > 0);
-  }
+  const tarnel::Result<std::vector<tarnel::JsonListRecord>> list = tarnel::JsonList::Parse(text);
+  if (!list) Require(!list.error().message.empty());
   Require(list.has_value() == IsList(document));
   if (!list) return;
 

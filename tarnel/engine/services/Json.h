@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <tarnel/base/ForEach.h>
+#include <tarnel/base/Result.h>
 #include <tarnel/base/Utf.h>
 
 // The engine's mapping of JSON text to records. A record lists its mapped fields once, next to
@@ -20,7 +21,8 @@
 //   struct ScoreResponse { int code = -1; std::u16string data; };
 //   TARNEL_JSON_FIELDS(ScoreResponse, code, data)
 //
-//   auto response = JsonRecords::FromJson<ScoreResponse>(request.text());  // may throw
+//   Result<ScoreResponse> response = JsonRecords::Read<ScoreResponse>(request.text());
+//   if (!response) Log::Warning("Scores", "{}", response.error().message);
 //
 // Rules:
 // - Member names equal field names, compared with case. Members without a field are ignored.
@@ -35,8 +37,9 @@
 //   An array element of the wrong kind becomes a default-made element (positions are kept).
 //   A std::optional is empty when its member is missing or null, so a record can tell an
 //   absent member (the way "data absent" is told) from a present one.
-// - Text that is not JSON, or JSON that is not an object, throws JsonMappingError; the caller
-//   logs it and falls back.
+// - Text that is not JSON, or JSON that is not an object, is a failed Result from Read (what
+//   code inside a frame calls: it logs the failure and falls back), and a JsonMappingError
+//   thrown from FromJson, the reader underneath, for code that maps a whole document at once.
 
 namespace tarnel {
 
@@ -170,6 +173,18 @@ bool ReadJson(const nlohmann::json& json, T& out) {
 
 class JsonRecords {
  public:
+  // A record made with its defaults, then filled from `text`; fails saying why the text is not
+  // a JSON object.
+  template <JsonRecord T>
+  static Result<T> Read(std::string_view text) {
+    try {
+      return FromJson<T>(text);
+    } catch (const JsonMappingError& e) {
+      return Fail(e.what());
+    }
+  }
+
+
   // A record made with its defaults, then filled from `text` by the rules above.
   template <JsonRecord T>
   static T FromJson(std::string_view text) {

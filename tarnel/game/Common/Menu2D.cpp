@@ -56,11 +56,12 @@ Answer ReadAnswer(const tarnel::WebRequest& request) {
     answer.failure = request.error();
     return answer;
   }
-  try {
-    answer.response = tarnel::JsonRecords::FromJson<ScoreResponse>(request.text());
-  } catch (const tarnel::JsonMappingError& e) {
-    answer.failure = e.what();
-  }
+  tarnel::Result<ScoreResponse> response =
+      tarnel::JsonRecords::Read<ScoreResponse>(request.text());
+  if (response)
+    answer.response = std::move(*response);
+  else
+    answer.failure = std::move(response.error().message);
   return answer;
 }
 

@@ -47,13 +47,13 @@ std::u16string AdsController::OnlineConfigUrl() {
 }
 
 bool AdsController::ApplyOnlineConfig(std::string_view body) {
-  AdConfig config;
-  try {
-    config = tarnel::JsonRecords::FromJson<AdConfig>(body);
-  } catch (const tarnel::JsonMappingError& e) {
-    tarnel::Log::Warning(kModule, "the ad configuration is not readable: {}", e.what());
+  tarnel::Result<AdConfig> read = tarnel::JsonRecords::Read<AdConfig>(body);
+  if (!read) {
+    tarnel::Log::Warning(kModule, "the ad configuration is not readable: {}",
+                         read.error().message);
     return false;
   }
+  AdConfig& config = *read;
   if (config.code != 0 || !config.data) {
     tarnel::Log::Info(kModule, "the ad server sent no configuration (code {})", config.code);
     return true;

@@ -57,12 +57,14 @@ tarnel::Routine MoreGameLoader::StartLoad() {
     tarnel::Log::Warning(kModule, "{}", request.error());
     co_return;
   }
-  try {
-    GameList = tarnel::JsonList::Parse(request.text());
-  } catch (const tarnel::JsonListError& e) {
-    tarnel::Log::Warning(kModule, "the cached catalogue is not a list of games: {}", e.what());
+  tarnel::Result<std::vector<tarnel::JsonListRecord>> list =
+      tarnel::JsonList::Parse(request.text());
+  if (!list) {
+    tarnel::Log::Warning(kModule, "the cached catalogue is not a list of games: {}",
+                         list.error().message);
     co_return;
   }
+  GameList = std::move(*list);
   request.Dispose();
   if (!GameList->empty()) tarnel::Log::Info(kModule, "Load MoreGame Done!");
   if (onMoreGameLoad) onMoreGameLoad(*GameList);

@@ -101,11 +101,10 @@ class ListReader {
 
 }  // namespace
 
-std::vector<JsonListRecord> JsonList::Parse(std::string_view utf8) {
+Result<std::vector<JsonListRecord>> JsonList::Parse(std::string_view utf8) {
   ListReader reader;
   const bool ok = nlohmann::json::sax_parse(utf8, &reader);
-  if (!ok)
-    throw JsonListError(reader.failure.empty() ? "JSON list could not be read" : reader.failure);
+  if (!ok) return Fail(reader.failure.empty() ? "JSON list could not be read" : reader.failure);
   return std::move(reader.records);
 }
 

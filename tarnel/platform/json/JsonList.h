@@ -1,20 +1,16 @@
 #pragma once
 
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <tarnel/base/Result.h>
 
 namespace tarnel {
 
 // One record of a JSON list: member name to value.
 using JsonListRecord = std::map<std::u16string, std::u16string>;
-
-class JsonListError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Reads a JSON array of flat objects (catalogues and the like) into a list of string maps.
 // - Strings are taken as they are (UTF-8 converted to UTF-16); numbers and booleans become
@@ -22,11 +18,11 @@ class JsonListError : public std::runtime_error {
 // - A null member is left out of its record, as if it were missing.
 // - Of two members with the same name, the last one counts.
 // - Text that is not JSON, JSON that is not an array, an element that is not an object, or a
-//   member that is an object or an array throws JsonListError, which says what and where; the
-//   caller logs it and keeps what it had. Nothing is returned in part.
+//   member that is an object or an array fails, saying what and where; the caller logs it and
+//   keeps what it had. Nothing is returned in part.
 class JsonList {
  public:
-  static std::vector<JsonListRecord> Parse(std::string_view utf8);
+  static Result<std::vector<JsonListRecord>> Parse(std::string_view utf8);
 };
 
 }  // namespace tarnel

@@ -149,13 +149,23 @@ struct BadTextCase {
 
 class JsonBadText : public ::testing::TestWithParam<BadTextCase> {};
 
-TEST_P(JsonBadText, IsAMappingError) {
+TEST_P(JsonBadText, FailsTheReadAndThrowsAMappingErrorFromTheReaderUnderneath) {
+  const Result<Sample> read = JsonRecords::Read<Sample>(GetParam().text);
+  ASSERT_FALSE(read) << "no error for " << GetParam().text;
+  EXPECT_THAT(read.error().message, HasSubstr(GetParam().message));
   try {
     (void)JsonRecords::FromJson<Sample>(GetParam().text);
     FAIL() << "no error for " << GetParam().text;
   } catch (const JsonMappingError& e) {
-    EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+    EXPECT_EQ(e.what(), read.error().message);
   }
+}
+
+TEST(Json, AReadRecordIsTheMappedOne) {
+  const Result<Sample> read = JsonRecords::Read<Sample>(R"({"count": 7, "name": "seven"})");
+  ASSERT_TRUE(read) << read.error().message;
+  EXPECT_EQ(read->count, 7);
+  EXPECT_EQ(read->name, u"seven");
 }
 
 INSTANTIATE_TEST_SUITE_P(

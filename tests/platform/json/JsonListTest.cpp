@@ -10,8 +10,15 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// The list read from `text`, which must be a readable list.
+std::vector<JsonListRecord> Read(std::string_view text) {
+  Result<std::vector<JsonListRecord>> list = JsonList::Parse(text);
+  EXPECT_TRUE(list) << list.error().message;
+  return list ? *list : std::vector<JsonListRecord>{};
+}
+
 TEST(JsonList, ReadsACatalogueOfTextRecords) {
-  const auto list = JsonList::Parse(
+  const auto list = Read(
       "\xef\xbb\xbf"  // a byte-order mark, as some editors save
       R"([{"title_en": "Sky Run", "title_zh": "\u5929\u7a7a", "apple_id": "123456",
            "icon": "http://127.0.0.1/icons/sky.png", "extra": "kept"},
@@ -26,7 +33,7 @@ TEST(JsonList, ReadsACatalogueOfTextRecords) {
 }
 
 TEST(JsonList, NumbersAndFlagsBecomeTheirJsonTextAndNullsAreLeftOut) {
-  const auto list = JsonList::Parse(
+  const auto list = Read(
       R"([{"id": 12, "neg": -3, "price": 1.50, "exp": 2E3, "huge": 18446744073709551615,
            "on": true, "off": false, "gone": null, "s": "x"}])");
   ASSERT_EQ(list.size(), 1u);
@@ -43,15 +50,15 @@ TEST(JsonList, NumbersAndFlagsBecomeTheirJsonTextAndNullsAreLeftOut) {
 
 TEST(JsonList, ALaterNullMemberDropsAnEarlierValueOfItsName) {
   // Found by fuzz_json: the last member counts, also when it is null.
-  const auto list = JsonList::Parse(R"([{"x": "1", "y": 2, "x": null}, {"x": null, "x": "3"}])");
+  const auto list = Read(R"([{"x": "1", "y": 2, "x": null}, {"x": null, "x": "3"}])");
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0], (JsonListRecord{{u"y", u"2"}}));
   EXPECT_EQ(list[1], (JsonListRecord{{u"x", u"3"}}));
 }
 
 TEST(JsonList, EmptyListsAndEmptyRecordsAreValid) {
-  EXPECT_THAT(JsonList::Parse(" [ ] "), IsEmpty());
-  const auto list = JsonList::Parse("[{}, {}]");
+  EXPECT_THAT(Read(" [ ] "), IsEmpty());
+  const auto list = Read("[{}, {}]");
   ASSERT_EQ(list.size(), 2u);
   EXPECT_THAT(list[0], IsEmpty());
 }
@@ -67,13 +74,10 @@ struct BadListCase {
 
 class JsonListBadText : public ::testing::TestWithParam<BadListCase> {};
 
-TEST_P(JsonListBadText, ThrowsAnErrorThatSaysWhatIsWrong) {
-  try {
-    (void)JsonList::Parse(GetParam().text);
-    FAIL() << "no error for " << GetParam().text;
-  } catch (const JsonListError& e) {
-    EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
-  }
+TEST_P(JsonListBadText, FailsSayingWhatIsWrong) {
+  const Result<std::vector<JsonListRecord>> list = JsonList::Parse(GetParam().text);
+  ASSERT_FALSE(list) << "no error for " << GetParam().text;
+  EXPECT_THAT(list.error().message, HasSubstr(GetParam().message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
