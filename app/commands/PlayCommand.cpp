@@ -82,8 +82,8 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
     }
     for (const std::string& setting : options->adSettings) {
       SimulatedAdSettings scratch;
-      if (std::string error = ApplySimulatedAdSettingOverride(scratch, setting); !error.empty()) {
-        std::cerr << "tarnel play: --ads " << setting << ": " << error << "\n";
+      if (Result<void> applied = ApplySimulatedAdSettingOverride(scratch, setting); !applied) {
+        std::cerr << "tarnel play: --ads " << setting << ": " << applied.error().message << "\n";
         exitCode = 1;
         return;
       }

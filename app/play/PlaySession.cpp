@@ -96,8 +96,8 @@ int PlaySession::Begin(Engine& engine) {
     // themselves a second after they may be closed, unless the settings say otherwise.
     if (m_options.headless && settings.autoCloseSeconds < 0) settings.autoCloseSeconds = 1;
     for (const std::string& setting : m_options.adSettings)
-      if (std::string error = ApplySimulatedAdSettingOverride(settings, setting); !error.empty())
-        Log::Error(kModule, "ad setting '{}': {}", setting, error);
+      if (Result<void> applied = ApplySimulatedAdSettingOverride(settings, setting); !applied)
+        Log::Error(kModule, "ad setting '{}': {}", setting, applied.error().message);
     if (seed) settings.seed = *seed;
     engine.Provide<AdNetwork>(std::make_shared<SimulatedAdNetwork>(engine, settings));
   }

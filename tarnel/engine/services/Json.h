@@ -184,7 +184,6 @@ class JsonRecords {
     }
   }
 
-
   // A record made with its defaults, then filled from `text` by the rules above.
   template <JsonRecord T>
   static T FromJson(std::string_view text) {

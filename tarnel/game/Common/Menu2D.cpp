@@ -56,8 +56,7 @@ Answer ReadAnswer(const tarnel::WebRequest& request) {
     answer.failure = request.error();
     return answer;
   }
-  tarnel::Result<ScoreResponse> response =
-      tarnel::JsonRecords::Read<ScoreResponse>(request.text());
+  tarnel::Result<ScoreResponse> response = tarnel::JsonRecords::Read<ScoreResponse>(request.text());
   if (response)
     answer.response = std::move(*response);
   else

@@ -49,8 +49,7 @@ std::u16string AdsController::OnlineConfigUrl() {
 bool AdsController::ApplyOnlineConfig(std::string_view body) {
   tarnel::Result<AdConfig> read = tarnel::JsonRecords::Read<AdConfig>(body);
   if (!read) {
-    tarnel::Log::Warning(kModule, "the ad configuration is not readable: {}",
-                         read.error().message);
+    tarnel::Log::Warning(kModule, "the ad configuration is not readable: {}", read.error().message);
     return false;
   }
   AdConfig& config = *read;

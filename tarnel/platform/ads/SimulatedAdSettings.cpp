@@ -18,125 +18,115 @@ using Json = nlohmann::json;
 
 constexpr const char* kModule = "Ads";
 
-// Checks and reads the members of one JSON object into `out`; the first fault ends the
-// walk with its message.
-class Reader {
- public:
-  std::string error;
+// The fault of one member: "ad settings: banner.fillRate must be from 0 to 1".
+Failure<Error> Fault(std::string_view path, std::string_view what) {
+  return Fail(fmt::format("ad settings: {} {}", path, what));
+}
 
-  bool Number(const Json& value, const std::string& path, float min, float max, float& out) {
-    if (!value.is_number()) return Fail(path, "must be a number");
-    const double v = value.get<double>();
-    if (!std::isfinite(v) || v < min || v > max)
-      return Fail(path, fmt::format("must be from {} to {}", min, max));
-    out = static_cast<float>(v);
-    return true;
-  }
-  bool Flag(const Json& value, const std::string& path, bool& out) {
-    if (!value.is_boolean()) return Fail(path, "must be true or false");
-    out = value.get<bool>();
-    return true;
-  }
-  bool Seed(const Json& value, const std::string& path, uint64_t& out) {
-    if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0))
-      return Fail(path, "must be a whole number of 0 or more");
-    out = value.get<uint64_t>();
-    return true;
-  }
-  bool Answer(const Json& value, const std::string& path, std::optional<ConsentStatus>& out) {
-    if (value.is_string()) {
-      const std::string text = value.get<std::string>();
-      if (text == "ask") {
-        out.reset();
-        return true;
+Result<void> Number(const Json& value, const std::string& path, float min, float max, float& out) {
+  if (!value.is_number()) return Fault(path, "must be a number");
+  const double v = value.get<double>();
+  if (!std::isfinite(v) || v < min || v > max)
+    return Fault(path, fmt::format("must be from {} to {}", min, max));
+  out = static_cast<float>(v);
+  return Ok();
+}
+
+Result<void> Flag(const Json& value, const std::string& path, bool& out) {
+  if (!value.is_boolean()) return Fault(path, "must be true or false");
+  out = value.get<bool>();
+  return Ok();
+}
+
+Result<void> Seed(const Json& value, const std::string& path, uint64_t& out) {
+  if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0))
+    return Fault(path, "must be a whole number of 0 or more");
+  out = value.get<uint64_t>();
+  return Ok();
+}
+
+Result<void> Answer(const Json& value, const std::string& path, std::optional<ConsentStatus>& out) {
+  if (value.is_string()) {
+    const std::string text = value.get<std::string>();
+    if (text == "ask") {
+      out.reset();
+      return Ok();
+    }
+    for (ConsentStatus s : {ConsentStatus::Unknown, ConsentStatus::NETWORK_ERROR,
+                            ConsentStatus::ALLOW, ConsentStatus::NOT_ALLOW})
+      if (text == ConsentStatusName(s)) {
+        out = s;
+        return Ok();
       }
-      for (ConsentStatus s : {ConsentStatus::Unknown, ConsentStatus::NETWORK_ERROR,
-                              ConsentStatus::ALLOW, ConsentStatus::NOT_ALLOW})
-        if (text == ConsentStatusName(s)) {
-          out = s;
-          return true;
-        }
-    }
-    return Fail(path,
-                "must be \"ask\", \"Unknown\", \"NETWORK_ERROR\", \"ALLOW\" or \"NOT_ALLOW\"");
   }
+  return Fault(path, "must be \"ask\", \"Unknown\", \"NETWORK_ERROR\", \"ALLOW\" or \"NOT_ALLOW\"");
+}
 
-  bool Format(const Json& object, const std::string& path, SimulatedFormatSettings& out) {
-    if (!object.is_object()) return Fail(path, "must be an object");
-    for (const auto& [key, value] : object.items()) {
-      const std::string at = path + "." + key;
-      bool ok = false;
-      if (key == "fillRate")
-        ok = Number(value, at, 0, 1, out.fillRate);
-      else if (key == "loadSeconds")
-        ok = Number(value, at, 0, 3600, out.loadSeconds);
-      else if (key == "showSeconds")
-        ok = Number(value, at, 0, 3600, out.showSeconds);
-      else if (key == "failureRate")
-        ok = Number(value, at, 0, 1, out.failureRate);
-      else
-        ok = Fail(at, "is not a setting");
-      if (!ok) return false;
-    }
-    return true;
+Result<void> Format(const Json& object, const std::string& path, SimulatedFormatSettings& out) {
+  if (!object.is_object()) return Fault(path, "must be an object");
+  for (const auto& [key, value] : object.items()) {
+    const std::string at = path + "." + key;
+    if (key == "fillRate")
+      TARNEL_TRY_VOID(Number(value, at, 0, 1, out.fillRate));
+    else if (key == "loadSeconds")
+      TARNEL_TRY_VOID(Number(value, at, 0, 3600, out.loadSeconds));
+    else if (key == "showSeconds")
+      TARNEL_TRY_VOID(Number(value, at, 0, 3600, out.showSeconds));
+    else if (key == "failureRate")
+      TARNEL_TRY_VOID(Number(value, at, 0, 1, out.failureRate));
+    else
+      return Fault(at, "is not a setting");
   }
+  return Ok();
+}
 
-  bool Consent(const Json& object, SimulatedAdSettings& out) {
-    if (!object.is_object()) return Fail("consent", "must be an object");
-    for (const auto& [key, value] : object.items()) {
-      bool ok = false;
-      if (key == "available")
-        ok = Flag(value, "consent.available", out.consentFormAvailable);
-      else if (key == "answer")
-        ok = Answer(value, "consent.answer", out.consentAnswer);
-      else
-        ok = Fail("consent." + key, "is not a setting");
-      if (!ok) return false;
-    }
-    return true;
+Result<void> Consent(const Json& object, SimulatedAdSettings& out) {
+  if (!object.is_object()) return Fault("consent", "must be an object");
+  for (const auto& [key, value] : object.items()) {
+    if (key == "available")
+      TARNEL_TRY_VOID(Flag(value, "consent.available", out.consentFormAvailable));
+    else if (key == "answer")
+      TARNEL_TRY_VOID(Answer(value, "consent.answer", out.consentAnswer));
+    else
+      return Fault("consent." + key, "is not a setting");
   }
+  return Ok();
+}
 
-  bool Settings(const Json& root, SimulatedAdSettings& out) {
-    if (!root.is_object()) return Fail("the settings", "must be a JSON object");
-    for (const auto& [key, value] : root.items()) {
-      bool ok = false;
-      if (key == "seed")
-        ok = Seed(value, key, out.seed);
-      else if (key == "initSeconds")
-        ok = Number(value, key, 0, 3600, out.initSeconds);
-      else if (key == "autoCloseSeconds")
-        ok = Number(value, key, -1, 3600, out.autoCloseSeconds);
-      else if (key == "log")
-        ok = Flag(value, key, out.log);
-      else if (key == "consent")
-        ok = Consent(value, out);
-      else if (const auto format = FormatNamed(key))
-        ok = Format(value, key, out.Format(*format));
-      else
-        ok = Fail(key, "is not a setting");
-      if (!ok) return false;
-    }
-    return true;
-  }
+std::optional<AdFormat> FormatNamed(std::string_view name) {
+  for (AdFormat f : kAllAdFormats)
+    if (AdFormatName(f) == name) return f;
+  return std::nullopt;
+}
 
- private:
-  static std::optional<AdFormat> FormatNamed(std::string_view name) {
-    for (AdFormat f : kAllAdFormats)
-      if (AdFormatName(f) == name) return f;
-    return std::nullopt;
+// Checks and reads the members of the settings object into `out`; the first fault ends the
+// walk with its message.
+Result<void> Read(const Json& root, SimulatedAdSettings& out) {
+  if (!root.is_object()) return Fault("the settings", "must be a JSON object");
+  for (const auto& [key, value] : root.items()) {
+    if (key == "seed")
+      TARNEL_TRY_VOID(Seed(value, key, out.seed));
+    else if (key == "initSeconds")
+      TARNEL_TRY_VOID(Number(value, key, 0, 3600, out.initSeconds));
+    else if (key == "autoCloseSeconds")
+      TARNEL_TRY_VOID(Number(value, key, -1, 3600, out.autoCloseSeconds));
+    else if (key == "log")
+      TARNEL_TRY_VOID(Flag(value, key, out.log));
+    else if (key == "consent")
+      TARNEL_TRY_VOID(Consent(value, out));
+    else if (const auto format = FormatNamed(key))
+      TARNEL_TRY_VOID(Format(value, key, out.Format(*format)));
+    else
+      return Fault(key, "is not a setting");
   }
-  bool Fail(const std::string& path, std::string_view what) {
-    error = fmt::format("ad settings: {} {}", path, what);
-    return false;
-  }
-};
+  return Ok();
+}
 
-std::string Apply(SimulatedAdSettings& settings, const Json& root) {
+Result<void> Apply(SimulatedAdSettings& settings, const Json& root) {
   SimulatedAdSettings changed = settings;
-  Reader reader;
-  if (!reader.Settings(root, changed)) return reader.error;
+  TARNEL_TRY_VOID(Read(root, changed));
   settings = changed;
-  return {};
+  return Ok();
 }
 
 }  // namespace
@@ -150,17 +140,17 @@ std::array<SimulatedFormatSettings, kAdFormatCount> SimulatedAdSettings::Default
   return formats;
 }
 
-std::string ApplySimulatedAdSettingsJson(SimulatedAdSettings& settings, std::string_view json) {
+Result<void> ApplySimulatedAdSettingsJson(SimulatedAdSettings& settings, std::string_view json) {
   Json root = Json::parse(json, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return "ad settings: the text is not JSON";
+  if (root.is_discarded()) return Fail("ad settings: the text is not JSON");
   return Apply(settings, root);
 }
 
-std::string ApplySimulatedAdSettingOverride(SimulatedAdSettings& settings,
-                                            std::string_view override) {
+Result<void> ApplySimulatedAdSettingOverride(SimulatedAdSettings& settings,
+                                             std::string_view override) {
   const size_t equals = override.find('=');
   if (equals == std::string_view::npos || equals == 0)
-    return fmt::format("ad settings: \"{}\" is not of the form member=value", override);
+    return Fail(fmt::format("ad settings: \"{}\" is not of the form member=value", override));
   const std::string_view path = override.substr(0, equals);
   const std::string_view text = override.substr(equals + 1);
   // A value is a JSON number or flag; anything else is taken as a text.
@@ -178,7 +168,7 @@ std::string ApplySimulatedAdSettingOverride(SimulatedAdSettings& settings,
     rest.remove_prefix(dot + 1);
   }
   for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-    if (it->empty()) return fmt::format("ad settings: \"{}\" names no member", path);
+    if (it->empty()) return Fail(fmt::format("ad settings: \"{}\" names no member", path));
     Json wrapped = Json::object();
     wrapped[std::string(*it)] = std::move(root);
     root = std::move(wrapped);
@@ -197,9 +187,9 @@ SimulatedAdSettings LoadSimulatedAdSettings(const std::filesystem::path& dataFol
     Log::Warning(kModule, "cannot read {}; the simulated network uses its defaults", file.string());
     return settings;
   }
-  if (std::string error = ApplySimulatedAdSettingsJson(settings, text); !error.empty())
-    Log::Warning(kModule, "{} in {}; the simulated network uses its defaults", error,
-                 file.string());
+  if (Result<void> applied = ApplySimulatedAdSettingsJson(settings, text); !applied)
+    Log::Warning(kModule, "{} in {}; the simulated network uses its defaults",
+                 applied.error().message, file.string());
   else
     Log::Info(kModule, "simulated network settings from {}", file.string());
   return settings;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/platform/ads/AdFormat.h>
 #include <tarnel/platform/ads/ConsentStatus.h>
 
@@ -53,13 +54,12 @@ struct SimulatedAdSettings {
 // The settings file's name inside the data folder.
 inline constexpr std::string_view kSimulatedAdSettingsFile = "ads.json";
 
-// Applies a JSON text to `settings`. Returns the empty text on success; otherwise a message
-// naming the member at fault, with `settings` unchanged.
-[[nodiscard]] std::string ApplySimulatedAdSettingsJson(SimulatedAdSettings& settings,
-                                                       std::string_view json);
+// Applies a JSON text to `settings`, or fails with a message naming the member at fault and
+// `settings` unchanged.
+Result<void> ApplySimulatedAdSettingsJson(SimulatedAdSettings& settings, std::string_view json);
 // Applies one "member.path=value" override, with the same checks.
-[[nodiscard]] std::string ApplySimulatedAdSettingOverride(SimulatedAdSettings& settings,
-                                                          std::string_view override);
+Result<void> ApplySimulatedAdSettingOverride(SimulatedAdSettings& settings,
+                                             std::string_view override);
 // The defaults with `dataFolder`/ads.json applied when that file exists. A file that cannot
 // be read or applied is logged and the defaults are used.
 SimulatedAdSettings LoadSimulatedAdSettings(const std::filesystem::path& dataFolder);

@@ -26,12 +26,11 @@ TEST(SimulatedAdSettingsTest, DefaultsFillEveryLoadQuickly) {
 
 TEST(SimulatedAdSettingsTest, AFileSetsWhatItNames) {
   SimulatedAdSettings s;
-  ASSERT_EQ(ApplySimulatedAdSettingsJson(s, R"({
+  ASSERT_TRUE(ApplySimulatedAdSettingsJson(s, R"({
       "seed": 42, "autoCloseSeconds": 0.5, "log": true,
       "consent": {"available": false, "answer": "NOT_ALLOW"},
       "banner": {"fillRate": 0.25, "loadSeconds": 3},
-      "rewardVideo": {"showSeconds": 30, "failureRate": 0.5}})"),
-            "");
+      "rewardVideo": {"showSeconds": 30, "failureRate": 0.5}})"));
   EXPECT_EQ(s.seed, 42u);
   EXPECT_EQ(s.autoCloseSeconds, 0.5f);
   EXPECT_TRUE(s.log);
@@ -48,7 +47,7 @@ TEST(SimulatedAdSettingsTest, OverridesNameTheSameMembers) {
   SimulatedAdSettings s;
   for (const char* o : {"interstitial.fillRate=0", "consent.answer=ALLOW", "seed=3", "log=true",
                         "consent.answer=ask", "mediumRectangle.loadSeconds=2.5"})
-    EXPECT_EQ(ApplySimulatedAdSettingOverride(s, o), "") << o;
+    EXPECT_TRUE(ApplySimulatedAdSettingOverride(s, o)) << o;
   EXPECT_EQ(s.Format(AdFormat::Interstitial).fillRate, 0);
   EXPECT_FALSE(s.consentAnswer);
   EXPECT_EQ(s.seed, 3u);
@@ -80,9 +79,11 @@ TEST(SimulatedAdSettingsTest, BadInputNamesTheFaultAndChangesNothing) {
     SCOPED_TRACE(c.input);
     SimulatedAdSettings s;
     s.seed = 9;
-    const std::string error = c.isOverride ? ApplySimulatedAdSettingOverride(s, c.input)
-                                           : ApplySimulatedAdSettingsJson(s, c.input);
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    const Result<void> applied = c.isOverride ? ApplySimulatedAdSettingOverride(s, c.input)
+                                              : ApplySimulatedAdSettingsJson(s, c.input);
+    ASSERT_FALSE(applied);
+    EXPECT_NE(applied.error().message.find(c.message), std::string::npos)
+        << applied.error().message;
     EXPECT_EQ(s.seed, 9u);
     EXPECT_EQ(s.Format(AdFormat::Interstitial).fillRate, 1);
   }
