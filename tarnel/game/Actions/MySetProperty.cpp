@@ -26,8 +26,7 @@ void MySetProperty::OnUpdate() {
 
 void MySetProperty::SetValue(tarnel::fsm::PropertyDescriptor& property) {
   if (DoSetActive()) return;
-  std::string error;
-  if (!property.SetProperty(error)) Fail(error);
+  if (tarnel::Result<void> set = property.SetProperty(); !set) Fail(set.error().message);
 }
 
 bool MySetProperty::DoSetActive() {

@@ -59,13 +59,10 @@ void PropertyDescriptor::Bind(Binder& b) {
   b.Bind(objectParameter, "objectParameter");
 }
 
-bool PropertyDescriptor::Resolve(std::string& error) {
+Result<void> PropertyDescriptor::Resolve() {
   Object* target = targetObject.Get();
-  if (!target) {
-    error = "the target object is missing";
-    return false;
-  }
-  if (m_field && m_resolvedFor.get() == target) return true;
+  if (!target) return Fail("the target object is missing");
+  if (m_field && m_resolvedFor.get() == target) return Ok();
   m_field = nullptr;
   m_resolvedFor = target;
   std::string_view name = propertyName;
@@ -87,17 +84,15 @@ bool PropertyDescriptor::Resolve(std::string& error) {
       found = FindIn(registry.Of(component.get()), typeName, name);
     }
   }
-  if (!found.field) {
-    error = fmt::format("{} has no property '{}'", NameOf(target), propertyName);
-    return false;
-  }
+  if (!found.field)
+    return Fail(fmt::format("{} has no property '{}'", NameOf(target), propertyName));
   m_field = found.field;
   m_owner = found.owner;
-  return true;
+  return Ok();
 }
 
-bool PropertyDescriptor::SetProperty(std::string& error) {
-  if (!Resolve(error)) return false;
+Result<void> PropertyDescriptor::SetProperty() {
+  TARNEL_TRY_VOID(Resolve());
   reflect::Value value;
   switch (m_field->type().kind) {
     case Kind::Bool:
@@ -128,20 +123,17 @@ bool PropertyDescriptor::SetProperty(std::string& error) {
       value = dynamic_cast<Component*>(objectParameter.Get());
       break;
     default:
-      error = fmt::format("property '{}' is a {}, which no parameter sets", propertyName,
-                          m_field->type().Describe());
-      return false;
+      return Fail(fmt::format("property '{}' is a {}, which no parameter sets", propertyName,
+                              m_field->type().Describe()));
   }
   std::string refused;
-  if (!m_field->Set(m_owner, value, refused)) {
-    error = fmt::format("property '{}': {}", propertyName, refused);
-    return false;
-  }
-  return true;
+  if (!m_field->Set(m_owner, value, refused))
+    return Fail(fmt::format("property '{}': {}", propertyName, refused));
+  return Ok();
 }
 
-bool PropertyDescriptor::GetProperty(std::string& error) {
-  if (!Resolve(error)) return false;
+Result<void> PropertyDescriptor::GetProperty() {
+  TARNEL_TRY_VOID(Resolve());
   const reflect::Value value = m_field->Get(m_owner);
   if (auto* v = value.As<bool>())
     boolParameter.Set(*v);
@@ -162,11 +154,10 @@ bool PropertyDescriptor::GetProperty(std::string& error) {
   } else if (auto* v = value.As<Component*>()) {
     if (Variable* var = objectParameter.bound()) var->objectValue = *v;
   } else {
-    error = fmt::format("property '{}' is a {}, which no parameter takes", propertyName,
-                        m_field->type().Describe());
-    return false;
+    return Fail(fmt::format("property '{}' is a {}, which no parameter takes", propertyName,
+                            m_field->type().Describe()));
   }
-  return true;
+  return Ok();
 }
 
 }  // namespace tarnel::fsm

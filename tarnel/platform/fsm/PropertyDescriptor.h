@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/engine/core/Object.h>
 #include <tarnel/platform/fsm/ObjectParam.h>
 #include <tarnel/platform/fsm/Param.h>
@@ -48,15 +49,15 @@ class PropertyDescriptor {
   bool setter = false;
 
   void Bind(Binder& b);
-  // Sets the property to the matching parameter's value. False with `error` set when the
-  // target is missing, the property is unknown or its type has no parameter or refuses the
-  // value; nothing changes then.
-  bool SetProperty(std::string& error);
+  // Sets the property to the matching parameter's value. Fails when the target is missing,
+  // the property is unknown or its type has no parameter or refuses the value; nothing
+  // changes then.
+  Result<void> SetProperty();
   // Reads the property into the matching parameter (its variable, if one is named).
-  bool GetProperty(std::string& error);
+  Result<void> GetProperty();
 
  private:
-  bool Resolve(std::string& error);
+  Result<void> Resolve();
 
   Ref<Object> m_resolvedFor;
   const reflect::Field* m_field = nullptr;

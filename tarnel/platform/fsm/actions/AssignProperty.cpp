@@ -23,8 +23,8 @@ void AssignProperty::OnEnter() {
 }
 
 void AssignProperty::Apply() {
-  std::string error;
-  if (!(property.setter ? property.SetProperty(error) : property.GetProperty(error))) Fail(error);
+  Result<void> done = property.setter ? property.SetProperty() : property.GetProperty();
+  if (!done) Fail(done.error().message);
 }
 
 }  // namespace tarnel::fsm

@@ -40,9 +40,9 @@ void CallOperation::Bind(Binder& b) {
 
 // A component target names its own component; for a scene object, the object's own operations
 // come first, then its components in order. The result is kept while the target stays the same.
-bool CallOperation::Resolve(SceneObject* object, std::string& error) {
+Result<void> CallOperation::Resolve(SceneObject* object) {
   auto* asComponent = dynamic_cast<Component*>(target.named() ? target.Get() : nullptr);
-  if (m_operation && m_resolvedFor.get() == object && m_on) return true;
+  if (m_operation && m_resolvedFor.get() == object && m_on) return Ok();
   m_operation = nullptr;
   m_resolvedFor = object;
   std::string_view name = operation;
@@ -73,16 +73,17 @@ bool CallOperation::Resolve(SceneObject* object, std::string& error) {
     for (const auto& c : object->components())
       if (tryComponent(c.get())) break;
   }
-  if (!m_operation) error = fmt::format("'{}' has no operation '{}'", object->name(), operation);
-  return m_operation != nullptr;
+  // The action's own Fail reports to the machine; this one makes the result.
+  if (!m_operation)
+    return ::tarnel::Fail(fmt::format("'{}' has no operation '{}'", object->name(), operation));
+  return Ok();
 }
 
 void CallOperation::OnEnter() {
   Finish();
   SceneObject* object = SceneObjectOf(target, owner());
   if (!object) return Fail("the target object is missing");
-  std::string error;
-  if (!Resolve(object, error)) return Fail(error);
+  if (Result<void> resolved = Resolve(object); !resolved) return Fail(resolved.error().message);
   reflect::Value value;
   switch (argument) {
     case ArgumentKind::None:
@@ -106,8 +107,9 @@ void CallOperation::OnEnter() {
         value = SceneObjectOf(objectArgument.Get());
       break;
   }
-  if (!m_operation->Invoke(m_owner, value, error))
-    Fail(fmt::format("operation '{}': {}", operation, error));
+  std::string refused;
+  if (!m_operation->Invoke(m_owner, value, refused))
+    Fail(fmt::format("operation '{}': {}", operation, refused));
 }
 
 }  // namespace tarnel::fsm

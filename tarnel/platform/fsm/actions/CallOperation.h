@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/platform/fsm/Action.h>
 #include <tarnel/platform/fsm/ObjectParam.h>
 #include <tarnel/platform/fsm/Param.h>
@@ -41,7 +42,7 @@ class CallOperation : public Action {
   void OnEnter() override;
 
  private:
-  bool Resolve(SceneObject* object, std::string& error);
+  Result<void> Resolve(SceneObject* object);
 
   Ref<SceneObject> m_resolvedFor;
   const reflect::Operation* m_operation = nullptr;
