@@ -103,8 +103,8 @@ int RunSet(const SettingsArgs& args) {
   SettingsStore& settings = Open(engine);
   if (!settings.persistent())
     return Fail("set", "the settings file " + settings.path().string() + " cannot be written");
-  if (!settings.Set(args.key, *value))
-    return Fail("set", "could not store \"" + args.key + "\" (see the log line above)");
+  if (tarnel::Result<void> stored = settings.Set(args.key, *value); !stored)
+    return Fail("set", stored.error().message);
   return 0;
 }
 

@@ -438,12 +438,10 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
   return std::string(defaultValue);
 }
 
-bool SettingsStore::Set(std::string_view key, const SettingValue& value) {
-  if (!m_store) return false;
-  if (const float* f = std::get_if<float>(&value); f && std::isnan(*f)) {
-    Log::Error("Settings", "cannot store \"{}\": not a number", key);
-    return false;
-  }
+Result<void> SettingsStore::Set(std::string_view key, const SettingValue& value) {
+  if (!m_store) return Fail(fmt::format("cannot store \"{}\": the settings are not open", key));
+  if (const float* f = std::get_if<float>(&value); f && std::isnan(*f))
+    return Fail(fmt::format("cannot store \"{}\": not a number", key));
   auto scope = m_store->set.Use();
   sqlite3_stmt* s = scope.get();
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -460,23 +458,21 @@ bool SettingsStore::Set(std::string_view key, const SettingValue& value) {
       },
       value);
   int rc = sqlite3_step(s);
-  if (rc != SQLITE_DONE) {
-    Log::Error("Settings", "cannot store \"{}\" in {}: {}", key, m_path.string(),
-               m_store->db.ErrorText());
-    return false;
-  }
-  return true;
+  if (rc != SQLITE_DONE)
+    return Fail(fmt::format("cannot store \"{}\" in {}: {}", key, m_path.string(),
+                            m_store->db.ErrorText()));
+  return Ok();
 }
 
-bool SettingsStore::SetInt(std::string_view key, int32_t value) {
+Result<void> SettingsStore::SetInt(std::string_view key, int32_t value) {
   return Set(key, SettingValue(std::in_place_index<0>, value));
 }
 
-bool SettingsStore::SetFloat(std::string_view key, float value) {
+Result<void> SettingsStore::SetFloat(std::string_view key, float value) {
   return Set(key, SettingValue(std::in_place_index<1>, value));
 }
 
-bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+Result<void> SettingsStore::SetString(std::string_view key, std::string_view value) {
   return Set(key, SettingValue(std::in_place_index<2>, std::string(value)));
 }
 

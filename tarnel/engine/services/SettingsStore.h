@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include <tarnel/base/Result.h>
+
 namespace tarnel {
 
 class Engine;
@@ -38,7 +40,7 @@ std::string_view SettingTypeName(SettingType type);
 //
 // Every write is its own transaction, committed before the call returns, in WAL mode with
 // synchronous=FULL: a process killed (or a machine losing power) at any moment leaves each key
-// holding either its old or its new value, and a write that returned true survives both.
+// holding either its old or its new value, and a write that succeeded survives both.
 //
 // Reading a key that holds another type gives the caller's default, as reading a missing key
 // does: a stored float is never reinterpreted as an integer.
@@ -49,10 +51,10 @@ std::string_view SettingTypeName(SettingType type);
 // SQLite file that is not a settings file (another program's tables) is refused and left as it
 // is. A file that cannot be opened for writing (locked, read-only folder or file) is left in
 // place; the settings are then read from it read-only if possible, else kept in memory for this
-// run, and every refused write is logged. With SettingsAccess::ReadOnly nothing is ever
+// run, and every refused write fails. With SettingsAccess::ReadOnly nothing is ever
 // written, created or moved: a damaged file's readable rows are shown from memory. Writes that fail
-// (disk full, read-only, locked by another process for longer than a short wait) return false with
-// a log line; the previous value stays.
+// (disk full, read-only, locked by another process for longer than a short wait) return a failed
+// Result saying why; the previous value stays.
 class SettingsStore {
  public:
   // The engine's settings: <dataFolder>/settings.db.
@@ -70,12 +72,12 @@ class SettingsStore {
   // The stored value of any type, or none for a missing key.
   std::optional<SettingValue> Get(std::string_view key) const;
 
-  // False (with a log line) when the value could not be stored. A float that is not a number
-  // cannot be stored.
-  [[nodiscard]] bool SetInt(std::string_view key, int32_t value);
-  [[nodiscard]] bool SetFloat(std::string_view key, float value);
-  [[nodiscard]] bool SetString(std::string_view key, std::string_view value);
-  [[nodiscard]] bool Set(std::string_view key, const SettingValue& value);
+  // Fails, saying why, when the value could not be stored; the previous value stays. A float
+  // that is not a number cannot be stored. The caller logs a failure (StoredSettings does).
+  Result<void> SetInt(std::string_view key, int32_t value);
+  Result<void> SetFloat(std::string_view key, float value);
+  Result<void> SetString(std::string_view key, std::string_view value);
+  Result<void> Set(std::string_view key, const SettingValue& value);
 
   bool HasKey(std::string_view key) const;
   // True when the key existed and was removed; false when it was absent or the delete failed

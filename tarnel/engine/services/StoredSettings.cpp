@@ -1,5 +1,6 @@
 #include <tarnel/engine/services/StoredSettings.h>
 
+#include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/services/SettingsStore.h>
@@ -10,15 +11,19 @@ namespace {
 SettingsStore& Store() {
   return Engine::Current().Service<SettingsStore>();
 }
+
+// A write that failed is logged; the game carries on with the value it had.
+void LogFailure(const Result<void>& written) {
+  if (!written) Log::Error("Settings", "{}", written.error().message);
+}
 }  // namespace
 
-// The settings service has logged a failed write; the game carries on either way.
 int32_t StoredSettings::GetInt(std::string_view key, int32_t defaultValue) {
   return Store().GetInt(key, defaultValue);
 }
 
 void StoredSettings::SetInt(std::string_view key, int32_t value) {
-  (void)Store().SetInt(key, value);
+  LogFailure(Store().SetInt(key, value));
 }
 
 float StoredSettings::GetFloat(std::string_view key, float defaultValue) {
@@ -26,7 +31,7 @@ float StoredSettings::GetFloat(std::string_view key, float defaultValue) {
 }
 
 void StoredSettings::SetFloat(std::string_view key, float value) {
-  (void)Store().SetFloat(key, value);
+  LogFailure(Store().SetFloat(key, value));
 }
 
 std::u16string StoredSettings::GetString(std::string_view key, std::u16string_view defaultValue) {
@@ -37,7 +42,7 @@ std::u16string StoredSettings::GetString(std::string_view key, std::u16string_vi
 }
 
 void StoredSettings::SetString(std::string_view key, std::u16string_view value) {
-  (void)Store().SetString(key, ToUtf8(value));
+  LogFailure(Store().SetString(key, ToUtf8(value)));
 }
 
 bool StoredSettings::HasKey(std::string_view key) {

@@ -141,9 +141,10 @@ TEST_F(SettingsTest, ListGivesKeysInOrderWithTheirTypes) {
 TEST_F(SettingsTest, NotANumberIsRefusedAndTheOldValueKept) {
   SettingsStore settings(file());
   ASSERT_TRUE(settings.SetFloat("f", 1.0f));
-  LogCapture log;
-  EXPECT_FALSE(settings.SetFloat("f", std::numeric_limits<float>::quiet_NaN()));
-  EXPECT_TRUE(log.Contains("[Settings] cannot store \"f\""));
+  const tarnel::Result<void> stored =
+      settings.SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+  ASSERT_FALSE(stored);
+  EXPECT_EQ(stored.error().message, "cannot store \"f\": not a number");
   EXPECT_EQ(settings.GetFloat("f"), 1.0f);
 }
 
@@ -199,7 +200,7 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndKept) {
   }
 }
 
-TEST_F(SettingsTest, WriteRefusedWhileAnotherProcessHoldsTheFileIsLoggedAndHarmless) {
+TEST_F(SettingsTest, WriteRefusedWhileAnotherProcessHoldsTheFileSaysWhyAndIsHarmless) {
   SettingsStore settings(file());
   ASSERT_TRUE(settings.SetInt("k", 1));
 
@@ -207,9 +208,11 @@ TEST_F(SettingsTest, WriteRefusedWhileAnotherProcessHoldsTheFileIsLoggedAndHarml
   ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   {
-    LogCapture log;
-    EXPECT_FALSE(settings.SetInt("k", 2));
-    EXPECT_TRUE(log.Contains("[Settings] cannot store \"k\""));
+    const tarnel::Result<void> stored = settings.SetInt("k", 2);
+    ASSERT_FALSE(stored);
+    EXPECT_NE(stored.error().message.find("cannot store \"k\" in " + file().string()),
+              std::string::npos)
+        << stored.error().message;
   }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
+#include <tarnel/base/Log.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/services/SettingsStore.h>
 #include "tests/support/TempDir.h"
@@ -47,6 +49,15 @@ TEST_F(StoredSettingsTest, DefaultsForMissingKeysAndOtherTypes) {
   EXPECT_EQ(StoredSettings::GetFloat("Best", 2.0f), 2.0f);
   StoredSettings::SetInt("Best", 10);
   EXPECT_EQ(StoredSettings::GetString("Best", u"x"), u"x");
+}
+
+TEST_F(StoredSettingsTest, AWriteThatFailsIsLoggedAndTheOldValueStays) {
+  Engine engine(m_options);
+  StoredSettings::SetFloat("volume", 0.5f);
+  tarnel::LogCapture log;
+  StoredSettings::SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_TRUE(log.Contains("[Settings] cannot store \"volume\": not a number"));
+  EXPECT_EQ(StoredSettings::GetFloat("volume"), 0.5f);
 }
 
 }  // namespace
