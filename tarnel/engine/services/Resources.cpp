@@ -56,11 +56,6 @@ bool Inside(const fs::path& root, const fs::path& file) {
 
 }  // namespace
 
-struct Resources::Lookup {
-  std::optional<fs::path> file;
-  std::string error;
-};
-
 Resources::Resources(Engine& engine) : m_roots(RootsFor(engine.assetsFolder())) {}
 
 Resources::Resources(std::vector<std::filesystem::path> roots) : m_roots(std::move(roots)) {}
@@ -76,12 +71,13 @@ std::vector<std::filesystem::path> Resources::RootsFor(const std::filesystem::pa
   return roots;
 }
 
-Resources::Lookup Resources::Search(std::string_view path) const {
+Result<fs::path> Resources::Search(std::string_view path) const {
   auto segments = Segments(path);
   if (!segments)
-    return {std::nullopt, fmt::format("resource path \"{}\" is not a relative path of the form "
-                                      "folder/name inside the assets folder",
-                                      path)};
+    return Fail(
+        fmt::format("resource path \"{}\" is not a relative path of the form "
+                    "folder/name inside the assets folder",
+                    path));
   const std::string& name = segments->back();
   for (const fs::path& root : m_roots) {
     fs::path folder = root;
@@ -119,25 +115,26 @@ Resources::Lookup Resources::Search(std::string_view path) const {
                    folder.string(), names, matches.front().filename().string());
     }
     if (!Inside(root, matches.front()))
-      return {std::nullopt, fmt::format("resource \"{}\" resolves outside the assets folder {}",
-                                        path, root.string())};
-    return {matches.front(), {}};
+      return Fail(fmt::format("resource \"{}\" resolves outside the assets folder {}", path,
+                              root.string()));
+    return matches.front();
   }
 
   std::string searched;
   for (const fs::path& root : m_roots) searched += (searched.empty() ? "" : ", ") + root.string();
-  return {std::nullopt, fmt::format("no resource \"{}\" in {}", path, searched)};
+  return Fail(fmt::format("no resource \"{}\" in {}", path, searched));
 }
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view path) const {
-  return Search(path).file;
+  Result<fs::path> found = Search(path);
+  if (!found) return std::nullopt;
+  return std::move(*found);
 }
 
 Result<ResourceBytes> Resources::LoadBytes(std::string_view path) const {
-  Lookup lookup = Search(path);
-  if (!lookup.file) return Fail(std::move(lookup.error));
+  TARNEL_TRY(fs::path file, Search(path));
   ResourceBytes result;
-  result.file = *lookup.file;
+  result.file = std::move(file);
   std::ifstream in(result.file, std::ios::binary);
   if (!in) return Fail(fmt::format("cannot open {}", result.file.string()));
   std::error_code sizeError;

@@ -54,8 +54,7 @@ class Resources {
   static std::vector<std::filesystem::path> RootsFor(const std::filesystem::path& assetsFolder);
 
  private:
-  struct Lookup;
-  Lookup Search(std::string_view path) const;
+  Result<std::filesystem::path> Search(std::string_view path) const;
 
   std::vector<std::filesystem::path> m_roots;
 };
