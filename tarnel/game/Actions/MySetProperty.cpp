@@ -3,6 +3,8 @@
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_CLASS(MySetProperty, tarnel::fsm::Action);
 TARNEL_FIELDS(MySetProperty, targetProperty, everyFrame);
 
@@ -38,3 +40,5 @@ bool MySetProperty::DoSetActive() {
   object->SetActive(targetProperty.boolParameter.Get());
   return true;
 }
+
+}  // namespace tarnel::game

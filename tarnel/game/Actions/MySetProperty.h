@@ -3,6 +3,8 @@
 #include <tarnel/platform/fsm/Action.h>
 #include <tarnel/platform/fsm/PropertyDescriptor.h>
 
+namespace tarnel::game {
+
 // Sets a named property of the target object from a machine variable, once on entering its
 // state or, with `everyFrame`, in every frame until the state is left. The property "active"
 // of a scene object switches the object on or off instead, so machines show and hide objects
@@ -24,3 +26,5 @@ class MySetProperty : public tarnel::fsm::Action {
   void SetValue(tarnel::fsm::PropertyDescriptor& property);
   bool DoSetActive();
 };
+
+}  // namespace tarnel::game

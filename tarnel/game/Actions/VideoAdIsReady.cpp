@@ -4,6 +4,8 @@
 #include <tarnel/game/PluginsExt/AdsController.h>
 #include <tarnel/platform/fsm/Binder.h>
 
+namespace tarnel::game {
+
 TARNEL_CLASS(VideoAdIsReady, tarnel::fsm::Action);
 TARNEL_FIELDS(VideoAdIsReady, zoneId, isReady, isReadyEvent, isNotReadyEvent, everyFrame);
 
@@ -35,3 +37,5 @@ void VideoAdIsReady::Check() {
   isReady.Set(ready);
   SendEvent(ready ? isReadyEvent : isNotReadyEvent);
 }
+
+}  // namespace tarnel::game

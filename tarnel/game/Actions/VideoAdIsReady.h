@@ -5,6 +5,8 @@
 #include <tarnel/platform/fsm/Action.h>
 #include <tarnel/platform/fsm/Param.h>
 
+namespace tarnel::game {
+
 // Tells a state machine whether a reward video is loaded: stores the answer in `isReady` and
 // sends `isReadyEvent` or `isNotReadyEvent`. Checks once on entry and finishes, or with
 // `everyFrame` (the default) checks again every frame while its state is active.
@@ -26,3 +28,5 @@ class VideoAdIsReady : public tarnel::fsm::Action {
  private:
   void Check();
 };
+
+}  // namespace tarnel::game

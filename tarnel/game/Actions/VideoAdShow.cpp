@@ -4,6 +4,8 @@
 #include <tarnel/game/PluginsExt/AdsController.h>
 #include <tarnel/platform/fsm/Binder.h>
 
+namespace tarnel::game {
+
 TARNEL_CLASS(VideoAdShow, tarnel::fsm::Action);
 TARNEL_FIELDS(VideoAdShow, zoneId, gamerSid, isReady, isNotReadyEvent, successEvent, skippedEvent,
               failedEvent);
@@ -54,3 +56,5 @@ void VideoAdShow::OnResult(bool rewarded) {
   bShowing = false;
   SendEvent(rewarded ? successEvent : skippedEvent);
 }
+
+}  // namespace tarnel::game

@@ -6,6 +6,8 @@
 #include <tarnel/platform/fsm/Action.h>
 #include <tarnel/platform/fsm/Param.h>
 
+namespace tarnel::game {
+
 // Shows a reward video from a state machine. On entry, when no video is ready and
 // `isNotReadyEvent` is set, it sends that and finishes; otherwise it waits, and in the first
 // frame a video is ready it shows it. When the video closes it sends `successEvent` (the
@@ -36,3 +38,5 @@ class VideoAdShow : public tarnel::fsm::Action {
   // The video may close after this action is gone: its listener holds only this token.
   std::shared_ptr<VideoAdShow*> m_self = std::make_shared<VideoAdShow*>(this);
 };
+
+}  // namespace tarnel::game

@@ -10,6 +10,8 @@
 #include <tarnel/game/Common/UiElement.h>
 #include <tarnel/game/PluginsExt/StoreView.h>
 
+namespace tarnel::game {
+
 TARNEL_ENUM(AbstractMenu2D::EAncher, BottomLeft, BottomRight, TopLeft, TopRight, Center);
 TARNEL_COMPONENT(AbstractMenu2D, tarnel::Component);
 TARNEL_FIELDS(AbstractMenu2D, menuState);
@@ -121,3 +123,5 @@ tarnel::Rect AbstractMenu2D::CalScreenArea(const tarnel::RectTransform& btn, EAn
   if (ancher == EAncher::TopLeft && includeEdge) return {0, y, x + w, H - y};
   return {x, y, w, h};
 }
+
+}  // namespace tarnel::game

@@ -11,6 +11,8 @@ namespace tarnel {
 class RectTransform;
 }
 
+namespace tarnel::game {
+
 class UiElement;
 
 // Base of a menu controller: a menu state number, the screen transitions and the click
@@ -63,3 +65,5 @@ class AbstractMenu2D : public tarnel::Component {
   float clickableTimer = 0;
   bool clickable = false;
 };
+
+}  // namespace tarnel::game

@@ -9,6 +9,8 @@
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/Text.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(Button2D, tarnel::Component);
 TARNEL_FIELDS(Button2D, normalSpr, normalAlpha, pressedSpr, pressedAlpha, uiImage, uiText,
               uiTextGlow, uiRect, disableSwitchColors, vector, scaleFactor, locked);
@@ -161,3 +163,5 @@ void Button2D::OnFrame() {
   uiRect->localScale = Vector3(s.x + (maxScale.x - s.x) * kScalePerFrame,
                                s.y + (maxScale.y - s.y) * kScalePerFrame, 1);
 }
+
+}  // namespace tarnel::game

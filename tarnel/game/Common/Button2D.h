@@ -14,6 +14,8 @@ class Text;
 struct Sprite;
 }  // namespace tarnel
 
+namespace tarnel::game {
+
 // The look and motion of a menu button's label (its text, or its image when it has no text):
 // it slides in and out with its screen (0.25 s of real time), otherwise drifts a tenth of the
 // remaining way towards its target every frame, can be nudged along its marker (`Push`), and
@@ -81,3 +83,5 @@ class Button2D : public tarnel::Component {
   tarnel::Vector3 startPosition;
   bool m_warnedNoMarker = false;
 };
+
+}  // namespace tarnel::game

@@ -4,6 +4,8 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/ui/DebugDraw.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(Button2DVector, tarnel::Component);
 
 void Button2DVector::OnFrame() {
@@ -13,3 +15,5 @@ void Button2DVector::OnFrame() {
   if (!debug.enabled()) return;
   debug.DrawLine(transform()->position(), parent->position(), tarnel::Color{0, 1, 0, 1});
 }
+
+}  // namespace tarnel::game

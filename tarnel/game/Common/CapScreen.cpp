@@ -15,6 +15,8 @@
 #include <tarnel/engine/ui/RenderService.h>
 #include <tarnel/platform/input/InputService.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(CapScreen, tarnel::Component);
 TARNEL_FIELDS(CapScreen, hudVisible, shouldFocus);
 
@@ -98,3 +100,5 @@ tarnel::Routine CapScreen::doCapture() {
     WriteFileReplacing(path, png);
   isCapturing = false;
 }
+
+}  // namespace tarnel::game

@@ -15,6 +15,8 @@ namespace tarnel {
 class Framebuffer;
 }
 
+namespace tarnel::game {
+
 // Saves a screenshot of the whole screen when the C key goes down: a PNG of the screen's size,
 // RGB without alpha, named "screencapture_<yyyy-MM-dd HH-mm-ss-ffff>.png" (local time) in the
 // engine's data folder. The picture is taken at the end of the frame of the press, after
@@ -53,3 +55,5 @@ class CapScreen : public tarnel::Component {
   bool isCapturing = false;
   float lastPressTime = 0;
 };
+
+}  // namespace tarnel::game

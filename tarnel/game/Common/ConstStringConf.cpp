@@ -1,5 +1,7 @@
 #include <tarnel/game/Common/ConstStringConf.h>
 
+namespace tarnel::game {
+
 std::unique_ptr<ConstStringConf> ConstStringConf::_Instance;
 
 // Scrambled with the development key of config/tarnel.json; not a secret, only a sample.
@@ -10,3 +12,5 @@ ConstStringConf& ConstStringConf::Instance() {
   if (!_Instance) _Instance.reset(new ConstStringConf());
   return *_Instance;
 }
+
+}  // namespace tarnel::game

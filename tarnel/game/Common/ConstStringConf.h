@@ -4,6 +4,8 @@
 
 #include <tarnel/game/PluginsExt/EncryptBytes.h>
 
+namespace tarnel::game {
+
 // Scrambled constants of the localisation layer, made on first use. `sample` is kept for
 // scene data and tools; the game itself reads none of them.
 class ConstStringConf {
@@ -16,3 +18,5 @@ class ConstStringConf {
   ConstStringConf();
   static std::unique_ptr<ConstStringConf> _Instance;
 };
+
+}  // namespace tarnel::game

@@ -1,5 +1,7 @@
 #include <tarnel/game/Common/CumulativeCounter.h>
 
+namespace tarnel::game {
+
 void CumulativeCounter::Increase() {
   // The increment wraps like the engine's integers instead of overflowing.
   const auto next = static_cast<int32_t>(static_cast<uint32_t>(m_Counter) + 1u);
@@ -11,3 +13,5 @@ void CumulativeCounter::Increase() {
     m_Counter = next % MAX_VALUE;
   }
 }
+
+}  // namespace tarnel::game

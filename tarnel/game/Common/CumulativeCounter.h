@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tarnel::game {
+
 // A wrapping counter: Increase advances it modulo MAX_VALUE (the remainder keeps the sign of
 // the count). A maximum of 0 counts up without wrapping (wrapping around the integer range
 // like the engine's integers), and -1 always gives 0. It is ready when the count is 0.
@@ -18,3 +20,5 @@ class CumulativeCounter {
   int32_t MAX_VALUE;
   int32_t m_Counter;
 };
+
+}  // namespace tarnel::game

@@ -5,6 +5,8 @@
 #include <tarnel/base/Log.h>
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_CLASS(Elements);
 TARNEL_FIELDS(Elements, element);
 TARNEL_OPERATIONS(Elements, Show);
@@ -28,3 +30,5 @@ void Elements::Show(bool state) {
   }
   isShowed = state;
 }
+
+}  // namespace tarnel::game

@@ -5,6 +5,8 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/game/Common/Sys.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(LoadIndicator, tarnel::Component);
 TARNEL_FIELDS(LoadIndicator, angle, speed);
 
@@ -12,3 +14,5 @@ void LoadIndicator::OnFrame() {
   const float t = tarnel::Time::time();
   transform()->localRotation = Sys::StepAngle(t * -angle * speed, -angle);
 }
+
+}  // namespace tarnel::game

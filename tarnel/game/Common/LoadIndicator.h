@@ -2,6 +2,8 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // A spinner that turns clockwise in whole steps of `angle` degrees, `speed` steps per second
 // of game time (so it stops while the game is paused), whole turns taken off.
 class LoadIndicator : public tarnel::Component {
@@ -12,3 +14,5 @@ class LoadIndicator : public tarnel::Component {
  protected:
   void OnFrame() override;
 };
+
+}  // namespace tarnel::game

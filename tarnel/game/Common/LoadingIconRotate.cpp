@@ -4,6 +4,8 @@
 #include <tarnel/engine/ui/Image.h>
 #include <tarnel/game/Common/TopScore.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(LoadingIconRotate, tarnel::Component);
 
 void LoadingIconRotate::OnStart() {
@@ -13,3 +15,5 @@ void LoadingIconRotate::OnStart() {
 void LoadingIconRotate::OnFrame() {
   if (image) image->SetEnabled(!TopScore::ScoresLoaded);
 }
+
+}  // namespace tarnel::game

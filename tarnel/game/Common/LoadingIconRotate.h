@@ -7,6 +7,8 @@ namespace tarnel {
 class Image;
 }
 
+namespace tarnel::game {
+
 // Shows the image on its own object exactly while TopScore::ScoresLoaded is false, checked
 // every frame. Without an image it does nothing.
 class LoadingIconRotate : public tarnel::Component {
@@ -17,3 +19,5 @@ class LoadingIconRotate : public tarnel::Component {
  private:
   tarnel::Ref<tarnel::Image> image;
 };
+
+}  // namespace tarnel::game

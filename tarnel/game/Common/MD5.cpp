@@ -4,6 +4,8 @@
 #include <tarnel/base/Utf.h>
 #include <tarnel/game/Common/BuildSettings.h>
 
+namespace tarnel::game {
+
 namespace {
 
 std::u16string Hex(const tarnel::Md5Digest& digest) {
@@ -72,3 +74,5 @@ std::optional<std::u16string> MD5::MD5Encode(const std::optional<std::u16string>
   input += tarnel::ToUtf16(BuildSettings::Current().checksumPhrase);
   return MD5Sum(input);
 }
+
+}  // namespace tarnel::game

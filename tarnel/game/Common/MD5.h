@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarnel::game {
+
 // The game's MD5 text operations, on the engine's digest (engine/services/Md5.h). "MD5 hex" is
 // the 32-character lower-case hexadecimal form of the digest of a text's UTF-8 bytes; it is what
 // the tamper hashes and the score signature are made of.
@@ -19,3 +21,5 @@ class MD5 {
   // Null for a null text; else MD5 hex of text + Reverse(text) + the checksum phrase.
   static std::optional<std::u16string> MD5Encode(const std::optional<std::u16string>& text);
 };
+
+}  // namespace tarnel::game

@@ -25,6 +25,8 @@
 #include <tarnel/game/Scr_Keyboard/Keyboard.h>
 #include <tarnel/game/Scr_Scores/LeaderBoard.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(Menu2D, tarnel::Component);
 TARNEL_FIELDS(Menu2D, m_Score, m_Quit, m_MoreGame, m_RateGame, nameConfirmPanel, leaderboard,
               keyboard, uploadWindow, btnSend, menuState, leaderboardState);
@@ -303,3 +305,5 @@ void Menu2D::LeaderboardInfo(std::u16string_view text, int32_t type) {
   info->color = type == 1 ? kErrorColor : kNormalColor;
   info->text = text;
 }
+
+}  // namespace tarnel::game

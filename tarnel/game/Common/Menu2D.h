@@ -12,6 +12,8 @@
 #include <tarnel/engine/ui/Button.h>
 #include <tarnel/game/Scr_Scores/UploadWindow.h>
 
+namespace tarnel::game {
+
 class Keyboard;
 class UiElement;
 
@@ -169,3 +171,5 @@ class Menu2D : public tarnel::Component {
 
   tarnel::RoutineHandle m_scaleRoutine;
 };
+
+}  // namespace tarnel::game

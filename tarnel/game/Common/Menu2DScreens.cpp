@@ -18,6 +18,8 @@
 #include <tarnel/game/PluginsExt/StoreView.h>
 #include <tarnel/game/Scr_Keyboard/Keyboard.h>
 
+namespace tarnel::game {
+
 namespace {
 
 constexpr const char* kModule = "Menu";
@@ -214,3 +216,5 @@ std::u16string Menu2D::GetDesc(std::u16string_view title) const {
   desc += u"'. Can you beat me?";
   return desc;
 }
+
+}  // namespace tarnel::game

@@ -8,6 +8,8 @@
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 
+namespace tarnel::game {
+
 namespace {
 
 std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator) {
@@ -105,3 +107,5 @@ std::u16string ScoreRanking::FormatNum(std::u16string_view text) {
   }
   return grouped;
 }
+
+}  // namespace tarnel::game

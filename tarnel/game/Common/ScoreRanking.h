@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarnel::game {
+
 // The ranking list of the score board as the rows show it.
 //
 // A ranking answer's data is "true01" followed by one line per rank, rank 1 first, each
@@ -31,3 +33,5 @@ class ScoreRanking {
   // they are.
   static std::u16string FormatNum(std::u16string_view text);
 };
+
+}  // namespace tarnel::game

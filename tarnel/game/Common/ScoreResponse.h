@@ -5,6 +5,8 @@
 
 #include <tarnel/engine/services/Json.h>
 
+namespace tarnel::game {
+
 // The JSON answer of the score board requests. A "code" other than 0 is a refusal; an answer
 // without a "code" keeps -1, so that an answer that does not say it succeeded never counts as
 // a success.
@@ -13,3 +15,5 @@ struct ScoreResponse {
   std::u16string data;
 };
 TARNEL_JSON_FIELDS(ScoreResponse, code, data)
+
+}  // namespace tarnel::game

@@ -10,6 +10,8 @@
 #include <tarnel/game/Native/PluginScript.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 
+namespace tarnel::game {
+
 std::u16string ScorePostSignature(std::u16string_view playerName, int32_t score,
                                   std::u16string_view version, std::u16string_view device) {
   std::string message = tarnel::ToUtf8(playerName);
@@ -50,3 +52,5 @@ std::u16string VelGlobals::GetScoreRankUrl(std::u16string_view title, std::u16st
   url += period;
   return url;
 }
+
+}  // namespace tarnel::game

@@ -2,6 +2,8 @@
 
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(ShareScreenShot, tarnel::Component);
 TARNEL_FIELDS(ShareScreenShot, mensaje);
 TARNEL_OPERATIONS(ShareScreenShot, ButtonShare);
@@ -9,3 +11,5 @@ TARNEL_OPERATIONS(ShareScreenShot, ButtonShare);
 tarnel::Routine ShareScreenShot::ShareScreenshot() {
   co_return;
 }
+
+}  // namespace tarnel::game

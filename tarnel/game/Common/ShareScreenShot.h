@@ -6,6 +6,8 @@
 #include <tarnel/engine/core/Component.h>
 #include <tarnel/engine/core/Routine.h>
 
+namespace tarnel::game {
+
 // The share-a-screenshot control. Sharing a picture is not offered on this platform: both
 // operations do nothing and the fields are kept only for scene data.
 class ShareScreenShot : public tarnel::Component {
@@ -19,3 +21,5 @@ class ShareScreenShot : public tarnel::Component {
  private:
   [[maybe_unused]] bool isProcessing = false;
 };
+
+}  // namespace tarnel::game

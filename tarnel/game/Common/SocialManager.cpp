@@ -2,5 +2,9 @@
 
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(SocialManager, tarnel::Component);
 TARNEL_OPERATIONS(SocialManager, SubmitScore, ShowLeaderBoard, OpenAppStore);
+
+}  // namespace tarnel::game

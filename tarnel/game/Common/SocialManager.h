@@ -4,6 +4,8 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // The place of the platform's game service (scores, leaderboard, store page). There is no such
 // service on the platforms this game ships to, so every operation does nothing.
 class SocialManager : public tarnel::Component {
@@ -20,3 +22,5 @@ class SocialManager : public tarnel::Component {
   [[maybe_unused]] bool isGooglePlayConnected = false;
   [[maybe_unused]] bool isTryConnect = false;
 };
+
+}  // namespace tarnel::game

@@ -11,6 +11,8 @@
 #include <tarnel/game/Common/MD5.h>
 #include <tarnel/game/Common/VelGlobals.h>
 
+namespace tarnel::game {
+
 using tarnel::StoredSettings;
 
 namespace {
@@ -165,3 +167,5 @@ float Sys::StepAngle(float angle, float step) {
   stepped -= std::floor(magnitude / 360.0f) * 360.0f;
   return angle < 0 ? -stepped : stepped;
 }
+
+}  // namespace tarnel::game

@@ -8,6 +8,8 @@
 #include <tarnel/engine/core/Math.h>
 #include <tarnel/engine/core/Routine.h>
 
+namespace tarnel::game {
+
 // Loading and saving of the player record, and small numeric and text helpers of the game.
 // The record lives in VelGlobals' class-wide fields and in the stored settings; each value a
 // player could raise by editing the settings is stored with a tamper hash (MD5 hex of the value
@@ -68,3 +70,5 @@ class Sys {
   static std::u16string BestScoreHash(int32_t score);
   static std::u16string SendScoreHash(int32_t score);
 };
+
+}  // namespace tarnel::game

@@ -8,6 +8,8 @@
 #include <tarnel/game/Common/Sys.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 
+namespace tarnel::game {
+
 namespace {
 
 constexpr std::u16string_view kFacebookFeed = u"http://www.facebook.com/dialog/feed";
@@ -91,3 +93,5 @@ void Sys::ShareVk(std::u16string_view url, std::u16string_view title,
 tarnel::Routine Sys::ShareTwitter() {
   co_await tarnel::NextFrame();
 }
+
+}  // namespace tarnel::game

@@ -8,6 +8,8 @@
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/Text.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(UiElement, tarnel::Component);
 TARNEL_FIELDS(UiElement, uiImage, uiText, vector);
 TARNEL_OPERATIONS(UiElement, Init, Show, Hide, DisableDelayUI);
@@ -121,3 +123,5 @@ void UiElement::DisableDelayUI(float delay) {
 tarnel::Routine UiElement::FreezeInput(float delay) {
   return DeactivateAfter(delay, true);
 }
+
+}  // namespace tarnel::game

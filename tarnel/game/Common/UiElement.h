@@ -11,6 +11,8 @@ class RectTransform;
 class Text;
 }  // namespace tarnel
 
+namespace tarnel::game {
+
 // The animated panel or label of a menu screen: it slides in from 200 units out along the
 // direction of its marker (`vector`) and slides back out, fades the canvas group on its object
 // and switches its object off after a delay. Every timing is real time since start-up, so
@@ -66,3 +68,5 @@ class UiElement : public tarnel::Component {
   float startTimeHide = 0;
   tarnel::Vector3 targetPos;
 };
+
+}  // namespace tarnel::game

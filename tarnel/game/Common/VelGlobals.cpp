@@ -6,6 +6,8 @@
 #include <tarnel/game/Common/Sys.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(VelGlobals, tarnel::Component);
 
 void VelGlobals::Init() {
@@ -41,3 +43,5 @@ std::u16string VelGlobals::Base64ToString(std::u16string_view text) {
 std::u16string VelGlobals::StringToBase64(std::u16string_view text) {
   return Globals::StringToBase64(text);
 }
+
+}  // namespace tarnel::game

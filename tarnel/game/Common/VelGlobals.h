@@ -9,6 +9,8 @@
 #include <tarnel/engine/core/Component.h>
 #include <tarnel/engine/core/Object.h>
 
+namespace tarnel::game {
+
 class Menu2D;
 
 // The global player record, shared by every menu through class-wide fields. The component sits
@@ -56,3 +58,5 @@ class VelGlobals : public tarnel::Component {
  private:
   static inline bool s_initialised = false;
 };
+
+}  // namespace tarnel::game

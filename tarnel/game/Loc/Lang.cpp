@@ -9,6 +9,8 @@
 #include <tarnel/game/Loc/Export/CompositeFormat.h>
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(Lang, tarnel::Component);
 TARNEL_FIELDS(Lang, locID);
 
@@ -69,3 +71,5 @@ void Lang::OnCreate() {
   }
   if (auto text = ShownText(locID)) label->text = *text;
 }
+
+}  // namespace tarnel::game

@@ -5,6 +5,8 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // Shows the localised text of `locID` in the Text on its own scene object, once, at creation.
 // The text goes through the table's formatting with no arguments, so "{{" shows as "{" and a
 // text with a placeholder is a format error: that is logged and the label keeps the text its
@@ -40,3 +42,5 @@ class Lang : public tarnel::Component {
   static void LoadStatusTexts();
   static inline bool s_statusTextsLoaded = false;
 };
+
+}  // namespace tarnel::game

@@ -2,5 +2,9 @@
 
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(LangGuiText, tarnel::Component);
 TARNEL_FIELDS(LangGuiText, locID);
+
+}  // namespace tarnel::game

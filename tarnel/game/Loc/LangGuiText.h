@@ -4,9 +4,13 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // Marks a text of the scene with the id of its localised text. It has no behaviour: scene
 // tools and other components read `locID`.
 class LangGuiText : public tarnel::Component {
  public:
   std::u16string locID;
 };
+
+}  // namespace tarnel::game

@@ -5,6 +5,8 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/game/Loc/Lang.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(LangTextMesh, tarnel::Component);
 TARNEL_FIELDS(LangTextMesh, locID, textMesh);
 
@@ -16,3 +18,5 @@ void LangTextMesh::OnCreate() {
   }
   if (auto text = Lang::ShownText(locID)) textMesh->text = *text;
 }
+
+}  // namespace tarnel::game

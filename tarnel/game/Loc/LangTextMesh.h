@@ -6,6 +6,8 @@
 #include <tarnel/engine/core/Object.h>
 #include <tarnel/engine/ui/TextMesh.h>
 
+namespace tarnel::game {
+
 // Shows the localised text of `locID` in `textMesh`, once, at creation, the way Lang does for
 // a UI text (see Lang::ShownText): no table or a format error keeps the mesh's text.
 class LangTextMesh : public tarnel::Component {
@@ -16,3 +18,5 @@ class LangTextMesh : public tarnel::Component {
  protected:
   void OnCreate() override;
 };
+
+}  // namespace tarnel::game

@@ -4,6 +4,8 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(MaterialLoc, tarnel::Component);
 TARNEL_FIELDS(MaterialLoc, m_MeshRenderer, mat_en, mat_cn);
 
@@ -15,3 +17,5 @@ void MaterialLoc::OnCreate() {
   }
   m_MeshRenderer->material = GTXTStorageLoc::IsChinese() ? mat_cn : mat_en;
 }
+
+}  // namespace tarnel::game

@@ -7,6 +7,8 @@
 #include <tarnel/engine/ui/Material.h>
 #include <tarnel/engine/ui/MeshRenderer.h>
 
+namespace tarnel::game {
+
 // Gives `m_MeshRenderer` the material for the chosen language at creation: `mat_cn` (a font
 // with Chinese glyphs) for simplified or unspecified Chinese, `mat_en` for every other
 // language, traditional Chinese included. Nothing happens, with a log line, without a renderer.
@@ -19,3 +21,5 @@ class MaterialLoc : public tarnel::Component {
  protected:
   void OnCreate() override;
 };
+
+}  // namespace tarnel::game

@@ -7,6 +7,8 @@
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/game/Native/DialogManager.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(AndroidDialogBase, tarnel::Component);
 TARNEL_FIELDS(AndroidDialogBase, title, message, titleText, messageText);
 TARNEL_COMPONENT(AndroidMessage, AndroidDialogBase);
@@ -111,3 +113,5 @@ AndroidRateUsPopUp* AndroidRateUsPopUp::Create(std::u16string_view title,
   dialog->Wire(dialog->noButton, AndroidDialogResult::DECLINED);
   return dialog;
 }
+
+}  // namespace tarnel::game

@@ -13,6 +13,8 @@ class Button;
 class Text;
 }  // namespace tarnel
 
+namespace tarnel::game {
+
 // The in-scene dialogs that stand in for the device's native ones. Each lives, inactive, under
 // the DialogManager; its class-wide Create stores the texts, shows it, rewires its buttons and
 // returns it, so the caller can listen to ActionComplete. A button hides the dialog, then reports
@@ -78,3 +80,5 @@ class AndroidRateUsPopUp : public AndroidDialogBase {
                                     std::u16string_view later = u"Later",
                                     std::u16string_view no = u"No, thanks");
 };
+
+}  // namespace tarnel::game

@@ -6,6 +6,8 @@
 #include <tarnel/game/Native/AndroidDialogs.h>
 #include <tarnel/game/PluginsExt/StoreView.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(DialogManager, tarnel::Component);
 TARNEL_FIELDS(DialogManager, androidMessage, androidDialog, androidRateUsPopUp);
 TARNEL_OPERATIONS(DialogManager, RateGame);
@@ -20,3 +22,5 @@ void DialogManager::OnStart() {
 void DialogManager::RateGame() {
   StoreView::RateGame();
 }
+
+}  // namespace tarnel::game

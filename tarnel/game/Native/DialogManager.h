@@ -3,6 +3,8 @@
 #include <tarnel/engine/core/Component.h>
 #include <tarnel/engine/core/Object.h>
 
+namespace tarnel::game {
+
 class AndroidMessage;
 class AndroidDialog;
 class AndroidRateUsPopUp;
@@ -23,3 +25,5 @@ class DialogManager : public tarnel::Component {
  protected:
   void OnStart() override;
 };
+
+}  // namespace tarnel::game

@@ -3,6 +3,8 @@
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/services/Device.h>
 
+namespace tarnel::game {
+
 const std::u16string& PluginScript::GetUUID() {
   if (!uuid) {
     const std::u16string& id =
@@ -11,3 +13,5 @@ const std::u16string& PluginScript::GetUUID() {
   }
   return *uuid;
 }
+
+}  // namespace tarnel::game

@@ -5,6 +5,8 @@
 
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 
+namespace tarnel::game {
+
 // The device facts the game asks the platform for.
 class PluginScript {
  public:
@@ -19,3 +21,5 @@ class PluginScript {
   // every language without a table is en.
   static GTXTStorageLoc::ELanguage GetLanguage();
 };
+
+}  // namespace tarnel::game

@@ -2,6 +2,8 @@
 #include <tarnel/engine/services/DeviceLanguage.h>
 #include <tarnel/game/Native/PluginScript.h>
 
+namespace tarnel::game {
+
 // Every system language without a table of its own reads English. Chinese without a script
 // reads simplified, the written form of most of its readers; traditional has its own table.
 GTXTStorageLoc::ELanguage PluginScript::GetLanguage() {
@@ -36,3 +38,5 @@ GTXTStorageLoc::ELanguage PluginScript::GetLanguage() {
       return ELanguage::en;
   }
 }
+
+}  // namespace tarnel::game

@@ -4,6 +4,8 @@
 
 #include <tarnel/game/Common/BuildSettings.h>
 
+namespace tarnel::game {
+
 namespace {
 
 EncryptBytes Scrambled(const BuildSettings& settings, const std::string& field) {
@@ -26,3 +28,5 @@ AdConf& AdConf::Instance() {
   if (!_Instance) _Instance.reset(new AdConf());
   return *_Instance;
 }
+
+}  // namespace tarnel::game

@@ -4,6 +4,8 @@
 
 #include <tarnel/game/PluginsExt/EncryptBytes.h>
 
+namespace tarnel::game {
+
 // The ad identifiers of the build, kept scrambled until asked for (RawValue). One instance,
 // made on first access from the build settings' adIds (loaded at start-up). Nothing in the game
 // reads them: the ads mediation layer takes its identifiers from its own settings.
@@ -21,3 +23,5 @@ class AdConf {
   AdConf();
   static inline std::unique_ptr<AdConf> _Instance;
 };
+
+}  // namespace tarnel::game

@@ -5,6 +5,8 @@
 
 #include <tarnel/engine/services/Json.h>
 
+namespace tarnel::game {
+
 // The payload of the online ad configuration. A member the answer lacks keeps the default here.
 struct AdConfigMsg {
   int32_t showAdBar = 0;         // banner percentage
@@ -17,3 +19,5 @@ struct AdConfigMsg {
 };
 TARNEL_JSON_FIELDS(AdConfigMsg, showAdBar, showInterstitial, noAdCount, opAdMode, showVideo, devId,
                    reserved)
+
+}  // namespace tarnel::game

@@ -8,6 +8,8 @@
 #include <tarnel/game/PluginsExt/AdConfig.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 
+namespace tarnel::game {
+
 namespace {
 
 constexpr const char* kModule = "AdsController";
@@ -100,3 +102,5 @@ tarnel::Routine AdsController::GetOnlineConfig() {
   if (!applied) ApplyStoredConfig();
   s_bRequireFinsihed = true;
 }
+
+}  // namespace tarnel::game

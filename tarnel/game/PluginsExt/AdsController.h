@@ -12,6 +12,8 @@
 #include <tarnel/platform/ads/AdPlacement.h>
 #include <tarnel/platform/ads/ConsentStatus.h>
 
+namespace tarnel::game {
+
 // The ad controller: the one scene-surviving component through which the game asks for
 // advertising. It starts the ads mediation package, raises onInitAd for the start-up scene,
 // requests the online configuration and answers requests for banners, interstitials, rewarded
@@ -150,3 +152,5 @@ class AdsController : public tarnel::Component {
   InterstitialListener m_InterstitialClosed;
   RewardListener m_RewardedInterstitialClosed;
 };
+
+}  // namespace tarnel::game

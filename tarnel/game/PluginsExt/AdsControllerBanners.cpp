@@ -5,6 +5,8 @@
 #include <tarnel/platform/ads/AdLog.h>
 #include <tarnel/platform/ads/AdsMediation.h>
 
+namespace tarnel::game {
+
 namespace {
 
 tarnel::AdsMediation* Package() {
@@ -72,3 +74,5 @@ bool AdsController::privacyButton_interactable() {
   tarnel::AdsMediation* package = Package();
   return Live() && package && package->IsPrivacyOptionsFormAvailable();
 }
+
+}  // namespace tarnel::game

@@ -9,6 +9,8 @@
 #include <tarnel/platform/ads/AdLog.h>
 #include <tarnel/platform/ads/AdsMediation.h>
 
+namespace tarnel::game {
+
 namespace {
 constexpr const char* kModule = "AdsController";
 }
@@ -100,3 +102,5 @@ void AdsController::ShowQueued() {
       log.Write("rewardVideo not shown: none loaded");
   }
 }
+
+}  // namespace tarnel::game

@@ -8,6 +8,8 @@
 #include <tarnel/platform/ads/AdRandom.h>
 #include <tarnel/platform/ads/AdsMediation.h>
 
+namespace tarnel::game {
+
 namespace {
 
 tarnel::AdLog& AdLog() {
@@ -145,3 +147,5 @@ void AdsController::ShowInterstitialOrVideo(RewardListener listener, float delay
     if (closed) closed(true);
   });
 }
+
+}  // namespace tarnel::game

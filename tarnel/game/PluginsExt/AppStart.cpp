@@ -3,8 +3,12 @@
 #include <tarnel/engine/core/Time.h>
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(AppStart, tarnel::Component);
 
 void AppStart::OnCreate() {
   if (sLaunchTime < 0) sLaunchTime = tarnel::Time::realTimeSinceStartUp();
 }
+
+}  // namespace tarnel::game

@@ -2,6 +2,8 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // Records when the process first created an AppStart: the real time since start-up of that
 // moment, kept for the life of the process (the ad rules read it).
 class AppStart : public tarnel::Component {
@@ -11,3 +13,5 @@ class AppStart : public tarnel::Component {
  protected:
   void OnCreate() override;
 };
+
+}  // namespace tarnel::game

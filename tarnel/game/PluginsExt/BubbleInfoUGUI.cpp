@@ -10,6 +10,8 @@
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/platform/tween/Tween.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(BubbleInfoUGUI, tarnel::Component);
 TARNEL_FIELDS(BubbleInfoUGUI, m_Text, m_TextAndIcons);
 TARNEL_OPERATIONS(BubbleInfoUGUI, ShowText);
@@ -100,3 +102,5 @@ void BubbleInfoUGUI::ShowTextAndIcon(std::span<const int32_t> coins) {
     return;
   }
 }
+
+}  // namespace tarnel::game

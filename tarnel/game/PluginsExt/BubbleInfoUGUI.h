@@ -15,6 +15,8 @@ namespace tarnel {
 class Text;
 }
 
+namespace tarnel::game {
+
 // The floating notice of the whole application: a text, or a coin icon with "+n", shows at
 // its rest point, rises 80 units (easeInCubic, 2 s of real time) while it fades out, and is
 // switched off 2.2 s (text) or 2.05 s (icon) of real time after the call.
@@ -55,3 +57,5 @@ class BubbleInfoUGUI : public tarnel::Component {
 
   static inline bool bInit = false;
 };
+
+}  // namespace tarnel::game

@@ -4,6 +4,8 @@
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(DontDestory, tarnel::Component);
 
 void DontDestory::OnCreate() {
@@ -11,3 +13,5 @@ void DontDestory::OnCreate() {
   while (root->parent() != nullptr) root = root->parent();
   sceneObject()->engine().MakePersistent(root);
 }
+
+}  // namespace tarnel::game

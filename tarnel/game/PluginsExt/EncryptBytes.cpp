@@ -2,6 +2,8 @@
 
 #include <tarnel/game/Common/BuildSettings.h>
 
+namespace tarnel::game {
+
 const std::u16string& EncryptBytes::RawValue() {
   if (!mRawVal || mRawVal->empty()) mRawVal = mEncryptVal ? Decode(*mEncryptVal) : std::u16string();
   return *mRawVal;
@@ -14,3 +16,5 @@ std::u16string EncryptBytes::Decode(std::span<const uint8_t> bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<char16_t>(bytes[i] ^ key);
   return text;
 }
+
+}  // namespace tarnel::game

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tarnel::game {
+
 // A compiled-in text kept as scrambled bytes, decoded on first use. Each byte XOR the build's
 // one-byte key (BuildSettings adDecodeKey) is one 16-bit code unit of the text.
 //
@@ -25,3 +27,5 @@ class EncryptBytes {
   std::optional<std::vector<uint8_t>> mEncryptVal;
   std::optional<std::u16string> mRawVal;
 };
+
+}  // namespace tarnel::game

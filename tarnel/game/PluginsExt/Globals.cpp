@@ -11,6 +11,8 @@
 #include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/Sys.h>
 
+namespace tarnel::game {
+
 namespace {
 
 std::u16string Trimmed(std::u16string_view text) {
@@ -92,3 +94,5 @@ bool Globals::isiPhone8() {
 bool Globals::isiPhone5() {
   return ScreenAspect() < 0.5635f;
 }
+
+}  // namespace tarnel::game

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+namespace tarnel::game {
+
 // The configuration of the build as the game uses it: version, title, store and service
 // identifiers, the store page and the score and ad server's base address, plus the folder for
 // the game's own files and a few screen-shape questions.
@@ -65,3 +67,5 @@ class Globals {
  private:
   static inline bool s_initialised = false;
 };
+
+}  // namespace tarnel::game

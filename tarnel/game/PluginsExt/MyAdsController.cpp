@@ -3,6 +3,8 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/game/PluginsExt/AdsController.h>
 
+namespace tarnel::game {
+
 TARNEL_ENUM(FullAdsType, Admob, Chartboost);
 TARNEL_COMPONENT(MyAdsController, tarnel::Component);
 TARNEL_FIELDS(MyAdsController, banner, IsInterstisialsAdReady, fullAdsType, timeb4ShowFullAds,
@@ -23,3 +25,5 @@ void MyAdsController::HideAds() {
 void MyAdsController::ShowInterstitialAd() {
   AdsController::s_ShowInterstitial(0.01f, {});
 }
+
+}  // namespace tarnel::game

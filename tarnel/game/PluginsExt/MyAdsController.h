@@ -4,6 +4,8 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // Which full-screen network scene data meant; nothing reads it.
 enum class FullAdsType { Admob = 0, Chartboost = 1 };
 
@@ -26,3 +28,5 @@ class MyAdsController : public tarnel::Component {
   void OnInterstisialsOpen() { IsInterstisialsAdReady = false; }
   void OnInterstisialsClose() {}
 };
+
+}  // namespace tarnel::game

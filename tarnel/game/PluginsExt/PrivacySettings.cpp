@@ -5,6 +5,8 @@
 #include <tarnel/engine/ui/Button.h>
 #include <tarnel/game/PluginsExt/AdsController.h>
 
+namespace tarnel::game {
+
 namespace {
 constexpr const char* kModule = "PrivacySettings";
 }
@@ -51,3 +53,5 @@ void PrivacySettings::OnRemove() {
   if (tarnel::Button* button = _privacyButton.get()) button->onClick.RemoveListener(m_clickToken);
   m_listening = false;
 }
+
+}  // namespace tarnel::game

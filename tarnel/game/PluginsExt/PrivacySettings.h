@@ -10,6 +10,8 @@ namespace tarnel {
 class Button;
 }
 
+namespace tarnel::game {
+
 // The privacy button of the settings screen: it reopens the ads package's privacy options
 // form. The button is interactable only while the package offers the form; from a click
 // until the frame after the form has answered it is not (and stays so when there is no live
@@ -34,3 +36,5 @@ class PrivacySettings : public tarnel::Component {
   uint64_t m_clickToken = 0;
   bool m_listening = false;
 };
+
+}  // namespace tarnel::game

@@ -3,6 +3,8 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/game/PluginsExt/StoreView.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(RateGame, tarnel::Component);
 TARNEL_OPERATIONS(RateGame, OnBtnRate, OnBtnMore);
 
@@ -13,3 +15,5 @@ void RateGame::OnBtnRate() {
 void RateGame::OnBtnMore() {
   StoreView::MoreGame();
 }
+
+}  // namespace tarnel::game

@@ -2,6 +2,8 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // Front end for rate and more-games buttons in scene data.
 class RateGame : public tarnel::Component {
  public:
@@ -10,3 +12,5 @@ class RateGame : public tarnel::Component {
   // The developer's page of games on the store.
   void OnBtnMore();
 };
+
+}  // namespace tarnel::game

@@ -10,6 +10,8 @@
 #include <tarnel/game/Loc/Export/GTXTManager.h>
 #include <tarnel/game/PluginsExt/AdsController.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(Startup, tarnel::Component);
 TARNEL_FIELDS(Startup, initText, initTxt);
 TARNEL_OPERATIONS(Startup, DoInitWork);
@@ -52,3 +54,5 @@ tarnel::Routine Startup::LoadingText() {
     co_await tarnel::WaitSeconds(0.1f);
   }
 }
+
+}  // namespace tarnel::game

@@ -9,6 +9,8 @@ class SceneObject;
 class Text;
 }  // namespace tarnel
 
+namespace tarnel::game {
+
 // The loading scene's start-up: loads the text table of the device's language (once per
 // process), animates the loading text until the ads package reports that it
 // has initialised, then loads scene 1 (asynchronously) in the first frame after that, once.
@@ -38,3 +40,5 @@ class Startup : public tarnel::Component {
   tarnel::Routine LoadingText();
   bool bCalled = false;
 };
+
+}  // namespace tarnel::game

@@ -10,6 +10,8 @@
 #include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(StoreView, tarnel::Component);
 
 namespace {
@@ -110,3 +112,5 @@ int32_t StoreView::StringToInt(std::u16string_view text) {
 std::u16string StoreView::DeveloperName() {
   return tarnel::ToUtf16(BuildSettings::Current().developerName);
 }
+
+}  // namespace tarnel::game

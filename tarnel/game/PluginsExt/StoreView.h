@@ -8,6 +8,8 @@
 #include <tarnel/engine/core/Object.h>
 #include <tarnel/engine/core/Routine.h>
 
+namespace tarnel::game {
+
 // Opens the app store on this game's page (to rate it) or on the developer's list of games,
 // through the engine's URL opener (tarnel::Application, which records and logs every link).
 // The component lives on its own object "#StoreView", made on demand and kept across scene
@@ -46,3 +48,5 @@ class StoreView : public tarnel::Component {
   tarnel::Routine RateGameRoutine(std::u16string appId, std::u16string storename);
   tarnel::Routine MoreGameRoutine(std::u16string appId, std::u16string devId);
 };
+
+}  // namespace tarnel::game

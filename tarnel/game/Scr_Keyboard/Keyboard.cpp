@@ -18,6 +18,8 @@
 #include <tarnel/game/Common/VelGlobals.h>
 #include <tarnel/game/Scr_Keyboard/TextCase.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(Keyboard, tarnel::Component);
 TARNEL_FIELDS(Keyboard, keyboard, inputField, isShiftPressed, labelRT, blocker);
 TARNEL_OPERATIONS(Keyboard, Show, Hide, PrintSymbol, BackspacePressUI, ShiftPress,
@@ -212,3 +214,5 @@ std::u16string Keyboard::GetString(std::u16string_view str) {
 void Keyboard::SetKeybordString(tarnel::Text* txt) {
   if (txt) keyboardString = txt->text;
 }
+
+}  // namespace tarnel::game

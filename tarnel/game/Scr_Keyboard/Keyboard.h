@@ -15,6 +15,8 @@ class SceneObject;
 class Text;
 }  // namespace tarnel
 
+namespace tarnel::game {
+
 // The on-screen keyboard panel. The text being typed is the class-wide `keyboardString`,
 // which the name label and the main menu read and write directly; it holds at most 15 code
 // units after any key press and survives hiding and scene changes.
@@ -102,3 +104,5 @@ class Keyboard : public tarnel::Component {
 
   bool shiftFlag = false;
 };
+
+}  // namespace tarnel::game

@@ -10,6 +10,8 @@
 #include <tarnel/game/Scr_Keyboard/Keyboard.h>
 #include <tarnel/platform/input/InputService.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(KeyboardTyping, tarnel::Component);
 
 using tarnel::Input;
@@ -49,3 +51,5 @@ void KeyboardTyping::OnFrame() {
   // and stop rather than leave the repeat running.
   if (Input::GetKeyUp(KeyCode::Backspace)) keyboard->HoldBackspace(false);
 }
+
+}  // namespace tarnel::game

@@ -3,6 +3,8 @@
 #include <tarnel/engine/core/Component.h>
 #include <tarnel/engine/core/Object.h>
 
+namespace tarnel::game {
+
 class Keyboard;
 
 // Lets the desktop's keyboard type into the on-screen keyboard on the same object while that
@@ -20,3 +22,5 @@ class KeyboardTyping : public tarnel::Component {
   tarnel::Ref<Keyboard> m_keyboard;
   bool m_shiftHeld = false;
 };
+
+}  // namespace tarnel::game

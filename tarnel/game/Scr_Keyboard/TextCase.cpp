@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+namespace tarnel::game {
+
 namespace {
 
 // The C.UTF-8 locale of the C library carries the Unicode case tables; it is asked for by
@@ -52,3 +54,5 @@ std::u16string TextCase::ToUpper(std::u16string_view text) {
 std::u16string TextCase::ToLower(std::u16string_view text) {
   return Map(text, false);
 }
+
+}  // namespace tarnel::game

@@ -20,6 +20,8 @@
 #include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameFiles.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(GameInfoItemScript, tarnel::Component);
 TARNEL_FIELDS(GameInfoItemScript, m_Title, m_Desc, m_RawImage, m_AppleIdUrl);
 TARNEL_OPERATIONS(GameInfoItemScript, View);
@@ -84,3 +86,5 @@ tarnel::Routine GameInfoItemScript::SetIcon(std::u16string url) {
 void GameInfoItemScript::View() {
   sceneObject()->engine().Service<tarnel::Application>().OpenURL(m_AppleIdUrl);
 }
+
+}  // namespace tarnel::game

@@ -12,6 +12,8 @@ class RawImage;
 class Text;
 }  // namespace tarnel
 
+namespace tarnel::game {
+
 // One row of the game info page: a game's title and description in the current language
 // (simplified Chinese for zh, English otherwise), its icon through the more-games cache, and
 // its App Store page (China storefront for zh, United States otherwise) opened by View.
@@ -33,3 +35,5 @@ class GameInfoItemScript : public tarnel::Component {
   // Opens m_AppleIdUrl.
   void View();
 };
+
+}  // namespace tarnel::game

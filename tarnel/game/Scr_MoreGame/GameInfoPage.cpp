@@ -7,6 +7,8 @@
 #include <tarnel/game/Scr_MoreGame/GameInfoItemScript.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameLoader.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(GameInfoPage, tarnel::Component);
 TARNEL_FIELDS(GameInfoPage, m_Item, m_Parent, m_Items, items);
 TARNEL_OPERATIONS(GameInfoPage, Fill);
@@ -21,3 +23,5 @@ void GameInfoPage::Fill() {
     if (i < games.size()) row->Init(games[i]);
   }
 }
+
+}  // namespace tarnel::game

@@ -9,6 +9,8 @@ namespace tarnel {
 class SceneObject;
 }  // namespace tarnel
 
+namespace tarnel::game {
+
 class GameInfoItemScript;
 
 // The page that lists the maker's other games. Its rows are placed in scene data (m_Items);
@@ -25,3 +27,5 @@ class GameInfoPage : public tarnel::Component {
   // Nothing while the catalogue is not loaded.
   void Fill();
 };
+
+}  // namespace tarnel::game

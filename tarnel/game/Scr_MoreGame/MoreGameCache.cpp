@@ -8,6 +8,8 @@
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 
+namespace tarnel::game {
+
 namespace {
 
 constexpr const char* kModule = "MoreGameChecker";
@@ -70,3 +72,5 @@ std::optional<std::string> MoreGameCache::ReadFile(const std::filesystem::path& 
   if (in.bad()) return std::nullopt;
   return bytes;
 }
+
+}  // namespace tarnel::game

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarnel::game {
+
 // The files of the more-games cache folder. Their names come from downloaded URLs, so they
 // are outside input: a name is only ever one plain file name inside the folder.
 class MoreGameCache {
@@ -24,3 +26,5 @@ class MoreGameCache {
   // The whole file as bytes; none when it cannot be read.
   static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 };
+
+}  // namespace tarnel::game

@@ -13,6 +13,8 @@
 #include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameCache.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(MoreGameChecker, tarnel::Component);
 
 namespace fs = std::filesystem;
@@ -115,3 +117,5 @@ tarnel::Routine MoreGameChecker::StartCheck() {
   catalogueRequest.Dispose();
   if (catalogueCached) HasGames = true;
 }
+
+}  // namespace tarnel::game

@@ -6,6 +6,8 @@
 #include <tarnel/engine/core/Component.h>
 #include <tarnel/engine/core/Routine.h>
 
+namespace tarnel::game {
+
 // Keeps a local copy of the maker's catalogue of other games, refreshed once per process.
 //
 // The first checker created in a process makes the cache folder "moregame" inside the
@@ -48,3 +50,5 @@ class MoreGameChecker : public tarnel::Component {
  private:
   static inline bool s_urlsLoaded = false;
 };
+
+}  // namespace tarnel::game

@@ -13,6 +13,8 @@
 #include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameFiles.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(MoreGameLoader, tarnel::Component);
 TARNEL_OPERATIONS(MoreGameLoader, RegisterLisenter, UnRegisterLisenter, ShowButton);
 
@@ -96,3 +98,5 @@ void MoreGameLoader::UnRegisterLisenter(tarnel::SceneObject* go) {
   const tarnel::Ref<tarnel::SceneObject> ref = go;
   std::erase(m_buttons, ref);
 }
+
+}  // namespace tarnel::game

@@ -13,6 +13,8 @@ namespace tarnel {
 class SceneObject;
 }
 
+namespace tarnel::game {
+
 // Waits for the more-games check to report a usable cached catalogue (polling
 // MoreGameChecker::HasGames in the first frame and then every 3 s of real time), reads and
 // parses that file once into the class-wide GameList, and then switches on every button
@@ -51,3 +53,5 @@ class MoreGameLoader : public tarnel::Component {
   OnMoreGameLoad onMoreGameLoad;
   std::vector<tarnel::Ref<tarnel::SceneObject>> m_buttons;
 };
+
+}  // namespace tarnel::game

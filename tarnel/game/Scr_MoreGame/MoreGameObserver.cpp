@@ -5,6 +5,8 @@
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameLoader.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(MoreGameObserver, tarnel::Component);
 TARNEL_FIELDS(MoreGameObserver, moreButtons);
 
@@ -21,3 +23,5 @@ void MoreGameObserver::OnRemove() {
   for (const tarnel::Ref<tarnel::SceneObject>& button : moreButtons)
     loader->UnRegisterLisenter(button.get());
 }
+
+}  // namespace tarnel::game

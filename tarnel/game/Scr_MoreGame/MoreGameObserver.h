@@ -9,6 +9,8 @@ namespace tarnel {
 class SceneObject;
 }
 
+namespace tarnel::game {
+
 // Registers a screen's more-games buttons with the live loader at start and removes them at
 // destruction.
 class MoreGameObserver : public tarnel::Component {
@@ -19,3 +21,5 @@ class MoreGameObserver : public tarnel::Component {
   void OnStart() override;
   void OnRemove() override;
 };
+
+}  // namespace tarnel::game

@@ -5,6 +5,8 @@
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/services/StoredSettings.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(RateGameIcon, tarnel::Component);
 TARNEL_OPERATIONS(RateGameIcon, check);
 
@@ -17,3 +19,5 @@ void RateGameIcon::OnFrame() {
   shouldUpdate = false;
   check();
 }
+
+}  // namespace tarnel::game

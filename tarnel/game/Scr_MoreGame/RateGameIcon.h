@@ -2,6 +2,8 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // The rate badge that goes away once the stored integer "rate_game_icon" is 1: checked at start
 // and, when scene data sets shouldUpdate, by the first icon that runs in that frame.
 class RateGameIcon : public tarnel::Component {
@@ -14,3 +16,5 @@ class RateGameIcon : public tarnel::Component {
   void OnStart() override { check(); }
   void OnFrame() override;
 };
+
+}  // namespace tarnel::game

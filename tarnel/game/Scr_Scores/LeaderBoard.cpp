@@ -2,5 +2,9 @@
 
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(LeaderBoard, tarnel::Component);
 TARNEL_FIELDS(LeaderBoard, items);
+
+}  // namespace tarnel::game

@@ -2,5 +2,9 @@
 
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(LeaderBoardItem, tarnel::Component);
 TARNEL_FIELDS(LeaderBoardItem, Name, Score);
+
+}  // namespace tarnel::game

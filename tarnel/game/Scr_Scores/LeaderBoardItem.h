@@ -4,6 +4,8 @@
 #include <tarnel/engine/core/Object.h>
 #include <tarnel/engine/ui/Text.h>
 
+namespace tarnel::game {
+
 // One row of the score board: its name and score cells, set in scene data. The score board
 // download and clearing write their texts; the row itself has no behaviour.
 class LeaderBoardItem : public tarnel::Component {
@@ -11,3 +13,5 @@ class LeaderBoardItem : public tarnel::Component {
   tarnel::Ref<tarnel::Text> Name;
   tarnel::Ref<tarnel::Text> Score;
 };
+
+}  // namespace tarnel::game

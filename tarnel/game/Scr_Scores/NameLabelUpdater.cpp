@@ -10,6 +10,8 @@
 #include <tarnel/game/Common/VelGlobals.h>
 #include <tarnel/game/Scr_Keyboard/Keyboard.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(NameLabelUpdater, tarnel::Component);
 TARNEL_FIELDS(NameLabelUpdater, updateKeyboard);
 TARNEL_OPERATIONS(NameLabelUpdater, RestoreName);
@@ -44,3 +46,5 @@ void NameLabelUpdater::OnFrame() {
     fitter->horizontalFit = txt->text.empty() ? tarnel::ContentSizeFitter::FitMode::MinSize
                                               : tarnel::ContentSizeFitter::FitMode::PreferredSize;
 }
+
+}  // namespace tarnel::game

@@ -11,6 +11,8 @@ class RectTransform;
 class Text;
 }  // namespace tarnel
 
+namespace tarnel::game {
+
 // The label that shows the name being typed on the on-screen keyboard. It sits on an object
 // with a Text and a ContentSizeFitter. At start it puts the stored player name into the label
 // and the keyboard's buffer; then every frame it shows the buffer when it changed. With
@@ -39,3 +41,5 @@ class NameLabelUpdater : public tarnel::Component {
   tarnel::Ref<tarnel::RectTransform> rT;
   tarnel::Ref<tarnel::Text> txt;
 };
+
+}  // namespace tarnel::game

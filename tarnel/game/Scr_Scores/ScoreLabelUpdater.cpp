@@ -9,6 +9,8 @@
 #include <tarnel/game/Common/Sys.h>
 #include <tarnel/game/Common/VelGlobals.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(ScoreLabelUpdater, tarnel::Component);
 
 void ScoreLabelUpdater::OnFrame() {
@@ -18,3 +20,5 @@ void ScoreLabelUpdater::OnFrame() {
   label->text = Sys::NormalizeTextScore(tarnel::ToUtf16(std::to_string(VelGlobals::bestScore)));
   labelScore = VelGlobals::bestScore;
 }
+
+}  // namespace tarnel::game

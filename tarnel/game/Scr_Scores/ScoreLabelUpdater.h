@@ -4,6 +4,8 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // The label of the player's best score, with its digits grouped in threes. It changes only
 // when the best score does, so a best score of 0 leaves the scene's text alone.
 class ScoreLabelUpdater : public tarnel::Component {
@@ -13,3 +15,5 @@ class ScoreLabelUpdater : public tarnel::Component {
  private:
   int32_t labelScore = 0;
 };
+
+}  // namespace tarnel::game

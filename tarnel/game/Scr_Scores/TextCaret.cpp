@@ -7,6 +7,8 @@
 #include <tarnel/engine/core/Time.h>
 #include <tarnel/engine/ui/Image.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(TextCaret, tarnel::Component);
 
 namespace {
@@ -25,3 +27,5 @@ void TextCaret::OnFrame() {
   const float t = tarnel::Time::time();
   image->SetAlpha(PingPong(2 * t, 0.8f) > 0.4f ? 0.6f : 0.0f);
 }
+
+}  // namespace tarnel::game

@@ -2,5 +2,9 @@
 
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(UploadWindow, tarnel::Component);
 TARNEL_FIELDS(UploadWindow, scalableObjects);
+
+}  // namespace tarnel::game

@@ -6,6 +6,8 @@
 #include <tarnel/engine/core/Object.h>
 #include <tarnel/engine/ui/RectTransform.h>
 
+namespace tarnel::game {
+
 // Marks the upload window of the score board. It has no behaviour: the main menu works on the
 // window's children directly (child 0 is the panel that scales; the panel's children 0, 1 and
 // 2 are the message text, the progress part and the completion part).
@@ -13,3 +15,5 @@ class UploadWindow : public tarnel::Component {
  public:
   std::vector<tarnel::Ref<tarnel::RectTransform>> scalableObjects;
 };
+
+}  // namespace tarnel::game

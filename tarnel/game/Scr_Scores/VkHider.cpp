@@ -2,4 +2,8 @@
 
 #include <tarnel/engine/reflect/Reflect.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(VkHider, tarnel::Component);
+
+}  // namespace tarnel::game

@@ -2,5 +2,9 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // Marks the objects of the VK share button; it has no behaviour.
 class VkHider : public tarnel::Component {};
+
+}  // namespace tarnel::game

@@ -6,6 +6,8 @@
 #include <tarnel/game/PluginsExt/AdsController.h>
 #include <tarnel/game/add/GlobalSettings.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(GameManager, tarnel::Component);
 TARNEL_FIELDS(GameManager, inputRig, playMenu, lastCheckTime);
 TARNEL_OPERATIONS(GameManager, OnPauseGame, OnUnPauseGame, ReturnToMenu);
@@ -42,3 +44,5 @@ void GameManager::ReturnToMenu() {
   sCounter().Increase();
   if (sCounter().IsReady()) AdsController::s_ShowInterstitial(0);
 }
+
+}  // namespace tarnel::game

@@ -8,6 +8,8 @@ namespace tarnel {
 class SceneObject;
 }
 
+namespace tarnel::game {
+
 // Frames the play: pausing shows a banner, resuming hides it, and returning to the menu asks
 // for an interstitial whenever the shared pause-and-return counter comes back to 0 (with a
 // maximum of 2: at every second advance that is a return). It also keeps the touch steering
@@ -30,3 +32,5 @@ class GameManager : public tarnel::Component {
   void OnStart() override;
   void OnFrame() override;
 };
+
+}  // namespace tarnel::game

@@ -2,6 +2,8 @@
 
 #include <tarnel/engine/core/Component.h>
 
+namespace tarnel::game {
+
 // The steering mode of the play: tilting the device (true) or the on-screen touch rig (false).
 // Read from the stored setting "input" (0 = tilt, 1 = touch) when a GlobalSettings starts.
 class GlobalSettings : public tarnel::Component {
@@ -12,3 +14,5 @@ class GlobalSettings : public tarnel::Component {
  protected:
   void OnStart() override;
 };
+
+}  // namespace tarnel::game

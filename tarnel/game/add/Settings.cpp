@@ -6,6 +6,8 @@
 #include <tarnel/engine/ui/Toggle.h>
 #include <tarnel/game/add/GlobalSettings.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(Settings, tarnel::Component);
 TARNEL_FIELDS(Settings, inputToggle, touch, tilt);
 TARNEL_OPERATIONS(Settings, OnToggleInput, RefreshState);
@@ -32,3 +34,5 @@ void Settings::RefreshState() {
   if (touch) touch->SetActive(value == 1);
   GlobalSettings::IsTilt = value == 0;
 }
+
+}  // namespace tarnel::game

@@ -8,6 +8,8 @@ class SceneObject;
 class Toggle;
 }  // namespace tarnel
 
+namespace tarnel::game {
+
 // The settings screen's steering choice: the toggle is on for tilt steering and off for the
 // touch rig; `tilt` and `touch` illustrate the stored mode.
 class Settings : public tarnel::Component {
@@ -25,3 +27,5 @@ class Settings : public tarnel::Component {
   void OnStart() override;
   void OnActivate() override;
 };
+
+}  // namespace tarnel::game

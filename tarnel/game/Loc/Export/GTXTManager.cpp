@@ -6,6 +6,8 @@
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 #include <tarnel/game/Loc/Export/TXTFactory.h>
 
+namespace tarnel::game {
+
 std::unique_ptr<GTXTManager> GTXTManager::mInstance;
 
 GTXTManager& GTXTManager::GetInstance() {
@@ -30,3 +32,5 @@ void GTXTManager::Shutdown() {
   GTXTStorageLoc::Instance = nullptr;
   GTXTStorageLoc::languageType = GTXTStorageLoc::ELanguage::en;
 }
+
+}  // namespace tarnel::game

@@ -8,6 +8,8 @@
 
 #include <tarnel/game/Loc/Export/txt/GTXTStorage.h>
 
+namespace tarnel::game {
+
 // Starts localisation: chooses the language and loads its table, once per process.
 //
 // The host calls GetInstance().Init() at start-up, before the first localised component is
@@ -35,3 +37,5 @@ class GTXTManager {
   GTXTManager() = default;
   static std::unique_ptr<GTXTManager> mInstance;
 };
+
+}  // namespace tarnel::game

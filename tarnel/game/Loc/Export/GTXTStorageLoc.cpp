@@ -7,6 +7,8 @@
 #include <tarnel/game/Loc/Export/CompositeFormat.h>
 #include <tarnel/game/Native/PluginScript.h>
 
+namespace tarnel::game {
+
 GTXTStorageLoc* GTXTStorageLoc::Instance = nullptr;
 GTXTStorageLoc::ELanguage GTXTStorageLoc::languageType = GTXTStorageLoc::ELanguage::en;
 
@@ -96,3 +98,5 @@ void GTXTStorageLoc::TxtComplete(g::txt::GTXTList dataList) {
   }
   Instance = this;
 }
+
+}  // namespace tarnel::game

@@ -9,6 +9,8 @@
 #include <tarnel/game/Loc/Export/TXTFactory.h>
 #include <tarnel/game/Loc/Export/txt/GTXTStorage.h>
 
+namespace tarnel::game {
+
 // The localised texts of the chosen language, by id, and the language itself.
 //
 // A storage gets its rows from the table reader (TxtComplete); ids compare exactly. A
@@ -68,3 +70,5 @@ class GTXTStorageLoc : public g::txt::GTXTStorage {
  private:
   const std::pmr::u16string* Find(std::u16string_view id) const;
 };
+
+}  // namespace tarnel::game
