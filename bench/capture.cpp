@@ -96,7 +96,7 @@ class MenuFrame {
 
     RectTransform* title = Node(canvas, {0, 500}, {640, 120});
     Label(title->sceneObject(), u"Tarnel", 90);
-    title->sceneObject()->AddComponent<UiElement>();
+    title->sceneObject()->AddComponent<tarnel::game::UiElement>();
 
     const auto button =
         Tile(420, 100, Color{0.35f, 0.55f, 0.95f, 1}, Color{0.2f, 0.32f, 0.7f, 1}, 30);
@@ -107,7 +107,7 @@ class MenuFrame {
           Node(canvas, {i % 2 ? 160.0f : -160.0f, 300 - 130.0f * (i / 2)}, {300, 100});
       auto* image = rect->sceneObject()->AddComponent<Image>();
       image->sprite = button;
-      auto* widget = rect->sceneObject()->AddComponent<Button2D>();
+      auto* widget = rect->sceneObject()->AddComponent<tarnel::game::Button2D>();
       widget->uiImage = image;
       Label(Node(rect->sceneObject(), {0, 0}, {300, 100})->sceneObject(), captions[i], 40);
     }
@@ -146,7 +146,7 @@ constexpr bench::Pairing kCpuTimePairs{.clock = bench::Clock::ThreadCpu};
 
 void BM_CaptureEncodeVsDirectLibpng(benchmark::State& state) {
   const Framebuffer& fb = Frame().framebuffer();
-  const std::vector<uint8_t> ours = CapScreen::EncodeScreen(fb);
+  const std::vector<uint8_t> ours = tarnel::game::CapScreen::EncodeScreen(fb);
   if (ours.empty() || ours != bench::DirectLibpng(fb)) {
     state.SkipWithError(
         "the engine's PNG differs from plain libpng's: the reference no longer uses the "
@@ -154,7 +154,8 @@ void BM_CaptureEncodeVsDirectLibpng(benchmark::State& state) {
     return;
   }
   const bench::PairedTimes times = bench::RunPairs(
-      state, kCpuTimePairs, [&] { benchmark::DoNotOptimize(CapScreen::EncodeScreen(fb)); },
+      state, kCpuTimePairs,
+      [&] { benchmark::DoNotOptimize(tarnel::game::CapScreen::EncodeScreen(fb)); },
       [&] { benchmark::DoNotOptimize(bench::DirectLibpng(fb)); });
   state.counters["capture_ms"] = times.subject;
   state.counters["libpng_ms"] = times.reference;
@@ -180,8 +181,9 @@ void BM_CaptureEncodeAndSave(benchmark::State& state) {
   std::vector<double> times;
   for (auto _ : state) {
     times.push_back(bench::TimePerRun([&] {
-      const std::vector<uint8_t> png = CapScreen::EncodeScreen(frame.framebuffer());
-      if (!CapScreen::WriteFileReplacing(path, png)) state.SkipWithError("cannot write");
+      const std::vector<uint8_t> png = tarnel::game::CapScreen::EncodeScreen(frame.framebuffer());
+      if (!tarnel::game::CapScreen::WriteFileReplacing(path, png))
+        state.SkipWithError("cannot write");
     }));
   }
   state.counters["save_ms"] = bench::Median(std::move(times));

@@ -111,24 +111,24 @@ void BM_SignatureTextVsReusedContext(benchmark::State& state) {
     const size_t n = Utf8Into(text, buffer);
     return ReusedContextMd5Hex(buffer.data(), n);
   };
-  if (MD5::MD5Sum(text) != floor()) {
+  if (tarnel::game::MD5::MD5Sum(text) != floor()) {
     state.SkipWithError("MD5Sum and the floor disagree");
     return;
   }
   RunPairs(
-      state, [&] { benchmark::DoNotOptimize(MD5::MD5Sum(text)); },
+      state, [&] { benchmark::DoNotOptimize(tarnel::game::MD5::MD5Sum(text)); },
       [&] { benchmark::DoNotOptimize(floor()); });
 }
 BENCHMARK(BM_SignatureTextVsReusedContext)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_KibibyteVsReusedContext(benchmark::State& state) {
   const std::vector<uint8_t> bytes = Kibibyte();
-  if (MD5::MD5Sum(bytes) != ReusedContextMd5Hex(bytes.data(), bytes.size())) {
+  if (tarnel::game::MD5::MD5Sum(bytes) != ReusedContextMd5Hex(bytes.data(), bytes.size())) {
     state.SkipWithError("MD5Sum and the floor disagree");
     return;
   }
   RunPairs(
-      state, [&] { benchmark::DoNotOptimize(MD5::MD5Sum(bytes)); },
+      state, [&] { benchmark::DoNotOptimize(tarnel::game::MD5::MD5Sum(bytes)); },
       [&] { benchmark::DoNotOptimize(ReusedContextMd5Hex(bytes.data(), bytes.size())); });
 }
 BENCHMARK(BM_KibibyteVsReusedContext)->Iterations(2000)->Unit(benchmark::kMicrosecond);

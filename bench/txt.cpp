@@ -241,7 +241,7 @@ void BM_LoadIntoGTXTStorageLoc(benchmark::State& state) {
   const Payload& payload = TablePayload();
   const g::txt::ReadRowExecuter executer = TXTFactory::MakeLocRowExecuter();
   for (auto _ : state) {
-    GTXTStorageLoc storage;
+    tarnel::game::GTXTStorageLoc storage;
     g::txt::GTXTStorage::ReadTXT(payload.file, storage, TXTFactory::TXTloc(), executer);
     benchmark::DoNotOptimize(storage.mDataDic.size());
   }

@@ -103,9 +103,9 @@ tarnel::Text* Label(SceneObject* object, const std::u16string& text, int size, C
 }
 
 // The menu of the demo: shows its one screen at start.
-class DemoMenu : public AbstractMenu2D {
+class DemoMenu : public tarnel::game::AbstractMenu2D {
  public:
-  UiElement* screen = nullptr;
+  tarnel::game::UiElement* screen = nullptr;
 
  protected:
   void OnStart() override { ShowScreen(screen); }
@@ -115,7 +115,7 @@ class DemoMenu : public AbstractMenu2D {
 class DemoDirector : public tarnel::Component {
  public:
   std::filesystem::path output;
-  Button2D* pressedButton = nullptr;
+  tarnel::game::Button2D* pressedButton = nullptr;
   bool written = false;
 
   tarnel::Routine Run() {
@@ -123,12 +123,12 @@ class DemoDirector : public tarnel::Component {
     // The pressed look: the other sprite at full alpha, grown a fifth over the next frames.
     pressedButton->Locked(true);
     co_await tarnel::WaitRealSeconds(0.6f);
-    BubbleInfoUGUI::s_ShowText(u"The video is not ready!");
+    tarnel::game::BubbleInfoUGUI::s_ShowText(u"The video is not ready!");
     co_await tarnel::WaitRealSeconds(0.1f);
     co_await tarnel::WaitFrameEnd();
-    const std::vector<uint8_t> png = CapScreen::EncodeScreen(
+    const std::vector<uint8_t> png = tarnel::game::CapScreen::EncodeScreen(
         sceneObject()->engine().Service<tarnel::RenderService>().framebuffer());
-    written = !png.empty() && CapScreen::WriteFileReplacing(output, png);
+    written = !png.empty() && tarnel::game::CapScreen::WriteFileReplacing(output, png);
     if (written) tarnel::Log::Info("Demo", "picture written to {}", output.string());
   }
 
@@ -144,9 +144,9 @@ void BuildBackground(SceneObject* canvas) {
       RoundedTile(8, 64, 0, Color{0.10f, 0.14f, 0.30f, 1}, Color{0.03f, 0.04f, 0.10f, 1});
 }
 
-UiElement* BuildScreen(SceneObject* canvas, Button2D*& first) {
+tarnel::game::UiElement* BuildScreen(SceneObject* canvas, tarnel::game::Button2D*& first) {
   RectTransform* screenRect = UiObject(canvas, "screen", {0, 0}, {720, 1280});
-  auto* screen = screenRect->sceneObject()->AddComponent<UiElement>();
+  auto* screen = screenRect->sceneObject()->AddComponent<tarnel::game::UiElement>();
   screenRect->sceneObject()->AddComponent<tarnel::CanvasGroup>();
   SceneObject* root = screenRect->sceneObject();
 
@@ -155,7 +155,7 @@ UiElement* BuildScreen(SceneObject* canvas, Button2D*& first) {
 
   // Title block, sliding down from above.
   RectTransform* title = UiObject(root, "title", {0, 470}, {640, 200});
-  title->sceneObject()->AddComponent<UiElement>()->vector = up;
+  title->sceneObject()->AddComponent<tarnel::game::UiElement>()->vector = up;
   RectTransform* name = UiObject(title->sceneObject(), "name", {0, 30}, {640, 110});
   Label(name->sceneObject(), u"Tarnel", 96, Color{1, 1, 1, 1}, tarnel::FontStyle::Bold);
   name->sceneObject()->AddComponent<tarnel::Outline>()->effectColor = Color{0.3f, 0.5f, 1, 0.6f};
@@ -172,7 +172,7 @@ UiElement* BuildScreen(SceneObject* canvas, Button2D*& first) {
     RectTransform* rect =
         UiObject(root, "button" + std::to_string(i), {0, 180 - 130.0f * i}, {420, 100});
     auto* image = rect->sceneObject()->AddComponent<tarnel::Image>();
-    auto* button = rect->sceneObject()->AddComponent<Button2D>();
+    auto* button = rect->sceneObject()->AddComponent<tarnel::game::Button2D>();
     button->normalSpr = normal;
     button->pressedSpr = pressed;
     button->uiImage = image;
@@ -186,7 +186,7 @@ UiElement* BuildScreen(SceneObject* canvas, Button2D*& first) {
 
   // A group of tiles drawn at half opacity.
   RectTransform* tiles = UiObject(root, "tiles", {0, -300}, {600, 190});
-  tiles->sceneObject()->AddComponent<UiElement>()->vector = left;
+  tiles->sceneObject()->AddComponent<tarnel::game::UiElement>()->vector = left;
   auto* group = tiles->sceneObject()->AddComponent<tarnel::CanvasGroup>();
   group->alpha = 0.5f;
   const Color colours[] = {
@@ -204,14 +204,14 @@ UiElement* BuildScreen(SceneObject* canvas, Button2D*& first) {
   // Spinner at the bottom.
   RectTransform* spinner = UiObject(root, "spinner", {0, -500}, {90, 90});
   spinner->sceneObject()->AddComponent<tarnel::Image>()->sprite = SpinnerRing(96);
-  spinner->sceneObject()->AddComponent<LoadIndicator>();
+  spinner->sceneObject()->AddComponent<tarnel::game::LoadIndicator>();
   return screen;
 }
 
 void BuildBubble(tarnel::Engine& engine) {
   SceneObject* root = engine.CreateSceneObject("bubble");
   root->AddComponent<tarnel::Canvas>()->sortingOrder = 10;
-  auto* bubble = root->AddComponent<BubbleInfoUGUI>();
+  auto* bubble = root->AddComponent<tarnel::game::BubbleInfoUGUI>();
   RectTransform* holder = UiObject(root, "holder", {0, 300}, {600, 60});
   RectTransform* textRect = UiObject(holder->sceneObject(), "text", {0, 0}, {600, 60});
   auto* text =
@@ -240,15 +240,15 @@ int main(int argc, char** argv) {
   canvas->AddComponent<tarnel::Canvas>();
   BuildBackground(canvas);
   auto* menu = canvas->AddComponent<DemoMenu>();
-  Button2D* first = nullptr;
+  tarnel::game::Button2D* first = nullptr;
   menu->screen = BuildScreen(canvas, first);
   BuildBubble(engine);
 
   auto* director = engine.CreateSceneObject("director")->AddComponent<DemoDirector>();
   director->pressedButton = first;
-  director->output =
-      argc > 1 ? std::filesystem::path(argv[1])
-               : engine.dataFolder() / CapScreen::CaptureFileName(std::chrono::system_clock::now());
+  director->output = argc > 1 ? std::filesystem::path(argv[1])
+                              : engine.dataFolder() / tarnel::game::CapScreen::CaptureFileName(
+                                                          std::chrono::system_clock::now());
   if (director->output.has_parent_path()) {
     std::error_code ignored;
     std::filesystem::create_directories(director->output.parent_path(), ignored);

@@ -58,23 +58,23 @@ std::u16string ExpectedText(const json& object, const char* name, std::u16string
   return tarnel::ToUtf16(member->get<std::string>());
 }
 
-bool Same(const AdConfigMsg& a, const AdConfigMsg& b) {
+bool Same(const tarnel::game::AdConfigMsg& a, const tarnel::game::AdConfigMsg& b) {
   return a.showAdBar == b.showAdBar && a.showInterstitial == b.showInterstitial &&
          a.noAdCount == b.noAdCount && a.opAdMode == b.opAdMode && a.showVideo == b.showVideo &&
          a.devId == b.devId && a.reserved == b.reserved;
 }
 
-bool Same(const AdConfig& a, const AdConfig& b) {
+bool Same(const tarnel::game::AdConfig& a, const tarnel::game::AdConfig& b) {
   if (a.code != b.code || a.data.has_value() != b.data.has_value()) return false;
   return !a.data || Same(*a.data, *b.data);
 }
 
-AdConfig ExpectedAdConfig(const json& object) {
-  AdConfig config;
+tarnel::game::AdConfig ExpectedAdConfig(const json& object) {
+  tarnel::game::AdConfig config;
   config.code = ExpectedInt(object, "code", -1);
   const auto data = object.find("data");
   if (data != object.end() && data->is_object()) {
-    AdConfigMsg msg;
+    tarnel::game::AdConfigMsg msg;
     msg.showAdBar = ExpectedInt(*data, "showAdBar", 0);
     msg.showInterstitial = ExpectedInt(*data, "showInterstitial", 0);
     msg.noAdCount = ExpectedInt(*data, "noAdCount", 0);
@@ -87,10 +87,10 @@ AdConfig ExpectedAdConfig(const json& object) {
   return config;
 }
 
-json ToJson(const AdConfig& config) {
+json ToJson(const tarnel::game::AdConfig& config) {
   json object = {{"code", config.code}};
   if (config.data) {
-    const AdConfigMsg& msg = *config.data;
+    const tarnel::game::AdConfigMsg& msg = *config.data;
     object["data"] = {{"showAdBar", msg.showAdBar},
                       {"showInterstitial", msg.showInterstitial},
                       {"noAdCount", msg.noAdCount},
@@ -114,8 +114,9 @@ std::optional<T> Read(std::string_view text) {
 
 void Records(std::string_view text, const json& document) {
   const bool isObject = !document.is_discarded() && document.is_object();
-  const std::optional<AdConfig> config = Read<AdConfig>(text);
-  const std::optional<ScoreResponse> response = Read<ScoreResponse>(text);
+  const std::optional<tarnel::game::AdConfig> config = Read<tarnel::game::AdConfig>(text);
+  const std::optional<tarnel::game::ScoreResponse> response =
+      Read<tarnel::game::ScoreResponse>(text);
   Require(config.has_value() == isObject && response.has_value() == isObject);
   if (!isObject) return;
 
@@ -124,10 +125,12 @@ void Records(std::string_view text, const json& document) {
   Require(response->data == ExpectedText(document, "data", u""));
 
   // What was read is written back and read again unchanged.
-  const std::optional<AdConfig> again = Read<AdConfig>(ToJson(*config).dump());
+  const std::optional<tarnel::game::AdConfig> again =
+      Read<tarnel::game::AdConfig>(ToJson(*config).dump());
   Require(again.has_value() && Same(*again, *config));
   const json answer = {{"code", response->code}, {"data", tarnel::ToUtf8(response->data)}};
-  const std::optional<ScoreResponse> answerAgain = Read<ScoreResponse>(answer.dump());
+  const std::optional<tarnel::game::ScoreResponse> answerAgain =
+      Read<tarnel::game::ScoreResponse>(answer.dump());
   Require(answerAgain && answerAgain->code == response->code &&
           answerAgain->data == response->data);
 }

@@ -75,8 +75,8 @@ std::u16string RankText(size_t rank) {
 }
 
 void CheckRows(std::u16string_view data) {
-  const std::vector<ScoreRanking::Row> rows = ScoreRanking::Rows(data);
-  Require(ScoreRanking::IsRanking(data) == data.starts_with(u"true01"));
+  const std::vector<tarnel::game::ScoreRanking::Row> rows = tarnel::game::ScoreRanking::Rows(data);
+  Require(tarnel::game::ScoreRanking::IsRanking(data) == data.starts_with(u"true01"));
 
   // Lines end at a line feed or at the two characters backslash and n, read left to right.
   std::vector<std::u16string> lines;
@@ -91,7 +91,7 @@ void CheckRows(std::u16string_view data) {
     if (fields.size() == 2) {
       Require(rows[i].name == RankText(i + 1) + fields[0]);
       Require(rows[i].score == ExpectedFormat(fields[1]));
-      Require(ScoreRanking::FormatNum(fields[1]) == rows[i].score);
+      Require(tarnel::game::ScoreRanking::FormatNum(fields[1]) == rows[i].score);
     } else {
       Require(rows[i].name.empty() && rows[i].score.empty());
     }
@@ -109,9 +109,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string text =
       tarnel::ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
-  Require(ScoreRanking::FormatNum(text) == ExpectedFormat(text));
+  Require(tarnel::game::ScoreRanking::FormatNum(text) == ExpectedFormat(text));
   CheckRows(text);
-  if (!text.starts_with(ScoreRanking::kPrefix))
-    CheckRows(std::u16string(ScoreRanking::kPrefix) + text);
+  if (!text.starts_with(tarnel::game::ScoreRanking::kPrefix))
+    CheckRows(std::u16string(tarnel::game::ScoreRanking::kPrefix) + text);
   return 0;
 }

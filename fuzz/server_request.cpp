@@ -83,11 +83,12 @@ void RoundTripRanking(const ScorePost& post) {
   const std::vector<ScoreEntry> entries = {{post.device, post.name, post.score, 0},
                                            {"other", "second", 1234, 0}};
   const std::u16string data = tarnel::ToUtf16(RankingData(entries));
-  Require(ScoreRanking::IsRanking(data));
-  const std::vector<ScoreRanking::Row> rows = ScoreRanking::Rows(data);
+  Require(tarnel::game::ScoreRanking::IsRanking(data));
+  const std::vector<tarnel::game::ScoreRanking::Row> rows = tarnel::game::ScoreRanking::Rows(data);
   Require(rows.size() == 2);
   Require(rows[0].name == u"     1.  " + tarnel::ToUtf16(SanitizeRankName(post.name)));
-  Require(rows[0].score == ScoreRanking::FormatNum(tarnel::ToUtf16(std::to_string(post.score))));
+  Require(rows[0].score ==
+          tarnel::game::ScoreRanking::FormatNum(tarnel::ToUtf16(std::to_string(post.score))));
   Require(rows[1].name == u"     2.  second" && rows[1].score == u"1 234");
 }
 

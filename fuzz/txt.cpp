@@ -50,7 +50,7 @@ void ReadTable(std::span<const uint8_t> file) {
   } catch (const std::exception&) {
     text.clear();
   }
-  GTXTStorageLoc storage;
+  tarnel::game::GTXTStorageLoc storage;
   bool read = false;
   try {
     g::txt::GTXTStorage::ReadTXT(file, storage, TXTFactory::TXTloc(), FillLoc);
@@ -59,11 +59,11 @@ void ReadTable(std::span<const uint8_t> file) {
     Require(storage.mDataDic.empty());  // nothing of a failed table reaches the storage
   }
   if (!read) return;
-  Require(GTXTStorageLoc::Instance == &storage);
+  Require(tarnel::game::GTXTStorageLoc::Instance == &storage);
   Require(storage.mDataDic.size() <= (text.empty() ? 0 : Lines(text) - 1));
   const std::vector<std::u16string> args = {u"0", u"1"};
   for (const auto& [id, row] : storage.mDataDic) {
-    (void)GTXTStorageLoc::CleanStr(row->val);
+    (void)tarnel::game::GTXTStorageLoc::CleanStr(row->val);
     try {
       (void)storage.Get(id, std::span<const std::u16string>(args));
     } catch (const g::txt::GTXTFormatError&) {

@@ -17,13 +17,14 @@ int RunRecord(const std::string& dataFolder) {
   EngineOptions options;
   options.dataFolder = dataFolder;
   Engine engine(options);
-  engine.Build(
-      [](Scene& scene) { scene.CreateSceneObject("VelGlobals")->AddComponent<VelGlobals>(); });
-  std::cout << "playerName: " << ToUtf8(VelGlobals::playerName) << "\n"
-            << "bestScore: " << VelGlobals::bestScore << "\n"
-            << "lastSendedScore: " << VelGlobals::lastSendedScore << "\n"
-            << "nameChanged: " << VelGlobals::nameChanged << "\n"
-            << "ch: " << VelGlobals::ch << "\n";
+  engine.Build([](Scene& scene) {
+    scene.CreateSceneObject("VelGlobals")->AddComponent<tarnel::game::VelGlobals>();
+  });
+  std::cout << "playerName: " << ToUtf8(tarnel::game::VelGlobals::playerName) << "\n"
+            << "bestScore: " << tarnel::game::VelGlobals::bestScore << "\n"
+            << "lastSendedScore: " << tarnel::game::VelGlobals::lastSendedScore << "\n"
+            << "nameChanged: " << tarnel::game::VelGlobals::nameChanged << "\n"
+            << "ch: " << tarnel::game::VelGlobals::ch << "\n";
   return 0;
 }
 

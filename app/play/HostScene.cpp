@@ -48,7 +48,7 @@ Button* MakeButton(SceneObject* canvas, std::string name, Vector2 at, std::u16st
 }
 
 std::u16string BestText() {
-  return u"Best: " + ToUtf16(std::to_string(VelGlobals::bestScore));
+  return u"Best: " + ToUtf16(std::to_string(tarnel::game::VelGlobals::bestScore));
 }
 
 // Shows the loaded record once the scene's objects are created.
@@ -63,8 +63,8 @@ class BestLabel : public Component {
 };
 
 void BuildHostScene(Scene& scene) {
-  scene.CreateSceneObject("VelGlobals")->AddComponent<VelGlobals>();
-  scene.CreateSceneObject("CapScreen")->AddComponent<CapScreen>();
+  scene.CreateSceneObject("VelGlobals")->AddComponent<tarnel::game::VelGlobals>();
+  scene.CreateSceneObject("CapScreen")->AddComponent<tarnel::game::CapScreen>();
 
   SceneObject* canvas = scene.CreateSceneObject("HostCanvas");
   canvas->AddComponent<Canvas>();
@@ -82,7 +82,7 @@ void BuildHostScene(Scene& scene) {
 
   Button* tap = MakeButton(canvas, "TapButton", {0, 0}, u"Tap", Color{0.25f, 0.55f, 0.95f, 1});
   tap->onClick.AddListener([best] {
-    Sys::SaveCoin(VelGlobals::bestScore + 1);
+    tarnel::game::Sys::SaveCoin(tarnel::game::VelGlobals::bestScore + 1);
     best->text = BestText();
   });
   Button* quit =

@@ -37,8 +37,9 @@ std::string PlaySession::NormalizedServerUrl(std::string url) {
 PlaySession::PlaySession(const PlayOptions& options)
     : m_options(options),
       m_dataFolder(options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder) {
-  Globals::Init();
-  const std::string configured = ToUtf8(Globals::Base64ToString(Globals::CONSTANTS));
+  tarnel::game::Globals::Init();
+  const std::string configured =
+      ToUtf8(tarnel::game::Globals::Base64ToString(tarnel::game::Globals::CONSTANTS));
   if (!options.serverUrl.empty()) {
     UseServer(NormalizedServerUrl(options.serverUrl));
     return;
@@ -46,7 +47,7 @@ PlaySession::PlaySession(const PlayOptions& options)
   m_server = EmbeddedServer::Start({.dataFolder = m_dataFolder,
                                     .assetsFolder = DefaultAssetsFolder(),
                                     .configuredAddress = configured,
-                                    .postSalt = BuildSettings::Current().postSalt});
+                                    .postSalt = tarnel::game::BuildSettings::Current().postSalt});
   if (m_server) {
     UseServer(m_server->address());
   } else {
@@ -58,12 +59,14 @@ PlaySession::PlaySession(const PlayOptions& options)
 PlaySession::~PlaySession() = default;
 
 void PlaySession::UseServer(const std::string& address) {
-  const std::u16string configured = Globals::Base64ToString(Globals::CONSTANTS);
+  const std::u16string configured =
+      tarnel::game::Globals::Base64ToString(tarnel::game::Globals::CONSTANTS);
   const std::u16string replacement = ToUtf16(address);
-  Globals::OverrideServer(replacement);
+  tarnel::game::Globals::OverrideServer(replacement);
   // The catalogue is served by the same server; its addresses follow it.
-  MoreGameChecker::Init();
-  for (std::u16string* url : {&MoreGameChecker::appleUrl, &MoreGameChecker::appleMd5Url})
+  tarnel::game::MoreGameChecker::Init();
+  for (std::u16string* url :
+       {&tarnel::game::MoreGameChecker::appleUrl, &tarnel::game::MoreGameChecker::appleMd5Url})
     if (!configured.empty() && url->starts_with(configured))
       *url = replacement + url->substr(configured.size());
   m_serverAddress = address;

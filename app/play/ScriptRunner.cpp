@@ -210,8 +210,8 @@ std::string ScriptRunner::Capture(const ScriptStep& step) {
   if (error) return "cannot create " + m_options.captureFolder.string() + ": " + error.message();
   const std::filesystem::path file = m_options.captureFolder / (step.name + ".png");
   const std::vector<uint8_t> png =
-      CapScreen::EncodeScreen(m_engine.Service<RenderService>().framebuffer());
-  if (png.empty() || !CapScreen::WriteFileReplacing(file, png))
+      tarnel::game::CapScreen::EncodeScreen(m_engine.Service<RenderService>().framebuffer());
+  if (png.empty() || !tarnel::game::CapScreen::WriteFileReplacing(file, png))
     return "cannot write " + file.string();
   Log::Info(kModule, "captured {}", file.string());
   m_captures.push_back(file);

@@ -209,15 +209,16 @@ class WindowLoop {
   // The scene's screen capture takes its picture when its key goes down; the key is let go
   // after the next frame so that a following F12 is a new press.
   void Capture() {
-    if (m_engine.FindComponent<CapScreen>()) {
+    if (m_engine.FindComponent<tarnel::game::CapScreen>()) {
       m_input.InjectKeyDown(KeyCode::C);
       m_releaseCapture = true;
       return;
     }
     const std::filesystem::path file =
-        m_engine.dataFolder() / CapScreen::CaptureFileName(std::chrono::system_clock::now());
-    const std::vector<uint8_t> png = CapScreen::EncodeScreen(m_render.framebuffer());
-    if (!png.empty() && CapScreen::WriteFileReplacing(file, png))
+        m_engine.dataFolder() /
+        tarnel::game::CapScreen::CaptureFileName(std::chrono::system_clock::now());
+    const std::vector<uint8_t> png = tarnel::game::CapScreen::EncodeScreen(m_render.framebuffer());
+    if (!png.empty() && tarnel::game::CapScreen::WriteFileReplacing(file, png))
       Log::Info(kModule, "picPath:{}", file.string());
   }
 

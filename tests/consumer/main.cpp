@@ -26,7 +26,7 @@ int main() {
   tarnel::HeadlessHost host;
   auto* counter = host.engine().CreateSceneObject("counter")->AddComponent<Counter>();
   host.StepFrames(10);
-  const std::u16string hash = MD5::MD5Sum(u"Player");
+  const std::u16string hash = tarnel::game::MD5::MD5Sum(u"Player");
   const bool same = tarnel::Md5Hex("Player") == "636da1d35e805b00eae0fcd8333f9234" &&
                     hash == u"636da1d35e805b00eae0fcd8333f9234";
   std::printf("frames: %d\nmd5 agrees: %s\n", counter->frames, same ? "yes" : "no");

@@ -67,7 +67,8 @@ class LoopbackServer {
     tarnel::server::ServerOptions options;
     options.dataDir = m_root / "data";
     options.staticDir = StaticDir();
-    options.postSalt = postSalt.empty() ? BuildSettings::Current().postSalt : std::move(postSalt);
+    options.postSalt =
+        postSalt.empty() ? tarnel::game::BuildSettings::Current().postSalt : std::move(postSalt);
     options.threads = 2;
     options.keepAliveSeconds = 1;
     tarnel::server::ReferenceServer::Created created =
@@ -106,9 +107,9 @@ class OnlineScene : public ::testing::Test {
   // Saved members take their values: restoring must not undo the filling.
   OnlineScene() {
     std::filesystem::remove_all(TestFolder(""));
-    VelGlobals::Init();
-    Globals::AD_SERVER();
-    MoreGameChecker::Init();
+    tarnel::game::VelGlobals::Init();
+    tarnel::game::Globals::AD_SERVER();
+    tarnel::game::MoreGameChecker::Init();
   }
 
   // An engine on `dataFolder` (the test's own by default); a second call replaces the first,

@@ -35,7 +35,7 @@ TEST(EmbeddedServer, ServesBesideThePlayersDataWithTheCatalogueAddressedToItself
       EmbeddedServer::Start({.dataFolder = folder.Path() / "data",
                              .assetsFolder = assets,
                              .configuredAddress = "http://game.invalid:81",
-                             .postSalt = BuildSettings::Current().postSalt});
+                             .postSalt = tarnel::game::BuildSettings::Current().postSalt});
   ASSERT_TRUE(server);
   EXPECT_TRUE(server->address().starts_with("http://127.0.0.1:"));
   const fs::path served = folder.Path() / "data" / "server" / "static" / "moregame";
@@ -50,7 +50,7 @@ TEST(EmbeddedServer, TakesAnyFreePortWhenTheConfiguredOneIsTaken) {
   test::TempDir folder{"tarnel-embedded"};
   server::ServerOptions first;
   first.dataDir = folder.Path() / "first";
-  first.postSalt = BuildSettings::Current().postSalt;
+  first.postSalt = tarnel::game::BuildSettings::Current().postSalt;
   server::ReferenceServer::Created holder = server::ReferenceServer::Create(first);
   ASSERT_TRUE(holder.server) << holder.error;
   const std::string taken = holder.server->Address();
@@ -94,14 +94,15 @@ TEST(PlaySession, ServerAddressesAreSchemeAndHostOnly) {
 // Another server given on the command line replaces the configured address everywhere the
 // game puts it: the score and ad requests and the catalogue's addresses.
 TEST(PlaySession, GivenServerReplacesTheConfiguredAddress) {
-  Globals::Init();
-  MoreGameChecker::Init();
-  const auto savedServer = Globals::__AD_SERVER;
-  const auto savedCatalogue = MoreGameChecker::appleUrl;
-  const auto savedVersion = MoreGameChecker::appleMd5Url;
-  const std::u16string configured = Globals::Base64ToString(Globals::CONSTANTS);
-  MoreGameChecker::appleUrl = configured + u"/moregame/games.json";
-  MoreGameChecker::appleMd5Url = u"https://elsewhere.example/games.ver";
+  tarnel::game::Globals::Init();
+  tarnel::game::MoreGameChecker::Init();
+  const auto savedServer = tarnel::game::Globals::__AD_SERVER;
+  const auto savedCatalogue = tarnel::game::MoreGameChecker::appleUrl;
+  const auto savedVersion = tarnel::game::MoreGameChecker::appleMd5Url;
+  const std::u16string configured =
+      tarnel::game::Globals::Base64ToString(tarnel::game::Globals::CONSTANTS);
+  tarnel::game::MoreGameChecker::appleUrl = configured + u"/moregame/games.json";
+  tarnel::game::MoreGameChecker::appleMd5Url = u"https://elsewhere.example/games.ver";
 
   test::TempDir folder{"tarnel-session"};
   {
@@ -111,14 +112,15 @@ TEST(PlaySession, GivenServerReplacesTheConfiguredAddress) {
     PlaySession session(options);
     EXPECT_EQ(session.serverAddress(), "http://192.0.2.7:9000");
     EXPECT_EQ(session.embeddedServer(), nullptr);
-    EXPECT_EQ(Globals::AD_SERVER(), u"http://192.0.2.7:9000");
-    EXPECT_EQ(MoreGameChecker::appleUrl, u"http://192.0.2.7:9000/moregame/games.json");
-    EXPECT_EQ(MoreGameChecker::appleMd5Url, u"https://elsewhere.example/games.ver");
+    EXPECT_EQ(tarnel::game::Globals::AD_SERVER(), u"http://192.0.2.7:9000");
+    EXPECT_EQ(tarnel::game::MoreGameChecker::appleUrl,
+              u"http://192.0.2.7:9000/moregame/games.json");
+    EXPECT_EQ(tarnel::game::MoreGameChecker::appleMd5Url, u"https://elsewhere.example/games.ver");
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "server"));
   }
-  Globals::__AD_SERVER = savedServer;
-  MoreGameChecker::appleUrl = savedCatalogue;
-  MoreGameChecker::appleMd5Url = savedVersion;
+  tarnel::game::Globals::__AD_SERVER = savedServer;
+  tarnel::game::MoreGameChecker::appleUrl = savedCatalogue;
+  tarnel::game::MoreGameChecker::appleMd5Url = savedVersion;
 }
 
 }  // namespace

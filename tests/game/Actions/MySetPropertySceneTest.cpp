@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 using namespace tarnel;
 
 // A button that tells a machine to hide a panel; the machine does it with MySetProperty.

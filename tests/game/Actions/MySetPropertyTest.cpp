@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 using tarnel::Component;
 using tarnel::Engine;
 using tarnel::EngineOptions;

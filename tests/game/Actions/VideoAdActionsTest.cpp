@@ -11,6 +11,8 @@ using tarnel::fsm::VariableSlot;
 
 namespace {
 
+using namespace tarnel::game;
+
 class VideoAdActionsTest : public AdsControllerScene {
  protected:
   StateMachine* Machine() {

@@ -14,6 +14,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 using tarnel::Vector2;
 using EAncher = AbstractMenu2D::EAncher;
 

@@ -12,6 +12,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 using tarnel::Vector2;
 using tarnel::Vector3;
 

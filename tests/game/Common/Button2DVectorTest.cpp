@@ -10,6 +10,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 struct Button2DVectorTest : WidgetScene {
   Button2DVectorTest() {
     tarnel::SceneObject* parent = engine.CreateSceneObject("button");

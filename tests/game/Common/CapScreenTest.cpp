@@ -16,6 +16,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 namespace fs = std::filesystem;
 
 std::vector<fs::path> Captures(const fs::path& folder) {

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 TEST(ConstStringConfTest, OneInstanceWhoseSampleDecodesWithTheBuildKey) {
   ConstStringConf& conf = ConstStringConf::Instance();
   EXPECT_EQ(&ConstStringConf::Instance(), &conf);

@@ -9,6 +9,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 struct CounterCase {
   int32_t start, max;
   std::vector<int32_t> afterEachIncrease;

@@ -8,6 +8,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 struct ElementsTest : WidgetScene {
   ElementsTest() {
     for (const char* name : {"a", "b", "c"}) objects.push_back(engine.CreateSceneObject(name));

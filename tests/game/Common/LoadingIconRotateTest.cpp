@@ -9,6 +9,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 struct LoadingIconRotateTest : WidgetScene {
   ~LoadingIconRotateTest() override { TopScore::ScoresLoaded = false; }
 };

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 // Expected digests below were computed with md5sum over the UTF-8 bytes.
 TEST(MD5Test, MD5SumIsLowerCaseHexOfTheUtf8Bytes) {
   const std::pair<std::u16string, std::u16string> cases[] = {

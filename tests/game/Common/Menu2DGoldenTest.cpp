@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 class MenuGoldenTest : public online_test::OnlineScene {
  protected:
   void SetUp() override {

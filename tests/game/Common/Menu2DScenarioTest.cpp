@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::system_clock::now().time_since_epoch())

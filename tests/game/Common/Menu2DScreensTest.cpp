@@ -26,6 +26,8 @@ using tarnel::StoredSettings;
 
 namespace {
 
+using namespace tarnel::game;
+
 constexpr tarnel::Color kError{1.0f, 0.39f, 0.0f, 0.7f};
 constexpr tarnel::Color kNormal{0.4f, 0.95f, 0.36f, 0.6f};
 constexpr tarnel::Color kPlain{1.0f, 1.0f, 1.0f, 0.8f};

@@ -30,6 +30,8 @@ using tarnel::test::HostilePeer;
 
 namespace {
 
+using namespace tarnel::game;
+
 constexpr Color kError{1.0f, 0.39f, 0.0f, 0.7f};
 constexpr Color kNormal{0.4f, 0.95f, 0.36f, 0.6f};
 

@@ -29,17 +29,17 @@ namespace menu_test {
 struct SavedMenuState {
   template <typename T>
   using Saved = online_test::Saved<T>;
-  Saved<std::u16string> m_add{VelGlobals::AddUserStats};
-  Saved<std::u16string> m_show{VelGlobals::ShowUserStats};
-  Saved<std::u16string> m_name{VelGlobals::playerName};
-  Saved<int32_t> m_best{VelGlobals::bestScore};
-  Saved<int32_t> m_sent{VelGlobals::lastSendedScore};
-  Saved<int32_t> m_named{VelGlobals::nameChanged};
-  Saved<int32_t> m_ch{VelGlobals::ch};
-  Saved<bool> m_loaded{VelGlobals::isLoaded};
-  Saved<bool> m_checked{Menu2D::IsChecked};
-  Saved<std::u16string> m_buffer{Keyboard::keyboardString};
-  Saved<tarnel::Ref<Menu2D>> m_menu{VelGlobals::menu};
+  Saved<std::u16string> m_add{tarnel::game::VelGlobals::AddUserStats};
+  Saved<std::u16string> m_show{tarnel::game::VelGlobals::ShowUserStats};
+  Saved<std::u16string> m_name{tarnel::game::VelGlobals::playerName};
+  Saved<int32_t> m_best{tarnel::game::VelGlobals::bestScore};
+  Saved<int32_t> m_sent{tarnel::game::VelGlobals::lastSendedScore};
+  Saved<int32_t> m_named{tarnel::game::VelGlobals::nameChanged};
+  Saved<int32_t> m_ch{tarnel::game::VelGlobals::ch};
+  Saved<bool> m_loaded{tarnel::game::VelGlobals::isLoaded};
+  Saved<bool> m_checked{tarnel::game::Menu2D::IsChecked};
+  Saved<std::u16string> m_buffer{tarnel::game::Keyboard::keyboardString};
+  Saved<tarnel::Ref<tarnel::game::Menu2D>> m_menu{tarnel::game::VelGlobals::menu};
 };
 
 using keyboard_test::UiObject;
@@ -49,10 +49,10 @@ using keyboard_test::UiObject;
 // period buttons), the name confirmation panel with the name label, the upload window and the
 // on-screen keyboard above them. The menu object carries VelGlobals and Menu2D.
 struct MenuParts {
-  Menu2D* menu = nullptr;
-  UiElement* score = nullptr;
-  UiElement* namePanel = nullptr;
-  LeaderBoard* board = nullptr;
+  tarnel::game::Menu2D* menu = nullptr;
+  tarnel::game::UiElement* score = nullptr;
+  tarnel::game::UiElement* namePanel = nullptr;
+  tarnel::game::LeaderBoard* board = nullptr;
   tarnel::Text* info = nullptr;
   tarnel::Button* send = nullptr;
   tarnel::SceneObject* window = nullptr;
@@ -85,7 +85,7 @@ inline MenuParts BuildMenu(tarnel::Engine& engine, int rows = 8) {
   auto* screenRect = UiObject(canvas, "Score", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   tarnel::SceneObject* screen = screenRect->sceneObject();
   screen->AddComponent<tarnel::CanvasGroup>();
-  parts.score = screen->AddComponent<UiElement>();
+  parts.score = screen->AddComponent<tarnel::game::UiElement>();
   TextIn(screen, "Title", u"TOP SCORES", {0, 540}, {600, 80}, 52, tarnel::TextAnchor::MiddleCenter);
   auto* viewRect = UiObject(screen, "ScrollView", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {660, 760});
   tarnel::SceneObject* view = viewRect->sceneObject();
@@ -96,12 +96,12 @@ inline MenuParts BuildMenu(tarnel::Engine& engine, int rows = 8) {
   listRect->SetAnchoredPosition({0, 0});
   scroll->content = listRect;
   tarnel::SceneObject* list = listRect->sceneObject();
-  parts.board = list->AddComponent<LeaderBoard>();
+  parts.board = list->AddComponent<tarnel::game::LeaderBoard>();
   for (int i = 0; i < rows; ++i) {
     auto* rowRect = UiObject(list, "Row", {0, 1}, {1, 1}, {0, -50.0f - 90 * i}, {-20, 84});
     tarnel::SceneObject* row = rowRect->sceneObject();
     row->AddComponent<tarnel::Image>()->color = {0.2f, 0.24f, 0.38f, 1};
-    auto* item = row->AddComponent<LeaderBoardItem>();
+    auto* item = row->AddComponent<tarnel::game::LeaderBoardItem>();
     item->Name = TextIn(row, "Name", u"", {-90, 0}, {440, 84}, 34, tarnel::TextAnchor::MiddleLeft);
     // "  1.  <name>": the rank stays on the left whatever script the name is in.
     item->Name->direction = tarnel::Text::Direction::LeftToRight;
@@ -120,20 +120,21 @@ inline MenuParts BuildMenu(tarnel::Engine& engine, int rows = 8) {
   // The name confirmation panel: the name being typed, kept to 330 units.
   auto* nameRect = UiObject(canvas, "NameConfirm", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   nameRect->sceneObject()->AddComponent<tarnel::CanvasGroup>();
-  parts.namePanel = nameRect->sceneObject()->AddComponent<UiElement>();
+  parts.namePanel = nameRect->sceneObject()->AddComponent<tarnel::game::UiElement>();
   auto* shade = UiObject(nameRect->sceneObject(), "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   shade->sceneObject()->AddComponent<tarnel::Image>()->color = {0, 0, 0, 0.6f};
   parts.nameLabel = TextIn(nameRect->sceneObject(), "Name", u"", {0, 60}, {10, 70}, 48,
                            tarnel::TextAnchor::MiddleCenter);
   parts.nameLabel->horizontalOverflow = tarnel::Text::HorizontalWrapMode::Overflow;
   parts.nameLabel->sceneObject()->AddComponent<tarnel::ContentSizeFitter>();
-  parts.nameLabel->sceneObject()->AddComponent<NameLabelUpdater>()->updateKeyboard = true;
+  parts.nameLabel->sceneObject()->AddComponent<tarnel::game::NameLabelUpdater>()->updateKeyboard =
+      true;
   nameRect->sceneObject()->SetActive(false);
 
   // The upload window: its panel with the message, the progress and the completion parts.
   auto* windowRect = UiObject(canvas, "UploadWindow", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   parts.window = windowRect->sceneObject();
-  auto* uploadWindow = parts.window->AddComponent<UploadWindow>();
+  auto* uploadWindow = parts.window->AddComponent<tarnel::game::UploadWindow>();
   auto* panel = UiObject(parts.window, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 300});
   panel->sceneObject()->AddComponent<tarnel::Image>()->color = {0.12f, 0.12f, 0.16f, 0.95f};
   parts.message = TextIn(panel->sceneObject(), "Message", u"", {0, 50}, {520, 120}, 40,
@@ -149,15 +150,15 @@ inline MenuParts BuildMenu(tarnel::Engine& engine, int rows = 8) {
   parts.keyboard = keyboard_test::BuildKeyboard(engine);
 
   tarnel::SceneObject* menuObject = engine.CreateSceneObject("Menu");
-  parts.menu = menuObject->AddComponent<Menu2D>();
+  parts.menu = menuObject->AddComponent<tarnel::game::Menu2D>();
   parts.menu->m_Score = parts.score;
   parts.menu->nameConfirmPanel = parts.namePanel;
   parts.menu->leaderboard = list;
   parts.menu->keyboard = parts.keyboard.keyboard;
   parts.menu->uploadWindow = uploadWindow;
   parts.menu->btnSend = parts.send;
-  menuObject->AddComponent<VelGlobals>();
-  Menu2D* menu = parts.menu;
+  menuObject->AddComponent<tarnel::game::VelGlobals>();
+  tarnel::game::Menu2D* menu = parts.menu;
   parts.send->onClick.AddListener([menu] { menu->PostScoresDataUI(); });
   screen->SetActive(false);
   return parts;

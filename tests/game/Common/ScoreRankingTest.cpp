@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 TEST(ScoreRankingTest, OnlyTrue01AnswersAreRankings) {
   EXPECT_TRUE(ScoreRanking::IsRanking(u"true01"));
   EXPECT_TRUE(ScoreRanking::IsRanking(u"true01a#1"));

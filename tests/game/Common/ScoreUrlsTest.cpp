@@ -15,6 +15,8 @@ using online_test::Saved;
 
 namespace {
 
+using namespace tarnel::game;
+
 struct ScoreUrlsTest : online_test::OnlineScene {
   void SetUp() override { StartEngine(); }
   Saved<std::u16string> add{VelGlobals::AddUserStats};

@@ -17,6 +17,8 @@ using online_test::Saved;
 
 namespace {
 
+using namespace tarnel::game;
+
 class ShareTest : public keyboard_test::HostScene {
  protected:
   const std::vector<std::string>& Opened() {

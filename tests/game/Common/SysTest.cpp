@@ -21,6 +21,8 @@ using tarnel::StoredSettings;
 
 namespace {
 
+using namespace tarnel::game;
+
 class SysTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -15,6 +15,8 @@ using tarnel::StoredSettings;
 
 namespace {
 
+using namespace tarnel::game;
+
 class VelGlobalsTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -14,6 +14,8 @@ using tarnel::testing::ScopedLocale;
 
 namespace {
 
+using namespace tarnel::game;
+
 class LangTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 TEST(LangTextMeshTest, MeshShowsTheLocalisedTextOrKeepsItsOwn) {
   GTXTManager::Shutdown();
   loc_test::TempFolder folder;

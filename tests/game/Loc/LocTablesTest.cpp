@@ -19,9 +19,11 @@
 #include "tests/game/Loc/LocTestSupport.h"
 
 namespace fs = std::filesystem;
-using E = GTXTStorageLoc::ELanguage;
+using E = tarnel::game::GTXTStorageLoc::ELanguage;
 
 namespace {
+
+using namespace tarnel::game;
 
 const E kLanguages[] = {E::en, E::zh, E::zh_tw, E::jp, E::ko, E::fr, E::ru, E::de, E::ar};
 

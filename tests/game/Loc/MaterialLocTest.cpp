@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 TEST(MaterialLocTest, OnlySimplifiedOrUnspecifiedChineseGetsTheChineseMaterial) {
   const std::pair<const char*, bool> cases[] = {{"zh_TW.UTF-8", false}, {"zh_HK", false},
                                                 {"zh", true},           {"zh_CN.UTF-8", true},

@@ -11,6 +11,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 using ::testing::ElementsAre;
 
 struct AndroidDialogsTest : WidgetScene {

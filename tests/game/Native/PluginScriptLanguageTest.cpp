@@ -7,10 +7,12 @@
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
 
-using E = GTXTStorageLoc::ELanguage;
+using E = tarnel::game::GTXTStorageLoc::ELanguage;
 using tarnel::testing::ScopedLocale;
 
 namespace {
+
+using namespace tarnel::game;
 
 class PluginScriptLanguageTest : public ::testing::Test {
  protected:

@@ -11,6 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace tarnel::game;
+
 class PluginScriptTest : public ::testing::Test {
  protected:
   void SetUp() override { PluginScript::uuid.reset(); }

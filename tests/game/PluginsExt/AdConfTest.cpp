@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 // The identifiers config/tarnel.json holds, scrambled there with its adDecodeKey.
 TEST(AdConfTest, IdentifiersDecodeToTheDevelopmentPlaceholders) {
   AdConf& conf = AdConf::Instance();

@@ -16,6 +16,8 @@ using tarnel::AdPosition;
 
 namespace {
 
+using namespace tarnel::game;
+
 class AdsControllerRulesTest : public AdsControllerScene {};
 
 TEST_F(AdsControllerRulesTest, GateValuesBeforeAndAfterTheConfiguration) {

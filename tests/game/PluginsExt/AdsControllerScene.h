@@ -24,23 +24,23 @@ class AdsControllerScene : public ::testing::Test {
   static constexpr int kHeight = 640;
 
   AdsControllerScene() {
-    AdsController::s_showAdBar = 101;
-    AdsController::s_showInterstitial = 101;
-    AdsController::s_showVideo = 10;
-    AdsController::s_showNativeAd = false;
-    AdsController::s_bRequireFinsihed = false;
-    AdsController::requireConfig = false;
-    AdsController::bRefreshBanner = false;
-    AdsController::sDestroyBanner = false;
-    AdsController::onInitAd.Clear();
+    tarnel::game::AdsController::s_showAdBar = 101;
+    tarnel::game::AdsController::s_showInterstitial = 101;
+    tarnel::game::AdsController::s_showVideo = 10;
+    tarnel::game::AdsController::s_showNativeAd = false;
+    tarnel::game::AdsController::s_bRequireFinsihed = false;
+    tarnel::game::AdsController::requireConfig = false;
+    tarnel::game::AdsController::bRefreshBanner = false;
+    tarnel::game::AdsController::sDestroyBanner = false;
+    tarnel::game::AdsController::onInitAd.Clear();
   }
   ~AdsControllerScene() override {
     // The engine owns the network's last reference: it goes with the engine, before the
     // services it draws and listens through.
     network.reset();
     host.reset();
-    AdsController::AdInstance = nullptr;
-    AdsController::onInitAd.Clear();
+    tarnel::game::AdsController::AdInstance = nullptr;
+    tarnel::game::AdsController::onInitAd.Clear();
   }
 
   // The engine and its network; with `configured` the online configuration counts as
@@ -52,14 +52,14 @@ class AdsControllerScene : public ::testing::Test {
     ASSERT_TRUE(engine().Provide<tarnel::AdNetwork>(network));
     engine().Service<tarnel::AdRandom>().Seed(5);
     if (configured) {
-      AdsController::requireConfig = true;
-      AdsController::s_bRequireFinsihed = true;
+      tarnel::game::AdsController::requireConfig = true;
+      tarnel::game::AdsController::s_bRequireFinsihed = true;
     }
   }
   // Also a live controller, stepped until the package has initialised and loaded.
   void Start(tarnel::SimulatedAdSettings settings = {}, bool configured = true) {
     StartEngine(settings, configured);
-    controller = engine().CreateSceneObject("Ads")->AddComponent<AdsController>();
+    controller = engine().CreateSceneObject("Ads")->AddComponent<tarnel::game::AdsController>();
     host->RunFor(4);
     ASSERT_TRUE(tarnel::AdsMediation::Find(engine()));
     ASSERT_TRUE(package().initialised());
@@ -77,17 +77,17 @@ class AdsControllerScene : public ::testing::Test {
     ClickAt(network->layout().closeButton);
   }
 
-  online_test::Saved<int32_t> m_bar{AdsController::s_showAdBar};
-  online_test::Saved<int32_t> m_interstitial{AdsController::s_showInterstitial};
-  online_test::Saved<int32_t> m_video{AdsController::s_showVideo};
-  online_test::Saved<bool> m_native{AdsController::s_showNativeAd};
-  online_test::Saved<bool> m_finished{AdsController::s_bRequireFinsihed};
-  online_test::Saved<bool> m_required{AdsController::requireConfig};
-  online_test::Saved<bool> m_refresh{AdsController::bRefreshBanner};
-  online_test::Saved<bool> m_destroy{AdsController::sDestroyBanner};
+  online_test::Saved<int32_t> m_bar{tarnel::game::AdsController::s_showAdBar};
+  online_test::Saved<int32_t> m_interstitial{tarnel::game::AdsController::s_showInterstitial};
+  online_test::Saved<int32_t> m_video{tarnel::game::AdsController::s_showVideo};
+  online_test::Saved<bool> m_native{tarnel::game::AdsController::s_showNativeAd};
+  online_test::Saved<bool> m_finished{tarnel::game::AdsController::s_bRequireFinsihed};
+  online_test::Saved<bool> m_required{tarnel::game::AdsController::requireConfig};
+  online_test::Saved<bool> m_refresh{tarnel::game::AdsController::bRefreshBanner};
+  online_test::Saved<bool> m_destroy{tarnel::game::AdsController::sDestroyBanner};
 
   tarnel::test::TempDir dir{"tarnel-ads-controller"};
   std::unique_ptr<tarnel::HeadlessHost> host;
   std::shared_ptr<tarnel::SimulatedAdNetwork> network;
-  AdsController* controller = nullptr;
+  tarnel::game::AdsController* controller = nullptr;
 };

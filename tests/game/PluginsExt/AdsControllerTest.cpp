@@ -23,6 +23,8 @@ using tarnel::test::HostilePeer;
 
 namespace {
 
+using namespace tarnel::game;
+
 class AdsControllerTest : public online_test::OnlineScene {
  protected:
   void SetUp() override {

@@ -23,6 +23,8 @@ using tarnel::AdPosition;
 
 namespace {
 
+using namespace tarnel::game;
+
 // What the menu does on entering state 0.
 class MenuStateZero : public tarnel::Component {
  protected:

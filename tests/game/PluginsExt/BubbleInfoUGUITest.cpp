@@ -7,13 +7,18 @@
 #include <tarnel/engine/ui/Text.h>
 #include "tests/game/Common/WidgetScene.h"
 
-// The process-wide "first bubble made" flag, cleared between the tests' engines.
+// The process-wide "first bubble made" flag, cleared between the tests' engines. The class
+// befriends this hook in its own namespace.
+namespace tarnel::game {
 struct BubbleInfoUGUITestAccess {
   static void Reset() { BubbleInfoUGUI::bInit = false; }
 };
+}  // namespace tarnel::game
 
 namespace widgets_test {
 namespace {
+
+using namespace tarnel::game;
 
 struct BubbleInfoUGUITest : WidgetScene {
   BubbleInfoUGUITest() {

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 TEST(EncryptBytesTest, EachByteXorTheKeyIsOneCodeUnit) {
   const uint8_t key = BuildSettings::Current().adDecodeKey;
   EXPECT_EQ(EncryptBytes::Decode(std::vector<uint8_t>{}), u"");

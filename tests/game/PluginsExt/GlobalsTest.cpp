@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace tarnel::game;
+
 TEST(GlobalsTest, ConfiguredFieldsAndTheStoreLink) {
   Globals::Init();
   EXPECT_EQ(Globals::version, u"1.0");

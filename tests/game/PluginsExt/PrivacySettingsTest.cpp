@@ -14,6 +14,8 @@ using tarnel::ConsentStatus;
 
 namespace {
 
+using namespace tarnel::game;
+
 class PrivacySettingsTest : public AdsControllerScene {
  protected:
   // The settings screen: a canvas with the privacy button over its upper half.

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 // The loading scene as start-up has it: the ad controller, the start-up component and its
 // label; scene 1 is an empty menu that records when it was built.
 struct StartupTest : AdsControllerScene {

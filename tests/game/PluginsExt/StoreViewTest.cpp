@@ -11,6 +11,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 struct StoreViewTest : WidgetScene {
   const std::vector<std::string>& Opened() {
     return engine.Service<tarnel::Application>().openedUrls();

@@ -19,6 +19,8 @@ using online_test::Saved;
 
 namespace {
 
+using namespace tarnel::game;
+
 class KeyboardPrefabTest : public keyboard_test::HostScene {
  protected:
   KeyboardPrefabTest() { Keyboard::keyboardString.clear(); }

@@ -29,7 +29,7 @@ namespace keyboard_test {
 // letters, shift, backspace, space and enter), an input field on top of it and a blocker.
 struct KeyboardParts {
   tarnel::SceneObject* canvas = nullptr;
-  Keyboard* keyboard = nullptr;
+  tarnel::game::Keyboard* keyboard = nullptr;
   tarnel::SceneObject* keys = nullptr;
   tarnel::InputField* field = nullptr;
   tarnel::SceneObject* blocker = nullptr;
@@ -76,7 +76,7 @@ inline void CharacterKey(KeyboardParts& parts, const std::u16string& symbol, flo
                          float width = 72) {
   tarnel::SceneObject* key =
       Key(parts, tarnel::ToUtf8(symbol), symbol == u" " ? u"" : symbol, x, y, width);
-  Keyboard* keyboard = parts.keyboard;
+  tarnel::game::Keyboard* keyboard = parts.keyboard;
   key->AddComponent<tarnel::Button>()->onClick.AddListener(
       [keyboard, symbol] { keyboard->PrintSymbol(symbol); });
 }
@@ -90,7 +90,7 @@ inline KeyboardParts BuildKeyboard(tarnel::Engine& engine) {
   auto* panel = UiObject(parts.canvas, "Keyboard", {0.5f, 0}, {0.5f, 0}, {0, -kPanelHeight / 2},
                          {kPanelWidth, kPanelHeight});
   panel->sceneObject()->AddComponent<tarnel::Image>()->color = {0.78f, 0.8f, 0.84f, 1};
-  parts.keyboard = panel->sceneObject()->AddComponent<Keyboard>();
+  parts.keyboard = panel->sceneObject()->AddComponent<tarnel::game::Keyboard>();
   // The field rides on top of the panel, so it slides and hides with it.
   auto* fieldRect =
       UiObject(panel->sceneObject(), "NameField", {0.5f, 1}, {0.5f, 1}, {0, 50}, {600, 80});
@@ -116,7 +116,7 @@ inline KeyboardParts BuildKeyboard(tarnel::Engine& engine) {
   parts.shift = Key(parts, "shift", u"", -306, -66, 108);
   auto* arrow = UiObject(parts.shift, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 34});
   arrow->sceneObject()->AddComponent<tarnel::Image>()->hitTarget = false;
-  Keyboard* keyboard = parts.keyboard;
+  tarnel::game::Keyboard* keyboard = parts.keyboard;
   parts.shift->AddComponent<tarnel::Button>()->onClick.AddListener(
       [keyboard] { keyboard->ShiftPress(); });
 
@@ -131,7 +131,7 @@ inline KeyboardParts BuildKeyboard(tarnel::Engine& engine) {
   CharacterKey(parts, u" ", 144, -143, 216);
   parts.enter = Key(parts, "enter", u"\u21B5", 306, -143, 108);
   parts.enter->AddComponent<tarnel::Button>()->onClick.AddListener([] {
-    if (Menu2D* menu = VelGlobals::menu.get()) menu->KeyboardEnter();
+    if (tarnel::game::Menu2D* menu = tarnel::game::VelGlobals::menu.get()) menu->KeyboardEnter();
   });
 
   // Over the keys, so no key can be hit while the panel slides.

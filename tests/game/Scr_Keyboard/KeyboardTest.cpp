@@ -17,6 +17,8 @@ using online_test::Saved;
 
 namespace {
 
+using namespace tarnel::game;
+
 constexpr tarnel::Color kNormalGrey{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
 constexpr tarnel::Color kPressedGrey{45 / 255.0f, 45 / 255.0f, 45 / 255.0f, 1};
 

@@ -16,6 +16,8 @@ using tarnel::KeyCode;
 
 namespace {
 
+using namespace tarnel::game;
+
 class KeyboardTypingTest : public keyboard_test::HostScene {
  protected:
   KeyboardTypingTest() : HostScene(1.0 / 60.0) {

@@ -18,9 +18,11 @@
 
 using online_test::LoopbackServer;
 using online_test::Saved;
-using Language = GTXTStorageLoc::ELanguage;
+using Language = tarnel::game::GTXTStorageLoc::ELanguage;
 
 namespace {
+
+using namespace tarnel::game;
 
 // Rows of the game info page against the reference server's static folder, which holds the
 // sample catalogue's icons.

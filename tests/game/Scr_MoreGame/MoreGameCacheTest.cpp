@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace tarnel::game;
+
 TEST(MoreGameCacheTest, FileNameIsTheLastPathSegmentDecoded) {
   const std::pair<std::u16string, std::string> cases[] = {
       {u"http://h/a/games.json", "games.json"},

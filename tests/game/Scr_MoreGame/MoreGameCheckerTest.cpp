@@ -19,6 +19,8 @@ using online_test::WriteFile;
 
 namespace {
 
+using namespace tarnel::game;
+
 constexpr std::string_view kCatalogue = R"([{"title_en":"Other","apple_id":"1","icon":"x"}])";
 
 class MoreGameCheckerTest : public online_test::OnlineScene {

@@ -18,6 +18,8 @@ using online_test::Saved;
 
 namespace {
 
+using namespace tarnel::game;
+
 constexpr std::string_view kTwoGames =
     R"([{"title_en":"Rocket","apple_id":"1"},{"title_en":"Maze","apple_id":"2"}])";
 

@@ -22,6 +22,8 @@ using tarnel::ContentSizeFitter;
 
 namespace {
 
+using namespace tarnel::game;
+
 class LabelsTest : public keyboard_test::HostScene {
  protected:
   LabelsTest() {

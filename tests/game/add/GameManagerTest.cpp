@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 struct GameManagerTest : AdsControllerScene {
   void SetUp() override {
     Start();

@@ -10,6 +10,8 @@
 namespace widgets_test {
 namespace {
 
+using namespace tarnel::game;
+
 struct SettingsTest : WidgetScene {
   // Built as a scene is: the fields are set before the screen wakes.
   Settings* Screen() {

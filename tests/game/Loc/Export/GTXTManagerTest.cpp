@@ -13,6 +13,8 @@ using tarnel::testing::ScopedLocale;
 
 namespace {
 
+using namespace tarnel::game;
+
 class GTXTManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { GTXTManager::Shutdown(); }

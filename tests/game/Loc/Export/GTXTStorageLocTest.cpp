@@ -14,6 +14,8 @@ using g::txt::TXTFactory;
 
 namespace {
 
+using namespace tarnel::game;
+
 g::txt::GTXTList Rows(std::initializer_list<std::pair<const char16_t*, const char16_t*>> rows) {
   g::txt::GTXTList list;
   for (const auto& [id, val] : rows) {
