@@ -27,10 +27,12 @@ class ResourceCache {
   // The cache of the current engine; fails when no engine runs.
   static Result<ResourceCache*> Current();
 
-  // The T loaded from `path`: the one made earlier, else `make` of the resource's bytes (a
-  // failure is not kept, so a fixed file loads on the next try).
+  // Makes a T from a resource's bytes, or says why they are not one.
   template <typename T>
   using Maker = std::function<Result<std::shared_ptr<T>>(const ResourceBytes&)>;
+
+  // The T loaded from `path`: the one made earlier, else `make` of the resource's bytes (a
+  // failure is not kept, so a fixed file loads on the next try).
   template <typename T>
   Result<std::shared_ptr<T>> Load(std::string_view path, const Maker<T>& make) {
     auto makeAny = [&](const ResourceBytes& bytes) -> Result<Shared> {
