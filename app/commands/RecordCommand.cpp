@@ -1,30 +1,32 @@
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include <tarnel/base/DataFolder.h>
 #include <tarnel/base/Utf.h>
-#include <tarnel/engine/core/Engine.h>
-#include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/engine/services/SettingsStore.h>
+#include <tarnel/game/Common/Sys.h>
 #include "app/commands/Commands.h"
 
 namespace tarnel::app {
 
 namespace {
 
-// The same load a game start runs: the menu's VelGlobals is created in a scene, and its
-// creation loads (and if need be resets) the stored record.
+// The record a game start would load now, read without changing anything: the settings file
+// is opened read-only, so the load is not counted as a launch, a record that fails its check
+// is shown as the reset it would get rather than reset, and a missing file or folder stays
+// missing.
 int RunRecord(const std::string& dataFolder) {
-  EngineOptions options;
-  options.dataFolder = dataFolder;
-  Engine engine(options);
-  engine.Build([](Scene& scene) {
-    scene.CreateSceneObject("VelGlobals")->AddComponent<tarnel::game::VelGlobals>();
-  });
-  std::cout << "playerName: " << ToUtf8(tarnel::game::VelGlobals::playerName) << "\n"
-            << "bestScore: " << tarnel::game::VelGlobals::bestScore << "\n"
-            << "lastSendedScore: " << tarnel::game::VelGlobals::lastSendedScore << "\n"
-            << "nameChanged: " << tarnel::game::VelGlobals::nameChanged << "\n"
-            << "ch: " << tarnel::game::VelGlobals::ch << "\n";
+  const std::filesystem::path folder =
+      dataFolder.empty() ? DefaultDataFolder() : std::filesystem::path(dataFolder);
+  const SettingsStore settings(folder / "settings.db", SettingsAccess::ReadOnly);
+  const game::Sys::StoredRecord record = game::Sys::Peek(settings);
+  std::cout << "playerName: " << ToUtf8(record.playerName) << "\n"
+            << "bestScore: " << record.bestScore << "\n"
+            << "lastSendedScore: " << record.lastSendedScore << "\n"
+            << "nameChanged: " << record.nameChanged << "\n"
+            << "ch: " << record.ch << "\n";
   return 0;
 }
 
@@ -32,7 +34,7 @@ int RunRecord(const std::string& dataFolder) {
 
 void AddRecordCommand(CLI::App& app, int& exitCode) {
   CLI::App* record = app.add_subcommand(
-      "record", "Load the player record as a game start does (counting the load) and print it");
+      "record", "Print the player record a game start would load (nothing is counted or stored)");
   auto dataFolder = std::make_shared<std::string>();
   record->add_option("--data", *dataFolder, "Data folder (overrides TARNEL_HOME)");
   record->callback([dataFolder, &exitCode] { exitCode = RunRecord(*dataFolder); });

@@ -57,7 +57,12 @@ TEST_F(SettingsCommandTest, DataOptionOverridesTarnelHome) {
 // may read but not change.
 TEST_F(SettingsCommandTest, AReadOnlyDataFolderStillReads) {
   const fs::path data = m_home / "data";
-  ASSERT_EQ(RunTarnel(m_home, {"record", "--data", data.string()}).exitCode, 0);
+  // A game start on the host's own scene (an empty assets folder) stores the record.
+  fs::create_directories(m_home / "assets");
+  ASSERT_EQ(RunTarnel(m_home, {"play", "--headless", "--frames", "1", "--data", data.string()},
+                      {.env = {"TARNEL_ASSETS=" + (m_home / "assets").string()}})
+                .exitCode,
+            0);
   ASSERT_EQ(RunTarnel(m_home,
                       {"settings", "--data", data.string(), "set", "Gold", "999", "--type", "int"})
                 .exitCode,

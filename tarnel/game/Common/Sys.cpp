@@ -6,6 +6,7 @@
 
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/engine/services/StoredSettings.h>
 #include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/MD5.h>
@@ -48,6 +49,17 @@ bool ParseNumber(std::string_view text, T& out) {
 
 }  // namespace
 
+namespace {
+
+bool HashesMatch(std::u16string_view name, int32_t bestScore, int32_t lastSendedScore,
+                 std::u16string_view nameHash, std::u16string_view bestHash,
+                 std::u16string_view sendHash) {
+  return nameHash == Sys::NameHash(name) && bestHash == Sys::BestScoreHash(bestScore) &&
+         sendHash == Sys::SendScoreHash(lastSendedScore);
+}
+
+}  // namespace
+
 std::u16string Sys::NameHash(std::u16string_view name) {
   return SaltedHash(name, BuildSettings::Current().nameSalt);
 }
@@ -73,10 +85,9 @@ int32_t Sys::Load() {
   std::u16string bestHash = StoredSettings::GetString("SystemHash2", u"");
   std::u16string sendHash = StoredSettings::GetString("SystemHash", u"");
 
-  bool valid = nameHash == NameHash(VelGlobals::playerName) &&
-               bestHash == BestScoreHash(VelGlobals::bestScore) &&
-               sendHash == SendScoreHash(VelGlobals::lastSendedScore);
-  if (valid) return 0;
+  if (HashesMatch(VelGlobals::playerName, VelGlobals::bestScore, VelGlobals::lastSendedScore,
+                  nameHash, bestHash, sendHash))
+    return 0;
 
   VelGlobals::playerName = u"Player";
   VelGlobals::lastSendedScore = 0;
@@ -88,6 +99,21 @@ int32_t Sys::Load() {
   SaveSendScore();
   SaveCoin(0);
   return c != 0 ? 1 : 0;
+}
+
+Sys::StoredRecord Sys::Peek(const tarnel::SettingsStore& settings) {
+  StoredRecord record;
+  record.bestScore = settings.GetInt("Gold", 0);
+  record.lastSendedScore = settings.GetInt("PlayerLastSendedScore", 0);
+  record.nameChanged = settings.GetInt("NameChanged", 0);
+  record.playerName = tarnel::ToUtf16(settings.GetString("PlayerName", "Player"));
+  if (HashesMatch(record.playerName, record.bestScore, record.lastSendedScore,
+                  tarnel::ToUtf16(settings.GetString("PlayerNameHash")),
+                  tarnel::ToUtf16(settings.GetString("SystemHash2")),
+                  tarnel::ToUtf16(settings.GetString("SystemHash"))))
+    return record;
+  // Load would reset the record, and report it unless this were the first launch.
+  return StoredRecord{.ch = settings.GetInt("counter", 0) != 0 ? 1 : 0};
 }
 
 void Sys::InitLine(std::string_view name, std::u16string_view value, int32_t type) {

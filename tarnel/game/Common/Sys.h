@@ -8,6 +8,10 @@
 #include <tarnel/engine/core/Math.h>
 #include <tarnel/engine/core/Routine.h>
 
+namespace tarnel {
+class SettingsStore;
+}
+
 namespace tarnel::game {
 
 // Loading and saving of the player record, and small numeric and text helpers of the game.
@@ -20,6 +24,18 @@ class Sys {
   // not match is reset to a consistent zero record. Returns 1 when a record that had been
   // stored before failed its check, else 0 (also on the very first launch).
   static int32_t Load();
+
+  // What Load would load from `settings` now, without counting the load or storing anything:
+  // the record (the zero record when a hash does not match) and Load's result in `ch`. For
+  // the tools that only look.
+  struct StoredRecord {
+    std::u16string playerName = u"Player";
+    int32_t bestScore = 0;
+    int32_t lastSendedScore = 0;
+    int32_t nameChanged = 0;
+    int32_t ch = 0;
+  };
+  static StoredRecord Peek(const tarnel::SettingsStore& settings);
 
   // Stores `value` under `name` unless the key exists: as an integer (type 0), a float (1) or a
   // text (2); any other type stores integer 0. A value that does not parse as the type asked
