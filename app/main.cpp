@@ -1,44 +1,51 @@
-#include <exception>
+// The tarnel program's front door. It understands only the global options and the command's
+// name, then opens that command's module and hands it the whole command line: `tarnel --help`
+// loads no library of the game, and each command loads only the layers it uses.
 #include <iostream>
+#include <string>
 
-#include <tarnel/base/BuildSettings.h>
-#include <tarnel/base/Log.h>
-#include "app/commands/Commands.h"
-#include "app/commands/Usage.h"
-#include "tools/xtxt/XtxtCommand.h"
+#include "app/CommandTable.h"
+#include "app/cli/GlobalOptions.h"
+#include "app/cli/Usage.h"
+#include "app/module/Entry.h"
+#include "app/module/Module.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Tarnel: the game, its reference server and its tools"};
+  using namespace tarnel::app;
+  CLI::App app{"Tarnel: the game, its reference server and its tools", "tarnel"};
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("tarnel ") + TARNEL_VERSION);
-  app.failure_message(tarnel::app::UsageFailure);
-  int exitCode = 0;
-  tarnel::app::AddRecordCommand(app, exitCode);
-  tarnel::app::AddSettingsCommand(app, exitCode);
-  tarnel::xtxt::AddXtxtCommand(app, exitCode);
-  tarnel::app::AddServerCommand(app, exitCode);
-  tarnel::app::AddPlayCommand(app, exitCode);
-  tarnel::app::AddSceneCommand(app, exitCode);
-  // Once the command line is understood and before any command runs: a broken settings file
-  // stops the program here, naming the file and the field, never inside a frame.
-  app.parse_complete_callback([] { tarnel::BuildSettings::LoadAtStartUp(); });
+  GlobalOptions globals;
+  AddGlobalOptions(app, globals);
+  for (const CommandEntry& command : kCommands) {
+    CLI::App* stub = app.add_subcommand(command.name, command.summary);
+    // Everything after the name, --help included, is the module's to understand.
+    stub->prefix_command();
+    stub->set_help_flag();
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
-  } catch (const tarnel::BuildSettingsError& e) {
-    std::cerr << "tarnel: cannot start: " << e.what() << "\n";
-    return 3;
-  } catch (const std::exception& e) {
-    std::cerr << "tarnel: " << e.what() << "\n";
+    return AnswerParseError(app, e);
+  }
+  const std::string name = app.get_subcommands().front()->get_name();
+  tarnel::Result<Module> module = Module::Open(TARNEL_COMMAND_MODULE_PREFIX + name);
+  if (!module) {
+    std::cerr << "tarnel: cannot load the " << name << " command: " << module.error().message
+              << "\n";
     return 1;
   }
-  // A command that logged an error did not succeed, whatever it returned. The long-running
-  // services are the exception: what they log is their peers' failures, answered and logged;
-  // their status says whether they themselves ran and stopped cleanly.
-  bool service = false;
-  for (const CLI::App* command : app.get_subcommands())
-    service = service || command->get_name() == "server" || command->get_name() == "play";
-  if (exitCode == 0 && !service && tarnel::Log::ErrorCount() > 0) return 1;
-  return exitCode;
+  tarnel::Result<TarnelCommandMain*> run = module->Function<TarnelCommandMain>(kCommandMainSymbol);
+  if (!run) {
+    std::cerr << "tarnel: cannot load the " << name << " command: " << run.error().message << "\n";
+    return 1;
+  }
+  return (*run)(argc, argv);
+}
+
+// SDL's video start-up (in the window module) opens the D-Bus session library, which keeps
+// allocations to the end of the process on purpose; the leak checker of sanitized builds is
+// told so, as it asks the program for this hook at exit. Other builds never call it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
 }

@@ -1,32 +1,30 @@
-#include "app/commands/Usage.h"
+#include "app/cli/Usage.h"
 
-#include <fmt/format.h>
-
+#include <iostream>
 #include <vector>
 
 namespace tarnel::app {
 
 namespace {
 
-// The deepest command the line selected, and its name as typed ("tarnel xtxt").
+// The deepest command the line selected, and the words that chose it below the program
+// ("xtxt pack").
 const CLI::App* Selected(const CLI::App* app, std::string& path) {
-  path = "tarnel";  // the program, whatever it was started as
   for (;;) {
-    const std::vector<const CLI::App*> chosen = app->get_subcommands({});
     const CLI::App* next = nullptr;
-    for (const CLI::App* sub : chosen)
+    for (const CLI::App* sub : app->get_subcommands({}))
       if (sub->parsed() && !sub->get_name().empty()) next = sub;
     if (!next) return app;
     app = next;
-    path += " " + app->get_name();
+    path += (path.empty() ? "" : " ") + app->get_name();
   }
 }
 
 std::string CommandNames(const CLI::App* app) {
-  std::vector<std::string> names;
+  std::string names;
   for (const CLI::App* sub : app->get_subcommands({}))
-    if (!sub->get_name().empty()) names.push_back(sub->get_name());
-  return fmt::format("{}", fmt::join(names, ", "));
+    if (!sub->get_name().empty()) names += (names.empty() ? "" : ", ") + sub->get_name();
+  return names;
 }
 
 }  // namespace
@@ -34,18 +32,28 @@ std::string CommandNames(const CLI::App* app) {
 std::string UsageFailure(const CLI::App* app, const CLI::Error& error) {
   std::string path;
   const CLI::App* selected = Selected(app, path);
-  const bool hasCommands = !selected->get_subcommands({}).empty();
-  if (hasCommands) {
+  // The program, whatever it was started as.
+  const std::string program = app->get_name().empty() ? "tarnel" : app->get_name();
+  const std::string where = program + ": " + (path.empty() ? "" : path + ": ");
+  const std::string help =
+      "Run '" + program + (path.empty() ? "" : " " + path) + " --help' for more information.\n";
+  if (!selected->get_subcommands({}).empty()) {
     // The first word that is not an option and was not understood is the command asked for.
     for (const std::string& word : selected->remaining())
       if (!word.starts_with("-"))
-        return fmt::format("{}: unknown command \"{}\"; the commands are: {}\n", path, word,
-                           CommandNames(selected));
+        return where + "unknown command \"" + word +
+               "\"; the commands are: " + CommandNames(selected) + "\n";
     if (dynamic_cast<const CLI::RequiredError*>(&error))
-      return fmt::format("{}: a command is needed: {}\nRun with --help for more information.\n",
-                         path, CommandNames(selected));
+      return where + "a command is needed: " + CommandNames(selected) + "\n" + help;
   }
-  return CLI::FailureMessage::simple(app, error);
+  return where + error.what() + "\n" + help;
+}
+
+int AnswerParseError(const CLI::App& app, const CLI::ParseError& error) {
+  if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+    return app.exit(error, std::cout, std::cerr);
+  std::cerr << UsageFailure(&app, error);
+  return kUsageExitCode;
 }
 
 }  // namespace tarnel::app

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 // Each subcommand of the tarnel program lives in its own file and registers itself here.
-// A command stores its exit status in `exitCode`; main returns it.
+// A command stores its exit status in `exitCode`; its module (CommandModule.cpp) returns it.
 namespace tarnel::app {
 
 void AddRecordCommand(CLI::App& app, int& exitCode);

@@ -27,8 +27,8 @@ std::string ParseSize(const std::string& text, PlayOptions& options) {
   };
   if (x == std::string::npos || !side(std::string_view(text).substr(0, x), width) ||
       !side(std::string_view(text).substr(x + 1), height))
-    return "--size: \"" + text + "\" is not WIDTHxHEIGHT with sides from " +
-           std::to_string(kMinSide) + " to " + std::to_string(kMaxSide);
+    return "\"" + text + "\" is not WIDTHxHEIGHT with sides from " + std::to_string(kMinSide) +
+           " to " + std::to_string(kMaxSide);
   options.width = width;
   options.height = height;
   return {};
@@ -58,36 +58,31 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
       ->check(CLI::Range(1.0, 1000.0))
       ->capture_default_str();
   play->add_option("--server", options->serverUrl,
-                   "talk to the server at this address instead of starting one in-process");
-  play->add_option("--size", *size, "screen size in pixels, WIDTHxHEIGHT (default 720x1280)");
+                   "talk to the server at this address instead of starting one in-process")
+      ->check([](const std::string& url) {
+        return PlaySession::NormalizedServerUrl(url).empty()
+                   ? "\"" + url + "\" is not an http:// or https:// address of a host (no path)"
+                   : std::string();
+      });
+  play->add_option("--size", *size, "screen size in pixels, WIDTHxHEIGHT (default 720x1280)")
+      ->check([](const std::string& text) {
+        PlayOptions scratch;
+        return ParseSize(text, scratch);
+      });
   play->add_option("--data", *data, "data folder (overrides TARNEL_HOME)");
   play->add_option("--seed", options->seed,
                    "seed of the game's random rolls (default: 1 headless, the clock in a window)");
   play->add_option("--ads", options->adSettings,
                    "simulated ad network setting, NAME=VALUE (for example "
-                   "interstitial.fillRate=0); repeatable, applied over DATA/ads.json");
+                   "interstitial.fillRate=0); repeatable, applied over DATA/ads.json")
+      ->check([](const std::string& setting) {
+        SimulatedAdSettings scratch;
+        Result<void> applied = ApplySimulatedAdSettingOverride(scratch, setting);
+        return applied ? std::string() : setting + ": " + applied.error().message;
+      });
+  // The values were checked while the line was read: a bad one is a usage error.
   play->callback([options, size, data, &exitCode] {
-    if (!size->empty())
-      if (std::string error = ParseSize(*size, *options); !error.empty()) {
-        std::cerr << "tarnel play: " << error << "\n";
-        exitCode = 1;
-        return;
-      }
-    if (!options->serverUrl.empty() &&
-        PlaySession::NormalizedServerUrl(options->serverUrl).empty()) {
-      std::cerr << "tarnel play: --server: \"" << options->serverUrl
-                << "\" is not an http:// or https:// address of a host (no path)\n";
-      exitCode = 1;
-      return;
-    }
-    for (const std::string& setting : options->adSettings) {
-      SimulatedAdSettings scratch;
-      if (Result<void> applied = ApplySimulatedAdSettingOverride(scratch, setting); !applied) {
-        std::cerr << "tarnel play: --ads " << setting << ": " << applied.error().message << "\n";
-        exitCode = 1;
-        return;
-      }
-    }
+    if (!size->empty()) ParseSize(*size, *options);
     options->dataFolder = *data;
     exitCode = options->headless ? RunHeadless(*options, std::cout, std::cerr)
                                  : RunWindow(*options, std::cout, std::cerr);

@@ -1,4 +1,4 @@
-#include "app/play/SdlKeys.h"
+#include "app/window/SdlKeys.h"
 
 #include <SDL.h>
 

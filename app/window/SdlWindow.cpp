@@ -1,5 +1,4 @@
-#include "app/play/WindowHost.h"
-
+// The window module: SDL2 behind the Window interface, opened by `tarnel play` on demand.
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,7 +18,8 @@
 #include <tarnel/engine/ui/UiService.h>
 #include <tarnel/game/Common/CapScreen.h>
 #include <tarnel/platform/input/InputService.h>
-#include "app/play/SdlKeys.h"
+#include "app/play/Window.h"
+#include "app/window/SdlKeys.h"
 
 namespace tarnel::app {
 
@@ -272,58 +272,69 @@ class WindowLoop {
   bool m_announced = false;
 };
 
-}  // namespace
-
-int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-  auto noDisplay = [&](const std::string& why) {
-    err << "tarnel play: no display to open a window on (" << why
-        << "). Run the game headless with `tarnel play --headless` (add --script FILE to drive "
-           "it).\n";
-    return kNoDisplayExitCode;
-  };
-  if (!HasDisplayVariable()) return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-  SdlVideo video;
-  if (!video.ok) return noDisplay(SDL_GetError());
-  // Without a reachable display SDL may settle for a driver that shows nothing; only a driver
-  // asked for by name may be one of those.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
-      !(asked && driver == asked))
-    return noDisplay("no display answered; SDL found only its " + driver + " driver");
-
-  const SDL_Point size = FittedSize(options.width, options.height);
-  WindowHandle window(SDL_CreateWindow("Tarnel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       size.x, size.y,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!window) return noDisplay(SDL_GetError());
-  RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer) return noDisplay(SDL_GetError());
-
-  PlaySession session(options);
-  uint64_t frames = 0;
-  {
-    EngineOptions engineOptions = session.engineOptions();
-    engineOptions.screenWidth = size.x;
-    engineOptions.screenHeight = size.y;
-    Engine engine(engineOptions);
-    session.Begin(engine);
-    WindowLoop loop(engine, window.get(), renderer.get());
-    loop.Run([&] {
-      out << "window open: " << size.x << "x" << size.y << " (" << driver << ")" << std::endl;
-    });
-    frames = loop.framesPresented();
+// The video subsystem, the window and its renderer, for as long as the engine is shown.
+class SdlWindow : public Window {
+ public:
+  // Nothing opened when `why` is set.
+  SdlWindow(int width, int height, std::string& why) {
+    if (!HasDisplayVariable()) {
+      why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return;
+    }
+    m_video = std::make_unique<SdlVideo>();
+    if (!m_video->ok) {
+      why = SDL_GetError();
+      return;
+    }
+    // Without a reachable display SDL may settle for a driver that shows nothing; only a
+    // driver asked for by name may be one of those.
+    m_driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((m_driver == "offscreen" || m_driver == "dummy" || m_driver == "evdev") &&
+        !(asked && m_driver == asked)) {
+      why = "no display answered; SDL found only its " + m_driver + " driver";
+      return;
+    }
+    m_size = FittedSize(width, height);
+    m_window.reset(SDL_CreateWindow("Tarnel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_size.x, m_size.y,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!m_window) {
+      why = SDL_GetError();
+      return;
+    }
+    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+    if (!m_renderer)
+      m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!m_renderer) why = SDL_GetError();
   }
-  out << "window closed after " << frames << " frames" << std::endl;
-  return 0;
-}
+
+  int width() const override { return m_size.x; }
+  int height() const override { return m_size.y; }
+  const std::string& driver() const override { return m_driver; }
+
+  uint64_t Run(Engine& engine, const std::function<void()>& firstFrame) override {
+    WindowLoop loop(engine, m_window.get(), m_renderer.get());
+    loop.Run(firstFrame);
+    return loop.framesPresented();
+  }
+
+ private:
+  // Declared first: the window and the renderer go before the video subsystem.
+  std::unique_ptr<SdlVideo> m_video;
+  std::string m_driver;
+  SDL_Point m_size{0, 0};
+  WindowHandle m_window;
+  RendererHandle m_renderer;
+};
+
+}  // namespace
 
 }  // namespace tarnel::app
 
-// SDL's video start-up opens the D-Bus session library, which keeps allocations to the end of
-// the process on purpose; the leak checker of sanitized builds is told so, as it asks for this
-// hook at exit. Other builds never call it.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
+extern "C" __attribute__((visibility("default"))) tarnel::app::Window* tarnel_open_window(
+    int width, int height, std::string* why) {
+  auto window = std::make_unique<tarnel::app::SdlWindow>(width, height, *why);
+  return why->empty() ? window.release() : nullptr;
 }
+static_assert(std::is_same_v<decltype(tarnel_open_window), tarnel::app::OpenWindowFunction>);

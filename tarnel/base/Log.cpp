@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace tarnel {
@@ -16,6 +17,13 @@ struct LogCapture::State {
 
 namespace {
 
+// Colours only on a terminal (spdlog's automatic mode looks), and never when the user set
+// NO_COLOR to anything (https://no-color.org).
+spdlog::color_mode ConsoleColours() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour && *noColour ? spdlog::color_mode::never : spdlog::color_mode::automatic;
+}
+
 // The logger and the set of live captures are process-wide by nature: any thread may log.
 struct LogRegistry {
   std::mutex mutex;
@@ -24,7 +32,7 @@ struct LogRegistry {
   std::atomic<size_t> errors{0};
 
   LogRegistry() {
-    console = spdlog::stderr_color_mt("tarnel");
+    console = spdlog::stderr_color_mt("tarnel", ConsoleColours());
     console->set_pattern("%H:%M:%S.%e %^%l%$ %v");
     console->set_level(spdlog::level::info);
   }

@@ -1,5 +1,5 @@
-// The command line as a person meets it: version, unknown and missing commands, and an exit
-// status that says whether the command succeeded.
+// The command line as a person meets it: help and versions, lines that are not understood,
+// the global options, colours, and an exit status that says whether the command succeeded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,52 +13,136 @@ namespace tarnel::test {
 namespace {
 
 struct CliTest : TarnelHomeTest {
-  Outcome Run(std::vector<std::string> args) {
-    return RunTarnel(m_home, std::move(args), {.keepErrors = true});
+  Outcome Run(std::vector<std::string> args, RunOptions options = {}) {
+    options.keepErrors = true;
+    return RunTarnel(m_home, std::move(args), std::move(options));
+  }
+  // A data folder whose settings file is not a database: reading it logs one error line.
+  std::filesystem::path DamagedData() {
+    const std::filesystem::path data = m_home / "damaged";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.db") << "not a database";
+    return data;
   }
 };
 
-TEST_F(CliTest, VersionPrintsTheProgramAndItsVersion) {
-  const Outcome run = Run({"--version"});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(run.out.starts_with("tarnel ")) << run.out;
-  EXPECT_NE(run.out.find('.'), std::string::npos) << run.out;
-}
-
-TEST_F(CliTest, AnUnknownOrMissingCommandIsNamedWithTheCommandsThereAre) {
+// Help and versions on standard output with status 0; a line that is not understood is
+// status 2 with a message on standard error that starts with the program's name and says
+// which command did not understand it.
+TEST_F(CliTest, EachLineGetsItsStatusAndItsFirstWords) {
   struct Case {
     std::vector<std::string> args;
-    std::string message;
+    int exitCode;
+    std::string start;  // of standard output for status 0, of standard error otherwise
   };
   const Case cases[] = {
-      {{"frobnicate"},
-       "tarnel: unknown command \"frobnicate\"; the commands are: record, settings"},
+      {{"--version"}, 0, "tarnel 0."},
+      {{"--help"}, 0, "Tarnel: the game"},
+      {{"settings", "--help"}, 0, "Read and change the stored settings"},
+      {{"--quiet", "play", "--help"}, 0, "Play the game"},
+      {{}, 2, "tarnel: a command is needed: record, settings, xtxt"},
+      {{"frobnicate"}, 2, "tarnel: unknown command \"frobnicate\"; the commands are: record, "},
+      {{"--frob", "record"}, 2, "tarnel: "},
       {{"xtxt", "frob"},
-       "tarnel xtxt: unknown command \"frob\"; the commands are: pack, unpack, "
-       "check\n"},
-      {{"settings"}, "tarnel settings: a command is needed: get, set, list, delete\n"},
-      {{}, "tarnel: a command is needed: record, settings, xtxt"},
+       2,
+       "tarnel: xtxt: unknown command \"frob\"; the commands are: pack, unpack, check\n"},
+      {{"settings"}, 2, "tarnel: settings: a command is needed: get, set, list, delete\n"},
+      {{"settings", "get"}, 2, "tarnel: settings get: KEY is required"},
+      {{"settings", "set", "k", "v", "--type", "blob"}, 2, "tarnel: settings set: --type"},
+      {{"record", "--frob"}, 2, "tarnel: record: "},
+      {{"server"}, 2, "tarnel: server: --data is required"},
+      {{"scene", "check"}, 2, "tarnel: scene check: files is required"},
+      {{"play", "--headless", "--size", "10x10"}, 2, "tarnel: play: --size: \"10x10\" is not"},
+      {{"play", "--headless", "--server", "ftp://h"}, 2, "tarnel: play: --server: \"ftp://h\""},
+      {{"play", "--headless", "--ads", "x=1"}, 2, "tarnel: play: --ads: x=1: "},
+      {{"--log-level", "loud", "record"}, 2, "tarnel: "},
+      {{"record", "--log-level", "loud"}, 2, "tarnel: record: --log-level: loud not in"},
+      {{"--quiet", "--log-level", "info", "record"}, 2, "tarnel: "},
+      {{"settings", "get", "missing"}, 1, "tarnel settings get: no setting \"missing\""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    std::string line;
+    for (const std::string& word : c.args) line += word + " ";
+    SCOPED_TRACE(line);
     const Outcome run = Run(c.args);
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_TRUE((c.exitCode == 0 ? run.out : run.err).starts_with(c.start)) << run.out << run.err;
+  }
+}
+
+// The table tool keeps the program's rules.
+TEST_F(CliTest, TheTableToolAnswersAsTheProgramDoes) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string start;
+  };
+  const Case cases[] = {
+      {{"--version"}, 0, "tarnel_xtxt 0."},
+      {{"xtxt", "--help"}, 0, ""},
+      {{}, 2, "tarnel_xtxt: a command is needed: xtxt"},
+      {{"xtxt", "frob"}, 2, "tarnel_xtxt: xtxt: unknown command \"frob\""},
+      {{"xtxt", "pack"}, 2, "tarnel_xtxt: xtxt pack: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const Outcome run = Run(c.args, {.program = TARNEL_XTXT_EXE});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_TRUE((c.exitCode == 0 ? run.out : run.err).starts_with(c.start)) << run.err;
   }
 }
 
 TEST_F(CliTest, EveryOptionAnActionAcceptsIsInItsHelp) {
   for (const char* action : {"get", "set", "list", "delete"}) {
     SCOPED_TRACE(action);
-    EXPECT_NE(Run({"settings", action, "--help"}).out.find("--data"), std::string::npos);
+    const std::string help = Run({"settings", action, "--help"}).out;
+    for (const char* option : {"--data", "--log-level", "--quiet"})
+      EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
 
-// The data folder cannot be made (a file is in its way): the record still prints, from memory,
+// The log options hold before or after the command's name; errors always show.
+TEST_F(CliTest, QuietAndLogLevelChooseTheLinesShown) {
+  struct Case {
+    std::vector<std::string> args;
+    bool infoShown;
+  };
+  const Case cases[] = {
+      {{"play", "--headless", "--frames", "1"}, true},
+      {{"--quiet", "play", "--headless", "--frames", "1"}, false},
+      {{"play", "--headless", "--frames", "1", "-q"}, false},
+      {{"--log-level", "warning", "play", "--headless", "--frames", "1"}, false},
+      {{"play", "--log-level", "info", "--headless", "--frames", "1"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const Outcome run = Run(c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find(" info [") != std::string::npos, c.infoShown) << run.err;
+  }
+  const std::string damaged = DamagedData().string();
+  const Outcome quiet = Run({"--quiet", "record", "--data", damaged});
+  EXPECT_NE(quiet.err.find(" error [Settings] "), std::string::npos) << quiet.err;
+}
+
+// Colours only on a terminal, and not even there when NO_COLOR is set to anything.
+TEST_F(CliTest, LogColoursOnlyOnATerminalWithoutNoColor) {
+  const std::string damaged = DamagedData().string();
+  auto colours = [&](RunOptions options) {
+    options.env.push_back("TERM=xterm");
+    const Outcome run = Run({"record", "--data", damaged}, std::move(options));
+    EXPECT_NE(run.err.find("[Settings]"), std::string::npos) << run.err;
+    return run.err.find("\x1b[") != std::string::npos;
+  };
+  EXPECT_TRUE(colours({.env = {"NO_COLOR="}, .errorsOnTerminal = true}));
+  EXPECT_FALSE(colours({.env = {"NO_COLOR=1"}, .errorsOnTerminal = true}));
+  EXPECT_FALSE(colours({.env = {"NO_COLOR="}}));
+}
+
+// A settings file that is not a database: the record still prints, from what reads (nothing),
 // but the error it logged makes the status 1.
 TEST_F(CliTest, ACommandThatLoggedAnErrorExitsNonZero) {
-  std::ofstream(m_home / "file") << "x";
-  const Outcome run = RunTarnel(m_home / "file" / "data", {"record"}, {.keepErrors = true});
+  const Outcome run = Run({"record", "--data", DamagedData().string()});
   EXPECT_NE(run.out.find("playerName: Player"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("error"), std::string::npos) << run.err;
   EXPECT_EQ(run.exitCode, 1);

@@ -31,6 +31,10 @@ struct RunOptions {
   bool keepErrors = false;       // keep standard error in err
   // A program (absolute path) and its arguments that run tarnel, e.g. to change the user.
   std::vector<std::string> runner;
+  // Another program of the build than tarnel (its absolute path).
+  std::string program = TARNEL_EXE;
+  // Standard error on a terminal of its own (a pseudo-terminal) rather than a file; kept in err.
+  bool errorsOnTerminal = false;
 };
 
 // Runs the built tarnel program (no shell) with TARNEL_HOME set to `home` and returns its exit
@@ -53,7 +57,7 @@ inline Outcome RunTarnel(const std::filesystem::path& home, std::vector<std::str
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  args.insert(args.begin(), TARNEL_EXE);
+  args.insert(args.begin(), options.program);
   args.insert(args.begin(), options.runner.begin(), options.runner.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -62,19 +66,31 @@ inline Outcome RunTarnel(const std::filesystem::path& home, std::vector<std::str
   int fds[2];
   Outcome run;
   if (pipe(fds) != 0) return run;
+  // The terminal's own side stays open here until the program ended, so that what it wrote
+  // can still be read.
+  const int terminal = options.errorsOnTerminal ? posix_openpt(O_RDWR | O_NOCTTY) : -1;
+  if (options.errorsOnTerminal && (terminal < 0 || grantpt(terminal) || unlockpt(terminal)))
+    return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
-                                   options.keepErrors ? errors.c_str() : "/dev/null",
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (terminal >= 0) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ptsname(terminal),
+                                     O_WRONLY | O_NOCTTY, 0);
+    posix_spawn_file_actions_addclose(&actions, terminal);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
+                                     options.keepErrors ? errors.c_str() : "/dev/null",
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (spawned != 0) {
     close(fds[0]);
+    if (terminal >= 0) close(terminal);
     return run;
   }
   char buffer[4096];
@@ -84,7 +100,12 @@ inline Outcome RunTarnel(const std::filesystem::path& home, std::vector<std::str
   int status = 0;
   waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (options.keepErrors) {
+  if (terminal >= 0) {
+    // A few lines at most: they fit the terminal's buffer, and nothing more comes.
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    while ((n = read(terminal, buffer, sizeof buffer)) > 0) run.err.append(buffer, size_t(n));
+    close(terminal);
+  } else if (options.keepErrors) {
     std::ifstream in(errors, std::ios::binary);
     run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::filesystem::remove(errors);

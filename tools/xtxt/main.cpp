@@ -1,22 +1,13 @@
-#include <exception>
-#include <iostream>
-
+#include "app/commands/CommandLine.h"
 #include "tools/xtxt/XtxtCommand.h"
 
 // The table tool alone, for the build: it packs the text tables without waiting for the
-// whole tarnel program. `tarnel_xtxt xtxt pack ...` behaves exactly as `tarnel xtxt pack ...`.
+// whole tarnel program. `tarnel_xtxt xtxt pack ...` behaves exactly as `tarnel xtxt pack ...`,
+// and it keeps the program's command-line rules (usage errors, --version, the log options).
 int main(int argc, char** argv) {
-  CLI::App app{"Tarnel's text table tool"};
-  app.require_subcommand(1);
-  int exitCode = 0;
-  tarnel::xtxt::AddXtxtCommand(app, exitCode);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e);
-  } catch (const std::exception& e) {
-    std::cerr << "tarnel_xtxt: " << e.what() << "\n";
-    return 1;
-  }
-  return exitCode;
+  return tarnel::app::RunCommandLine({.program = "tarnel_xtxt",
+                                      .description = "Tarnel's text table tool",
+                                      .add = tarnel::xtxt::AddXtxtCommand,
+                                      .loadsSettings = false},
+                                     argc, argv);
 }
