@@ -45,8 +45,10 @@ function(tarnel_layer name dir)
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(tarnel_${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS}
     $<BUILD_INTERFACE:tarnel_options>)
-  # A library names only what it uses, so that nothing loads what it does not need.
-  target_link_options(tarnel_${name} PRIVATE -Wl,--as-needed)
+  # A library names only what it uses, so that nothing loads what it does not need. Its calls
+  # and vtables bind to its own functions when it is linked, not by name when it is loaded:
+  # most of a program's start-up was the loader looking up the layers' own virtual functions.
+  target_link_options(tarnel_${name} PRIVATE -Wl,--as-needed -Wl,-Bsymbolic-functions)
   # Sanitizer link flags must reach every program that links a sanitized layer.
   if(TARNEL_SANITIZE)
     target_link_options(tarnel_${name} INTERFACE $<BUILD_INTERFACE:-fsanitize=address,undefined>)

@@ -18,7 +18,7 @@ Result<Module> Module::Open(std::string_view name) {
   if (folder.empty()) return Fail("cannot find the running program through /proc/self/exe");
   const std::filesystem::path file = folder / (std::string(name) + ".so");
   // Local: two modules never see each other's symbols. No delete: see the class comment.
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) {
     const char* why = dlerror();
     return Fail(why ? why : "cannot open " + file.string());
