@@ -2,7 +2,7 @@
 //
 // - Start-up: process start to the first frame of the first scene, headless
 //   (`tarnel play --headless --frames 1`: settings, embedded server, scene build, one frame,
-//   orderly exit), against `tarnel record` (the same program loading the player record and
+//   orderly exit), against `tarnel record` (the program reading the player record read-only and
 //   exiting) as the floor, each on a fresh data folder. Limit: ratio <= 2.
 // - Session: wall time of a scripted headless session per simulated minute (a script that
 //   waits 60 s on the first scene). Limit: 15 s, a quarter of real time, so that an end-to-end
