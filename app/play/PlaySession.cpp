@@ -5,11 +5,11 @@
 #include <tarnel/platform/ads/SimulatedAdSettings.h>
 #include <tarnel/platform/fsm/MachineService.h>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/DataFolder.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/ui/UiService.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
 #include <tarnel/platform/input/InputService.h>
@@ -47,7 +47,7 @@ PlaySession::PlaySession(const PlayOptions& options)
   m_server = EmbeddedServer::Start({.dataFolder = m_dataFolder,
                                     .assetsFolder = DefaultAssetsFolder(),
                                     .configuredAddress = configured,
-                                    .postSalt = tarnel::game::BuildSettings::Current().postSalt});
+                                    .postSalt = tarnel::BuildSettings::Current().postSalt});
   if (m_server) {
     UseServer(m_server->address());
   } else {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/engine/core/HeadlessHost.h>
 #include <tarnel/engine/services/WebRequests.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/VelGlobals.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
@@ -68,7 +68,7 @@ class LoopbackServer {
     options.dataDir = m_root / "data";
     options.staticDir = StaticDir();
     options.postSalt =
-        postSalt.empty() ? tarnel::game::BuildSettings::Current().postSalt : std::move(postSalt);
+        postSalt.empty() ? tarnel::BuildSettings::Current().postSalt : std::move(postSalt);
     options.threads = 2;
     options.keepAliveSeconds = 1;
     tarnel::server::ReferenceServer::Created created =

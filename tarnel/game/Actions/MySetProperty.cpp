@@ -5,15 +5,15 @@
 
 namespace tarnel::game {
 
-TARNEL_CLASS(MySetProperty, tarnel::fsm::Action);
+TARNEL_CLASS(MySetProperty, fsm::Action);
 TARNEL_FIELDS(MySetProperty, targetProperty, everyFrame);
 
 void MySetProperty::Reset() {
-  targetProperty = tarnel::fsm::PropertyDescriptor::Setter();
+  targetProperty = fsm::PropertyDescriptor::Setter();
   everyFrame = false;
 }
 
-void MySetProperty::Bind(tarnel::fsm::Binder& b) {
+void MySetProperty::Bind(fsm::Binder& b) {
   targetProperty.Bind(b);
 }
 
@@ -26,15 +26,15 @@ void MySetProperty::OnUpdate() {
   SetValue(targetProperty);
 }
 
-void MySetProperty::SetValue(tarnel::fsm::PropertyDescriptor& property) {
+void MySetProperty::SetValue(fsm::PropertyDescriptor& property) {
   if (DoSetActive()) return;
-  if (tarnel::Result<void> set = property.SetProperty(); !set) Fail(set.error().message);
+  if (Result<void> set = property.SetProperty(); !set) Fail(set.error().message);
 }
 
 bool MySetProperty::DoSetActive() {
   if (!targetProperty.targetObject.named()) return false;
   // A component or any other object is not a scene object; a destroyed one reads null.
-  auto* object = dynamic_cast<tarnel::SceneObject*>(targetProperty.targetObject.Get());
+  auto* object = dynamic_cast<SceneObject*>(targetProperty.targetObject.Get());
   if (object == nullptr) return false;
   if (targetProperty.propertyName != "active") return false;
   object->SetActive(targetProperty.boolParameter.Get());

@@ -10,20 +10,20 @@ namespace tarnel::game {
 // of a scene object switches the object on or off instead, so machines show and hide objects
 // with this one action; every other case (a component target, any other name) goes through
 // the descriptor's own set operation, whose failures are action errors of the package.
-class MySetProperty : public tarnel::fsm::Action {
+class MySetProperty : public fsm::Action {
  public:
   MySetProperty() { Reset(); }
 
-  tarnel::fsm::PropertyDescriptor targetProperty;
+  fsm::PropertyDescriptor targetProperty;
   bool everyFrame = false;
 
   void Reset() override;
-  void Bind(tarnel::fsm::Binder& b) override;
+  void Bind(fsm::Binder& b) override;
   void OnEnter() override;
   void OnUpdate() override;
 
  private:
-  void SetValue(tarnel::fsm::PropertyDescriptor& property);
+  void SetValue(fsm::PropertyDescriptor& property);
   bool DoSetActive();
 };
 

@@ -6,7 +6,7 @@
 
 namespace tarnel::game {
 
-TARNEL_CLASS(VideoAdIsReady, tarnel::fsm::Action);
+TARNEL_CLASS(VideoAdIsReady, fsm::Action);
 TARNEL_FIELDS(VideoAdIsReady, zoneId, isReady, isReadyEvent, isNotReadyEvent, everyFrame);
 
 void VideoAdIsReady::Reset() {
@@ -17,7 +17,7 @@ void VideoAdIsReady::Reset() {
   everyFrame = true;
 }
 
-void VideoAdIsReady::Bind(tarnel::fsm::Binder& b) {
+void VideoAdIsReady::Bind(fsm::Binder& b) {
   b.Bind(isReady, "isReady");
   b.Bind(isReadyEvent);
   b.Bind(isNotReadyEvent);

@@ -10,18 +10,18 @@ namespace tarnel::game {
 // Tells a state machine whether a reward video is loaded: stores the answer in `isReady` and
 // sends `isReadyEvent` or `isNotReadyEvent`. Checks once on entry and finishes, or with
 // `everyFrame` (the default) checks again every frame while its state is active.
-class VideoAdIsReady : public tarnel::fsm::Action {
+class VideoAdIsReady : public fsm::Action {
  public:
   VideoAdIsReady() { Reset(); }
 
   std::string zoneId;  // kept for scene data; the package has one zone
-  tarnel::fsm::VarRef<bool> isReady;
-  tarnel::fsm::EventRef isReadyEvent;
-  tarnel::fsm::EventRef isNotReadyEvent;
+  fsm::VarRef<bool> isReady;
+  fsm::EventRef isReadyEvent;
+  fsm::EventRef isNotReadyEvent;
   bool everyFrame = true;
 
   void Reset() override;
-  void Bind(tarnel::fsm::Binder& b) override;
+  void Bind(fsm::Binder& b) override;
   void OnEnter() override;
   void OnUpdate() override;
 

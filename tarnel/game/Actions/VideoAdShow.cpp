@@ -6,7 +6,7 @@
 
 namespace tarnel::game {
 
-TARNEL_CLASS(VideoAdShow, tarnel::fsm::Action);
+TARNEL_CLASS(VideoAdShow, fsm::Action);
 TARNEL_FIELDS(VideoAdShow, zoneId, gamerSid, isReady, isNotReadyEvent, successEvent, skippedEvent,
               failedEvent);
 
@@ -20,7 +20,7 @@ void VideoAdShow::Reset() {
   failedEvent = {};
 }
 
-void VideoAdShow::Bind(tarnel::fsm::Binder& b) {
+void VideoAdShow::Bind(fsm::Binder& b) {
   b.Bind(isReady, "isReady");
   b.Bind(isNotReadyEvent);
   b.Bind(successEvent);

@@ -13,20 +13,20 @@ namespace tarnel::game {
 // frame a video is ready it shows it. When the video closes it sends `successEvent` (the
 // reward was earned) or `skippedEvent`, and finishes. `isReady` receives every readiness
 // test (false while its own video shows). `failedEvent` is kept for scene data and never sent.
-class VideoAdShow : public tarnel::fsm::Action {
+class VideoAdShow : public fsm::Action {
  public:
   VideoAdShow() { Reset(); }
 
   std::string zoneId;    // kept for scene data
   std::string gamerSid;  // kept for scene data
-  tarnel::fsm::VarRef<bool> isReady;
-  tarnel::fsm::EventRef isNotReadyEvent;
-  tarnel::fsm::EventRef successEvent;
-  tarnel::fsm::EventRef skippedEvent;
-  tarnel::fsm::EventRef failedEvent;
+  fsm::VarRef<bool> isReady;
+  fsm::EventRef isNotReadyEvent;
+  fsm::EventRef successEvent;
+  fsm::EventRef skippedEvent;
+  fsm::EventRef failedEvent;
 
   void Reset() override;
-  void Bind(tarnel::fsm::Binder& b) override;
+  void Bind(fsm::Binder& b) override;
   void OnEnter() override;
   void OnUpdate() override;
 

@@ -13,7 +13,7 @@
 namespace tarnel::game {
 
 TARNEL_ENUM(AbstractMenu2D::EAncher, BottomLeft, BottomRight, TopLeft, TopRight, Center);
-TARNEL_COMPONENT(AbstractMenu2D, tarnel::Component);
+TARNEL_COMPONENT(AbstractMenu2D, Component);
 TARNEL_FIELDS(AbstractMenu2D, menuState);
 TARNEL_OPERATIONS(AbstractMenu2D, SetMenuState, ShowScreen, HideScreen, Quit, MoreGame, RateGame);
 
@@ -23,13 +23,13 @@ constexpr float kClickDelay = 0.3f;
 constexpr float kTransition = 0.25f;
 
 float Now() {
-  return tarnel::Time::realTimeSinceStartUp();
+  return Time::realTimeSinceStartUp();
 }
 
 void ForEachChild(UiElement& scr, bool show) {
-  tarnel::SceneObject* object = scr.sceneObject();
+  SceneObject* object = scr.sceneObject();
   for (int i = 0; i < object->childCount(); ++i) {
-    tarnel::SceneObject* child = object->GetChild(i);
+    SceneObject* child = object->GetChild(i);
     if (auto* element = child->GetComponent<UiElement>()) {
       show ? element->Show() : element->Hide();
     } else if (auto* button = child->GetComponent<Button2D>()) {
@@ -68,7 +68,7 @@ void AbstractMenu2D::HideScreen(UiElement* scr) {
 }
 
 void AbstractMenu2D::Quit() {
-  sceneObject()->engine().Service<tarnel::Application>().Quit();
+  sceneObject()->engine().Service<Application>().Quit();
 }
 
 void AbstractMenu2D::MoreGame() {
@@ -79,23 +79,23 @@ void AbstractMenu2D::RateGame() {
   StoreView::RateGame();
 }
 
-tarnel::Routine AbstractMenu2D::LoadLevel(std::string levelname, int32_t levelIndex) {
-  co_await tarnel::NextFrame();
-  auto& application = tarnel::Engine::Current().Service<tarnel::Application>();
+Routine AbstractMenu2D::LoadLevel(std::string levelname, int32_t levelIndex) {
+  co_await NextFrame();
+  auto& application = Engine::Current().Service<Application>();
   if (levelname.empty())
     application.LoadLevel(levelIndex);
   else
     application.LoadLevel(levelname);
 }
 
-tarnel::Rect AbstractMenu2D::CalScreenArea(const tarnel::RectTransform& btn, EAncher ancher,
-                                           bool isLandScape, bool includeEdge) {
-  const tarnel::Engine& engine = tarnel::Engine::Current();
+Rect AbstractMenu2D::CalScreenArea(const RectTransform& btn, EAncher ancher, bool isLandScape,
+                                   bool includeEdge) {
+  const Engine& engine = Engine::Current();
   const auto W = static_cast<float>(engine.screenWidth());
   const auto H = static_cast<float>(engine.screenHeight());
   const float k = W / (isLandScape ? 1280.0f : 720.0f);
-  const tarnel::Vector2 anchored = btn.anchoredPosition();
-  const tarnel::Vector2 size = btn.sizeDelta();
+  const Vector2 anchored = btn.anchoredPosition();
+  const Vector2 size = btn.sizeDelta();
   float x = k * anchored.x;
   float y = k * anchored.y;
   const float w = k * size.x;

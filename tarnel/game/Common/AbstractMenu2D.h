@@ -22,7 +22,7 @@ class UiElement;
 //
 // ShowScreen and HideScreen first stop every routine on the screen, so a hide's pending fade
 // or deactivation never fires after the screen was shown again. Both take 0.25 s.
-class AbstractMenu2D : public tarnel::Component {
+class AbstractMenu2D : public Component {
  public:
   // Corner of the screen an anchored position is measured from.
   enum class EAncher { BottomLeft = 0, BottomRight = 1, TopLeft = 2, TopRight = 3, Center = 4 };
@@ -53,13 +53,13 @@ class AbstractMenu2D : public tarnel::Component {
   // width over 720 (portrait) or 1280 (landscape) units, the anchored position taken as the
   // rectangle's centre relative to `ancher`. With TopLeft and `includeEdge` the rectangle is
   // stretched to the left and top edges of the screen.
-  static tarnel::Rect CalScreenArea(const tarnel::RectTransform& btn, EAncher ancher,
-                                    bool isLandScape, bool includeEdge);
+  static Rect CalScreenArea(const RectTransform& btn, EAncher ancher, bool isLandScape,
+                            bool includeEdge);
 
  protected:
   // Loads `levelname`, or the scene with build index `levelIndex` when the name is empty, one
   // frame after it was started.
-  tarnel::Routine LoadLevel(std::string levelname, int32_t levelIndex);
+  Routine LoadLevel(std::string levelname, int32_t levelIndex);
 
  private:
   float clickableTimer = 0;

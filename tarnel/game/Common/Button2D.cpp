@@ -11,13 +11,10 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(Button2D, tarnel::Component);
+TARNEL_COMPONENT(Button2D, Component);
 TARNEL_FIELDS(Button2D, normalSpr, normalAlpha, pressedSpr, pressedAlpha, uiImage, uiText,
               uiTextGlow, uiRect, disableSwitchColors, vector, scaleFactor, locked);
 TARNEL_OPERATIONS(Button2D, Show, Hide, SetState, Locked, PlayLocked, Push, PushNow);
-
-using tarnel::Vector2;
-using tarnel::Vector3;
 
 namespace {
 
@@ -30,11 +27,11 @@ constexpr float kDriftPerFrame = 0.1f;
 constexpr float kScalePerFrame = 0.2f;
 
 float Now() {
-  return tarnel::Time::realTimeSinceStartUp();
+  return Time::realTimeSinceStartUp();
 }
 
-tarnel::RectTransform* RectOf(const tarnel::Component& c) {
-  return dynamic_cast<tarnel::RectTransform*>(c.transform());
+RectTransform* RectOf(const Component& c) {
+  return dynamic_cast<RectTransform*>(c.transform());
 }
 
 Vector3 Flat(Vector2 v) {
@@ -45,7 +42,7 @@ Vector3 Flat(Vector2 v) {
 
 void Button2D::ResolveReferences() {
   if (uiImage) uiRect = RectOf(*uiImage);
-  if (uiTextGlow && uiText) uiTextGlow = uiText->GetComponent<tarnel::Outline>();
+  if (uiTextGlow && uiText) uiTextGlow = uiText->GetComponent<Outline>();
   if (uiText) uiRect = RectOf(*uiText);
   startPosition = uiRect ? Flat(uiRect->anchoredPosition()) : Vector3{};
   isInit = true;
@@ -67,8 +64,8 @@ bool Button2D::HasMarker() {
   if (vector) return true;
   if (!m_warnedNoMarker) {
     m_warnedNoMarker = true;
-    tarnel::Log::Warning("Button2D", "'{}' has no direction marker; its label stays at rest",
-                         sceneObject()->name());
+    Log::Warning("Button2D", "'{}' has no direction marker; its label stays at rest",
+                 sceneObject()->name());
   }
   return false;
 }
@@ -152,7 +149,7 @@ void Button2D::OnFrame() {
   Vector3 p = Flat(uiRect->anchoredPosition());
   if (action) {
     const float t = (Now() - startTimeHide) * kSlideSpeed;
-    const float f = tarnel::Clamp01(t);
+    const float f = Clamp01(t);
     p = f >= 1 ? targetPos : currentPos + (targetPos - currentPos) * f;
     if (t > 1) action = false;
   } else {

@@ -25,25 +25,25 @@ namespace tarnel::game {
 // Every button that is shown, hidden or pushed needs its direction marker `vector`; a button
 // without one logs a warning once and keeps its label where it is. With neither `uiImage` nor
 // `uiText`, `uiRect` must be set in scene data; without any of them nothing moves.
-class Button2D : public tarnel::Component {
+class Button2D : public Component {
  public:
-  std::shared_ptr<tarnel::Sprite> normalSpr;
+  std::shared_ptr<Sprite> normalSpr;
   float normalAlpha = 0.6f;
-  std::shared_ptr<tarnel::Sprite> pressedSpr;
+  std::shared_ptr<Sprite> pressedSpr;
   float pressedAlpha = 1.0f;
-  tarnel::Ref<tarnel::Image> uiImage;
-  tarnel::Ref<tarnel::Text> uiText;
-  tarnel::Ref<tarnel::Outline> uiTextGlow;
-  tarnel::Ref<tarnel::RectTransform> uiRect;
+  Ref<Image> uiImage;
+  Ref<Text> uiText;
+  Ref<Outline> uiTextGlow;
+  Ref<RectTransform> uiRect;
   bool disableSwitchColors = false;
-  tarnel::Ref<tarnel::RectTransform> vector;
+  Ref<RectTransform> vector;
   float scaleFactor = 1.2f;
   bool locked = false;
 
   // Enables Push nudges for every button.
   static inline bool playLocked = false;
   // Kept for scene data; nothing reads it.
-  static inline tarnel::Color mainColor{0, 0, 0, 0};
+  static inline Color mainColor{0, 0, 0, 0};
 
   void Show();
   void Hide();
@@ -57,7 +57,7 @@ class Button2D : public tarnel::Component {
   // As Push, whatever playLocked says, and without recording the state.
   void PushNow(bool state);
   // Class-wide, so scene data cannot call it by name.
-  static void SetMainColor(tarnel::Color c) { mainColor = c; }
+  static void SetMainColor(Color c) { mainColor = c; }
 
  protected:
   void OnStart() override;
@@ -66,21 +66,21 @@ class Button2D : public tarnel::Component {
  private:
   void ResolveReferences();
   // unit(marker position - rest position), or (0, 0) (logged) without a marker.
-  tarnel::Vector2 PushDirection();
-  tarnel::Vector2 Unit(tarnel::Vector2 v) const;
+  Vector2 PushDirection();
+  Vector2 Unit(Vector2 v) const;
   bool HasMarker();
   void Nudge(bool state);
 
-  tarnel::Vector3 targetPos;
+  Vector3 targetPos;
   float startTimeHide = 0;
-  tarnel::Vector3 startScale;
+  Vector3 startScale;
   bool action = false;
   bool push = false;
-  tarnel::Color oldColor{0, 0, 0, 0};
-  tarnel::Vector3 maxScale;
+  Color oldColor{0, 0, 0, 0};
+  Vector3 maxScale;
   bool isInit = false;
-  tarnel::Vector3 currentPos;
-  tarnel::Vector3 startPosition;
+  Vector3 currentPos;
+  Vector3 startPosition;
   bool m_warnedNoMarker = false;
 };
 

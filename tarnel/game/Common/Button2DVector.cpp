@@ -6,14 +6,14 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(Button2DVector, tarnel::Component);
+TARNEL_COMPONENT(Button2DVector, Component);
 
 void Button2DVector::OnFrame() {
-  tarnel::Transform* parent = transform()->parent();
+  Transform* parent = transform()->parent();
   if (!parent) return;
-  tarnel::DebugDraw& debug = tarnel::DebugDraw::Get();
+  DebugDraw& debug = DebugDraw::Get();
   if (!debug.enabled()) return;
-  debug.DrawLine(transform()->position(), parent->position(), tarnel::Color{0, 1, 0, 1});
+  debug.DrawLine(transform()->position(), parent->position(), Color{0, 1, 0, 1});
 }
 
 }  // namespace tarnel::game

@@ -17,7 +17,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(CapScreen, tarnel::Component);
+TARNEL_COMPONENT(CapScreen, Component);
 TARNEL_FIELDS(CapScreen, hudVisible, shouldFocus);
 
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kModule = "CapScreen";
 constexpr float kPressInterval = 0.2f;
 
 float Now() {
-  return tarnel::Time::realTimeSinceStartUp();
+  return Time::realTimeSinceStartUp();
 }
 
 }  // namespace
@@ -52,29 +52,28 @@ std::string CapScreen::CaptureFileName(std::chrono::system_clock::time_point whe
 bool CapScreen::WriteFileReplacing(const std::filesystem::path& path,
                                    std::span<const uint8_t> bytes) {
   // The picture's bytes reach the disk before the name points at them.
-  const auto written = tarnel::WriteFileAtomically(path, bytes);
-  if (!written)
-    tarnel::Log::Error(kModule, "cannot save {}: {}", path.string(), written.error().message);
+  const auto written = WriteFileAtomically(path, bytes);
+  if (!written) Log::Error(kModule, "cannot save {}: {}", path.string(), written.error().message);
   return written.has_value();
 }
 
-std::vector<uint8_t> CapScreen::EncodeScreen(const tarnel::Framebuffer& screen) {
+std::vector<uint8_t> CapScreen::EncodeScreen(const Framebuffer& screen) {
   if (screen.width() == 0 || screen.height() == 0) {
-    tarnel::Log::Error(kModule, "there is no screen to capture");
+    Log::Error(kModule, "there is no screen to capture");
     return {};
   }
-  return tarnel::EncodePng(screen.data(), screen.width(), screen.height(), 3, screen.stride());
+  return EncodePng(screen.data(), screen.width(), screen.height(), 3, screen.stride());
 }
 
 void CapScreen::OnStart() {
   isCapturing = false;
   lastPressTime = Now();
   // The screen is drawn every frame from now on, so the first capture has a picture.
-  sceneObject()->engine().Service<tarnel::RenderService>();
+  sceneObject()->engine().Service<RenderService>();
 }
 
 void CapScreen::OnFrame() {
-  if (!tarnel::Input::GetKeyDown(tarnel::KeyCode::C)) return;
+  if (!Input::GetKeyDown(KeyCode::C)) return;
   if (isCapturing) return;
   const float now = Now();
   if (now - lastPressTime > kPressInterval) {
@@ -83,19 +82,18 @@ void CapScreen::OnFrame() {
   }
 }
 
-tarnel::Routine CapScreen::doCapture() {
+Routine CapScreen::doCapture() {
   isCapturing = true;
-  co_await tarnel::WaitFrameEnd();
+  co_await WaitFrameEnd();
 
-  tarnel::Engine& engine = sceneObject()->engine();
+  Engine& engine = sceneObject()->engine();
   const std::filesystem::path path =
       engine.dataFolder() / CaptureFileName(std::chrono::system_clock::now());
-  tarnel::Log::Info(kModule, "picPath:{}", path.string());
+  Log::Info(kModule, "picPath:{}", path.string());
 
-  const std::vector<uint8_t> png =
-      EncodeScreen(engine.Service<tarnel::RenderService>().framebuffer());
+  const std::vector<uint8_t> png = EncodeScreen(engine.Service<RenderService>().framebuffer());
   if (png.empty())
-    tarnel::Log::Error(kModule, "cannot save {}: the screen could not be encoded", path.string());
+    Log::Error(kModule, "cannot save {}: the screen could not be encoded", path.string());
   else
     WriteFileReplacing(path, png);
   isCapturing = false;

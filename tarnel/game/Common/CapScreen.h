@@ -27,14 +27,14 @@ namespace tarnel::game {
 // written (a full disk, a read-only folder) leaves no partial file; the failure is logged and
 // the game goes on. The framebuffer already is the screen as an RGB24 picture, so it is encoded
 // in place rather than copied into a texture first (a 6 MB copy in the frame for nothing).
-class CapScreen : public tarnel::Component {
+class CapScreen : public Component {
  public:
   bool hudVisible = true;
   bool shouldFocus = false;
 
   // The whole screen as PNG bytes: RGB without alpha, the screen's size, row 0 at the top.
   // Empty (logged) for an empty screen.
-  static std::vector<uint8_t> EncodeScreen(const tarnel::Framebuffer& screen);
+  static std::vector<uint8_t> EncodeScreen(const Framebuffer& screen);
   // "yyyy-MM-dd HH-mm-ss-ffff" of a local time and its ten-thousandths of a second.
   static std::string FormatCaptureTime(const std::tm& local, int tenThousandths);
   // "screencapture_" + FormatCaptureTime(local time of `when`) + ".png".
@@ -50,7 +50,7 @@ class CapScreen : public tarnel::Component {
   void OnFrame() override;
 
  private:
-  tarnel::Routine doCapture();
+  Routine doCapture();
 
   bool isCapturing = false;
   float lastPressTime = 0;

@@ -22,8 +22,8 @@ void Elements::Show(bool state) {
     }
   } else {
     if (oldState.size() != element.size())
-      tarnel::Log::Warning("Elements", "{} objects to restore but {} saved states", element.size(),
-                           oldState.size());
+      Log::Warning("Elements", "{} objects to restore but {} saved states", element.size(),
+                   oldState.size());
     const size_t count = std::min(oldState.size(), element.size());
     for (size_t i = 0; i < count; ++i)
       if (element[i]) element[i]->SetActive(oldState[i]);

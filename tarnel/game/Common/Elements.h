@@ -14,7 +14,7 @@ namespace tarnel::game {
 // restored (and the change is logged).
 class Elements {
  public:
-  std::vector<tarnel::Ref<tarnel::SceneObject>> element;
+  std::vector<Ref<SceneObject>> element;
 
   void Show(bool state);
 

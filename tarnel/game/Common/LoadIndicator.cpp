@@ -7,11 +7,11 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(LoadIndicator, tarnel::Component);
+TARNEL_COMPONENT(LoadIndicator, Component);
 TARNEL_FIELDS(LoadIndicator, angle, speed);
 
 void LoadIndicator::OnFrame() {
-  const float t = tarnel::Time::time();
+  const float t = Time::time();
   transform()->localRotation = Sys::StepAngle(t * -angle * speed, -angle);
 }
 

@@ -6,7 +6,7 @@ namespace tarnel::game {
 
 // A spinner that turns clockwise in whole steps of `angle` degrees, `speed` steps per second
 // of game time (so it stops while the game is paused), whole turns taken off.
-class LoadIndicator : public tarnel::Component {
+class LoadIndicator : public Component {
  public:
   float angle = 45;
   float speed = 10;

@@ -6,10 +6,10 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(LoadingIconRotate, tarnel::Component);
+TARNEL_COMPONENT(LoadingIconRotate, Component);
 
 void LoadingIconRotate::OnStart() {
-  image = GetComponent<tarnel::Image>();
+  image = GetComponent<Image>();
 }
 
 void LoadingIconRotate::OnFrame() {

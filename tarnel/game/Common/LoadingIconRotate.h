@@ -11,13 +11,13 @@ namespace tarnel::game {
 
 // Shows the image on its own object exactly while TopScore::ScoresLoaded is false, checked
 // every frame. Without an image it does nothing.
-class LoadingIconRotate : public tarnel::Component {
+class LoadingIconRotate : public Component {
  protected:
   void OnStart() override;
   void OnFrame() override;
 
  private:
-  tarnel::Ref<tarnel::Image> image;
+  Ref<Image> image;
 };
 
 }  // namespace tarnel::game

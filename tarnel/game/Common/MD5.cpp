@@ -1,16 +1,16 @@
 #include <tarnel/game/Common/MD5.h>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Md5.h>
 #include <tarnel/base/Utf.h>
-#include <tarnel/game/Common/BuildSettings.h>
 
 namespace tarnel::game {
 
 namespace {
 
-std::u16string Hex(const tarnel::Md5Digest& digest) {
+std::u16string Hex(const Md5Digest& digest) {
   std::u16string out(32, u'0');
-  tarnel::Md5HexDigits(digest, out.data());
+  Md5HexDigits(digest, out.data());
   return out;
 }
 
@@ -50,17 +50,17 @@ size_t Utf8Into(std::u16string_view text, char* out) {
 
 std::u16string MD5::MD5Sum(std::u16string_view text) {
   constexpr size_t kShort = 128;
-  if (text.size() > kShort) return Hex(tarnel::Md5(tarnel::ToUtf8(text)));
+  if (text.size() > kShort) return Hex(Md5(ToUtf8(text)));
   char utf8[3 * kShort];
-  return Hex(tarnel::Md5(std::string_view(utf8, Utf8Into(text, utf8))));
+  return Hex(Md5(std::string_view(utf8, Utf8Into(text, utf8))));
 }
 
 std::u16string MD5::MD5Sum(std::span<const uint8_t> bytes) {
-  return Hex(tarnel::Md5(bytes));
+  return Hex(Md5(bytes));
 }
 
 std::string MD5::MD5HexUtf8(std::string_view utf8) {
-  return tarnel::Md5Hex(utf8);
+  return Md5Hex(utf8);
 }
 
 std::u16string MD5::Reverse(std::u16string_view text) {
@@ -71,7 +71,7 @@ std::optional<std::u16string> MD5::MD5Encode(const std::optional<std::u16string>
   if (!text) return std::nullopt;
   std::u16string input = *text;
   input += Reverse(*text);
-  input += tarnel::ToUtf16(BuildSettings::Current().checksumPhrase);
+  input += ToUtf16(BuildSettings::Current().checksumPhrase);
   return MD5Sum(input);
 }
 

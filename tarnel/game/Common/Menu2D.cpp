@@ -27,7 +27,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(Menu2D, tarnel::Component);
+TARNEL_COMPONENT(Menu2D, Component);
 TARNEL_FIELDS(Menu2D, m_Score, m_Quit, m_MoreGame, m_RateGame, nameConfirmPanel, leaderboard,
               keyboard, uploadWindow, btnSend, menuState, leaderboardState);
 TARNEL_OPERATIONS(Menu2D, SetMenuState, ShowScreen, HideScreen, ShowScore, HideScore,
@@ -40,9 +40,9 @@ TARNEL_OPERATIONS(Menu2D, SetMenuState, ShowScreen, HideScreen, ShowScore, HideS
 
 namespace {
 
-constexpr tarnel::Color kErrorColor{1.0f, 0.39f, 0.0f, 0.7f};
-constexpr tarnel::Color kNormalColor{0.4f, 0.95f, 0.36f, 0.6f};
-constexpr tarnel::Color kPlainColor{1.0f, 1.0f, 1.0f, 0.8f};
+constexpr Color kErrorColor{1.0f, 0.39f, 0.0f, 0.7f};
+constexpr Color kNormalColor{0.4f, 0.95f, 0.36f, 0.6f};
+constexpr Color kPlainColor{1.0f, 1.0f, 1.0f, 0.8f};
 
 constexpr const char* kModule = "Scores";
 
@@ -52,13 +52,13 @@ struct Answer {
   std::string failure;
 };
 
-Answer ReadAnswer(const tarnel::WebRequest& request) {
+Answer ReadAnswer(const WebRequest& request) {
   Answer answer;
   if (!request.error().empty()) {
     answer.failure = request.error();
     return answer;
   }
-  tarnel::Result<ScoreResponse> response = tarnel::JsonRecords::Read<ScoreResponse>(request.text());
+  Result<ScoreResponse> response = JsonRecords::Read<ScoreResponse>(request.text());
   if (response)
     answer.response = std::move(*response);
   else
@@ -66,8 +66,8 @@ Answer ReadAnswer(const tarnel::WebRequest& request) {
   return answer;
 }
 
-tarnel::Text* TextOf(tarnel::SceneObject* object) {
-  return object ? object->GetComponent<tarnel::Text>() : nullptr;
+Text* TextOf(SceneObject* object) {
+  return object ? object->GetComponent<Text>() : nullptr;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void Menu2D::GetScoresDataUI(std::u16string period) {
   if (period == u"month") period = u"last30days";
   const int32_t state = PeriodState(period);
   if (state == 0) {
-    tarnel::Log::Warning(kModule, "unknown ranking period '{}'", tarnel::ToUtf8(period));
+    Log::Warning(kModule, "unknown ranking period '{}'", ToUtf8(period));
     return;
   }
   if (state == leaderboardState) return;
@@ -115,12 +115,11 @@ void Menu2D::GetScoresDataUI(std::u16string period) {
   leaderboardState = state;
 }
 
-tarnel::Routine Menu2D::GetScoresData(std::u16string period) {
+Routine Menu2D::GetScoresData(std::u16string period) {
   ClearLeaderboard();
   LeaderboardInfo(Lang::strLoading, 0);
 
-  tarnel::WebRequest request =
-      tarnel::WebRequest::Get(VelGlobals::GetScoreRankUrl(Globals::GameTitle(), period));
+  WebRequest request = WebRequest::Get(VelGlobals::GetScoreRankUrl(Globals::GameTitle(), period));
   co_await request.Send();
 
   Answer answer = ReadAnswer(request);
@@ -131,8 +130,7 @@ tarnel::Routine Menu2D::GetScoresData(std::u16string period) {
       answer.failure = "the answer holds no ranking list";
   }
   if (!answer.failure.empty()) {
-    tarnel::Log::Warning(kModule, "ranking '{}' failed: {}", tarnel::ToUtf8(period),
-                         answer.failure);
+    Log::Warning(kModule, "ranking '{}' failed: {}", ToUtf8(period), answer.failure);
     LeaderboardInfo(Lang::strConnectionFiled, 1);
     co_return;
   }
@@ -166,10 +164,10 @@ void Menu2D::PostScoresDataUI() {
   StartRoutine(PostScoresData(), "PostScoresData");
 }
 
-tarnel::Routine Menu2D::PostScoresData() {
+Routine Menu2D::PostScoresData() {
   const std::u16string url = VelGlobals::GetPostScoreUrl(
       VelGlobals::playerName, Globals::GameTitle(), VelGlobals::bestScore);
-  tarnel::WebRequest request = tarnel::WebRequest::Get(url);
+  WebRequest request = WebRequest::Get(url);
   auto sent = request.Send();
   UploadConfirmShow();
   UploadConfirmMessage(Lang::strUploading, 0);
@@ -177,13 +175,13 @@ tarnel::Routine Menu2D::PostScoresData() {
 
   const Answer answer = ReadAnswer(request);
   if (!answer.failure.empty()) {
-    tarnel::Log::Warning(kModule, "score post failed: {}", answer.failure);
+    Log::Warning(kModule, "score post failed: {}", answer.failure);
     UploadConfirmMessage(Lang::strUploadFiled, 2);
     co_return;
   }
   if (answer.response.code != 0) {
     UploadConfirmMessage(Lang::strUploadFiled, 2);
-    tarnel::Log::Warning(kModule, "POST SCORES TEST: {}", tarnel::ToUtf8(url));
+    Log::Warning(kModule, "POST SCORES TEST: {}", ToUtf8(url));
     co_return;
   }
   UploadConfirmMessage(Lang::strUploadComplete, 1);
@@ -195,10 +193,10 @@ void Menu2D::SendScore() {
   if (btnSend) btnSend->interactable = false;
 }
 
-tarnel::SceneObject* Menu2D::UploadPanel() const {
+SceneObject* Menu2D::UploadPanel() const {
   UploadWindow* window = uploadWindow.get();
   if (!window || window->sceneObject()->childCount() == 0) {
-    tarnel::Log::Warning(kModule, "the menu has no upload window with a panel");
+    Log::Warning(kModule, "the menu has no upload window with a panel");
     return nullptr;
   }
   return window->sceneObject()->GetChild(0);
@@ -211,17 +209,17 @@ void Menu2D::UploadConfirmShow() {
 }
 
 void Menu2D::UploadConfirmMessage(std::u16string_view text, int32_t type) {
-  tarnel::SceneObject* panel = UploadPanel();
+  SceneObject* panel = UploadPanel();
   if (!panel) return;
-  tarnel::SceneObject* progress = panel->GetChild(1);
-  tarnel::SceneObject* completion = panel->GetChild(2);
+  SceneObject* progress = panel->GetChild(1);
+  SceneObject* completion = panel->GetChild(2);
   if (type == 0 || type == 1 || type == 2) {
     if (progress) progress->SetActive(type == 0);
     if (completion) completion->SetActive(type != 0);
   }
-  tarnel::Text* message = TextOf(panel->GetChild(0));
+  Text* message = TextOf(panel->GetChild(0));
   if (!message) {
-    tarnel::Log::Warning(kModule, "the upload panel has no message text");
+    Log::Warning(kModule, "the upload panel has no message text");
     return;
   }
   message->color = type == 0 || type == 1 ? kNormalColor : type == 2 ? kErrorColor : kPlainColor;
@@ -251,17 +249,16 @@ void Menu2D::StartScalePanel(bool show, float seconds) {
   m_scaleRoutine = StartRoutine(ScalePanel(UploadPanel(), show, seconds));
 }
 
-tarnel::Routine Menu2D::ScalePanel(tarnel::Ref<tarnel::SceneObject> panel, bool show,
-                                   float seconds) {
+Routine Menu2D::ScalePanel(Ref<SceneObject> panel, bool show, float seconds) {
   if (!panel) co_return;
-  tarnel::Ref<tarnel::SceneObject> window = panel->parent();
-  const float start = tarnel::Time::realTimeSinceStartUp();
+  Ref<SceneObject> window = panel->parent();
+  const float start = Time::realTimeSinceStartUp();
   const float from = show ? 0.0f : 1.0f;
   const float to = show ? 1.0f : 0.0f;
   if (show) panel->SetActive(true);
   bool done = false;
   while (panel) {
-    const float elapsed = tarnel::Time::realTimeSinceStartUp() - start;
+    const float elapsed = Time::realTimeSinceStartUp() - start;
     const float k = seconds > 0 ? std::clamp(elapsed / seconds, 0.0f, 1.0f) : 1.0f;
     const float size = from + k * (to - from);
     panel->transform()->localScale = {size, size, 1};
@@ -273,20 +270,20 @@ tarnel::Routine Menu2D::ScalePanel(tarnel::Ref<tarnel::SceneObject> panel, bool 
       co_return;
     }
     if (k >= 1) done = true;
-    co_await tarnel::NextFrame();
+    co_await NextFrame();
   }
 }
 
 void Menu2D::ClearLeaderboard() {
-  tarnel::SceneObject* list = leaderboard.get();
+  SceneObject* list = leaderboard.get();
   if (!list) {
-    tarnel::Log::Warning(kModule, "the menu has no leaderboard");
+    Log::Warning(kModule, "the menu has no leaderboard");
     return;
   }
-  if (tarnel::SceneObject* view = list->parent())
-    if (auto* scroll = view->GetComponent<tarnel::ScrollRect>()) scroll->StopMovement();
+  if (SceneObject* view = list->parent())
+    if (auto* scroll = view->GetComponent<ScrollRect>()) scroll->StopMovement();
   if (auto* board = list->GetComponent<LeaderBoard>()) {
-    for (const tarnel::Ref<LeaderBoardItem>& item : board->items) {
+    for (const Ref<LeaderBoardItem>& item : board->items) {
       if (!item) continue;
       if (item->Name) item->Name->text.clear();
       if (item->Score) item->Score->text.clear();
@@ -295,11 +292,11 @@ void Menu2D::ClearLeaderboard() {
 }
 
 void Menu2D::LeaderboardInfo(std::u16string_view text, int32_t type) {
-  tarnel::SceneObject* list = leaderboard.get();
-  tarnel::SceneObject* view = list ? list->parent() : nullptr;
-  tarnel::Text* info = view && view->childCount() > 1 ? TextOf(view->GetChild(1)) : nullptr;
+  SceneObject* list = leaderboard.get();
+  SceneObject* view = list ? list->parent() : nullptr;
+  Text* info = view && view->childCount() > 1 ? TextOf(view->GetChild(1)) : nullptr;
   if (!info) {
-    tarnel::Log::Warning(kModule, "the leaderboard has no information text");
+    Log::Warning(kModule, "the leaderboard has no information text");
     return;
   }
   info->color = type == 1 ? kErrorColor : kNormalColor;

@@ -33,35 +33,35 @@ class UiElement;
 // this component, so they stop when the menu object is deactivated or destroyed; a request in
 // flight is cancelled with them. Every failure ends in a message on the board or in the upload
 // window and a log line; nothing is retried.
-class Menu2D : public tarnel::Component {
+class Menu2D : public Component {
  public:
   // Scene data: the screens.
-  tarnel::Ref<UiElement> m_Score;
-  tarnel::Ref<UiElement> m_Quit;
-  tarnel::Ref<UiElement> m_MoreGame;
-  tarnel::Ref<UiElement> m_RateGame;
+  Ref<UiElement> m_Score;
+  Ref<UiElement> m_Quit;
+  Ref<UiElement> m_MoreGame;
+  Ref<UiElement> m_RateGame;
   // Shown while the player types a name before posting.
-  tarnel::Ref<UiElement> nameConfirmPanel;
-  tarnel::Ref<Keyboard> keyboard;
+  Ref<UiElement> nameConfirmPanel;
+  Ref<Keyboard> keyboard;
   // The list of rows; carries LeaderBoard. Its parent is a scroll view whose child at index 1
   // is the information text.
-  tarnel::Ref<tarnel::SceneObject> leaderboard;
+  Ref<SceneObject> leaderboard;
   // Child 0 is the panel that scales; the panel's children 0, 1 and 2 are the message text,
   // the progress part and the completion part.
-  tarnel::Ref<UploadWindow> uploadWindow;
-  tarnel::Ref<tarnel::Button> btnSend;
+  Ref<UploadWindow> uploadWindow;
+  Ref<Button> btnSend;
 
   int32_t menuState = 0;
   // The period shown on the board: 0 none yet, 1 "today", 2 "last30days", 3 "alltime".
   int32_t leaderboardState = 0;
   // The last fetch started by GetScoresDataUI; stays set once made.
-  tarnel::RoutineHandle fetchRoutine;
+  RoutineHandle fetchRoutine;
   // Real time of the last screen change.
   float clickableTimer = 0;
   // Clicks allowed by the throttle.
   bool clickable = false;
 
-  static inline tarnel::Ref<Menu2D> Instance;
+  static inline Ref<Menu2D> Instance;
   // The first start in this process has looked at the rate prompt.
   static inline bool IsChecked = false;
 
@@ -93,7 +93,7 @@ class Menu2D : public tarnel::Component {
   void SaveName();
   // Interactable when the best score is above 0 and above the last posted one; never turned
   // off here.
-  void UpdateBtnSend(tarnel::Button* button);
+  void UpdateBtnSend(Button* button);
   // When `flag`, the rate screen closes.
   void ShowElements(bool flag);
   // The rate screen's answers: ask again four launches later, never, or rate now (and never
@@ -123,14 +123,14 @@ class Menu2D : public tarnel::Component {
   // period already shown does nothing; a tampered record shows the connection failure instead.
   void GetScoresDataUI(std::u16string period);
   // Clears the rows, shows the loading text, fetches the ranking of `period` and fills the rows.
-  tarnel::Routine GetScoresData(std::u16string period);
+  Routine GetScoresData(std::u16string period);
 
   // The send button: posts the best score under the player's name. Without a saved name the
   // keyboard and the name panel open in state 32, and confirming the name posts.
   void PostScoresDataUI();
   // Sends the signed post and reports it in the upload window; a success stores the posted
   // score (SendScore).
-  tarnel::Routine PostScoresData();
+  Routine PostScoresData();
   // Sys::SaveSendScore, then the send button stops being interactable.
   void SendScore();
 
@@ -165,11 +165,11 @@ class Menu2D : public tarnel::Component {
   void CheckRatePrompt();
   // Scales `panel` from 0 to 1 (show, activating it first) or from 1 to 0 (hide, then
   // deactivating it and the upload window) over `seconds` of real time.
-  tarnel::Routine ScalePanel(tarnel::Ref<tarnel::SceneObject> panel, bool show, float seconds);
+  Routine ScalePanel(Ref<SceneObject> panel, bool show, float seconds);
   void StartScalePanel(bool show, float seconds);
-  tarnel::SceneObject* UploadPanel() const;
+  SceneObject* UploadPanel() const;
 
-  tarnel::RoutineHandle m_scaleRoutine;
+  RoutineHandle m_scaleRoutine;
 };
 
 }  // namespace tarnel::game

@@ -30,14 +30,14 @@ constexpr int32_t kFirstRateLaunch = 3;
 constexpr int32_t kRateLaterLaunches = 4;
 
 float Now() {
-  return tarnel::Time::realTimeSinceStartUp();
+  return Time::realTimeSinceStartUp();
 }
 
 // Show or Hide on every direct child's animated element, or else its button.
 void SlideChildren(UiElement& screen, bool show) {
-  tarnel::SceneObject* object = screen.sceneObject();
+  SceneObject* object = screen.sceneObject();
   for (int i = 0; i < object->childCount(); ++i) {
-    tarnel::SceneObject* child = object->GetChild(i);
+    SceneObject* child = object->GetChild(i);
     if (auto* element = child->GetComponent<UiElement>())
       show ? element->Show() : element->Hide();
     else if (auto* button = child->GetComponent<Button2D>())
@@ -46,7 +46,7 @@ void SlideChildren(UiElement& screen, bool show) {
 }
 
 void BottomBanner(bool show) {
-  AdsController::AdsBannerShow(show, tarnel::AdPosition::Bottom);
+  AdsController::AdsBannerShow(show, AdPosition::Bottom);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void Menu2D::OnStart() {
   // The main menu shows the best score: a run that beat it is taken into the record now, as
   // the score board takes it when it opens, else the menu would show the old best until then.
   // Only a higher one: lowering the record stays the board's rule.
-  if (const int32_t best = tarnel::StoredSettings::GetInt("Best"); best > VelGlobals::bestScore)
+  if (const int32_t best = StoredSettings::GetInt("Best"); best > VelGlobals::bestScore)
     Sys::SaveCoin(best);
   if (!IsChecked) {
     IsChecked = true;
@@ -75,8 +75,8 @@ void Menu2D::OnFrame() {
 void Menu2D::CheckRatePrompt() {
   // The launches are the loads Sys::Load counts in "counter"; "RateCounter" holds the launch
   // count from which the prompt was put off (-1: never again).
-  VelGlobals::launchCounter = tarnel::StoredSettings::GetInt("counter");
-  VelGlobals::rateCounter = tarnel::StoredSettings::GetInt("RateCounter");
+  VelGlobals::launchCounter = StoredSettings::GetInt("counter");
+  VelGlobals::rateCounter = StoredSettings::GetInt("RateCounter");
   if (VelGlobals::rateCounter < 0) return;
   if (VelGlobals::launchCounter < VelGlobals::rateCounter + kFirstRateLaunch) return;
   if (!m_RateGame) return;
@@ -97,7 +97,7 @@ void Menu2D::ShowScreen(UiElement* screen) {
   clickable = false;
   if (screen == m_Score.get()) {
     // The play writes the best score of its runs under "Best"; the board shows that one.
-    Sys::SaveCoin(tarnel::StoredSettings::GetInt("Best"));
+    Sys::SaveCoin(StoredSettings::GetInt("Best"));
     if (btnSend) btnSend->interactable = VelGlobals::lastSendedScore < VelGlobals::bestScore;
   }
   screen->StartRoutine(screen->CanvasGroupAlpha(1, kTransition));
@@ -134,7 +134,7 @@ void Menu2D::ShowQuitConfirm() {
 }
 
 void Menu2D::Quit() {
-  sceneObject()->engine().Service<tarnel::Application>().Quit();
+  sceneObject()->engine().Service<Application>().Quit();
 }
 
 void Menu2D::ShowMoreGame() {
@@ -144,7 +144,7 @@ void Menu2D::ShowMoreGame() {
 void Menu2D::ShowKeyboard() {
   Keyboard* panel = keyboard.get();
   if (!panel) {
-    tarnel::Log::Warning(kModule, "the menu has no keyboard");
+    Log::Warning(kModule, "the menu has no keyboard");
     return;
   }
   panel->sceneObject()->SetActive(true);
@@ -174,7 +174,7 @@ void Menu2D::SaveName() {
   Sys::SaveName();
 }
 
-void Menu2D::UpdateBtnSend(tarnel::Button* button) {
+void Menu2D::UpdateBtnSend(Button* button) {
   if (!button) return;
   if (VelGlobals::lastSendedScore < VelGlobals::bestScore && VelGlobals::bestScore > 0)
     button->interactable = true;
@@ -186,11 +186,11 @@ void Menu2D::ShowElements(bool flag) {
 
 void Menu2D::RateThis_Later() {
   VelGlobals::rateCounter += kRateLaterLaunches;
-  tarnel::StoredSettings::SetInt("RateCounter", VelGlobals::rateCounter);
+  StoredSettings::SetInt("RateCounter", VelGlobals::rateCounter);
 }
 
 void Menu2D::RateThis_Never() {
-  tarnel::StoredSettings::SetInt("RateCounter", -1);
+  StoredSettings::SetInt("RateCounter", -1);
   VelGlobals::rateCounter = -1;
 }
 
@@ -210,7 +210,7 @@ bool Menu2D::CanClick() {
 
 std::u16string Menu2D::GetDesc(std::u16string_view title) const {
   std::u16string desc = u"I get ";
-  desc += Sys::NormalizeTextScore(tarnel::ToUtf16(std::to_string(VelGlobals::bestScore)));
+  desc += Sys::NormalizeTextScore(ToUtf16(std::to_string(VelGlobals::bestScore)));
   desc += u" score in game '";
   desc += title;
   desc += u"'. Can you beat me?";

@@ -60,7 +60,7 @@ std::vector<ScoreRanking::Row> ScoreRanking::Rows(std::u16string_view data) {
     Row row;
     if (fields.size() == 2) {
       const size_t rank = i + 1;
-      row.name = RankPrefix(rank) + tarnel::ToUtf16(std::to_string(rank)) + u".  ";
+      row.name = RankPrefix(rank) + ToUtf16(std::to_string(rank)) + u".  ";
       row.name += fields[0];
       row.score = FormatNum(fields[1]);
     }
@@ -89,8 +89,7 @@ std::u16string ScoreRanking::FormatNum(std::u16string_view text) {
   int64_t value = 0;
   const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
   if (ascii.empty() || error != std::errc() || end != ascii.data() + ascii.size()) {
-    tarnel::Log::Warning("Scores", "score '{}' is not a number; shown as it came",
-                         tarnel::ToUtf8(text));
+    Log::Warning("Scores", "score '{}' is not a number; shown as it came", ToUtf8(text));
     return std::u16string(text);
   }
 

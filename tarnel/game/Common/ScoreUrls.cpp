@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/services/Url.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/MD5.h>
 #include <tarnel/game/Common/VelGlobals.h>
 #include <tarnel/game/Native/PluginScript.h>
@@ -14,24 +14,24 @@ namespace tarnel::game {
 
 std::u16string ScorePostSignature(std::u16string_view playerName, int32_t score,
                                   std::u16string_view version, std::u16string_view device) {
-  std::string message = tarnel::ToUtf8(playerName);
+  std::string message = ToUtf8(playerName);
   message += std::to_string(score);
   message += BuildSettings::Current().postSalt;
-  message += tarnel::ToUtf8(version);
-  message += tarnel::ToUtf8(device);
-  return tarnel::ToUtf16(MD5::MD5HexUtf8(message));
+  message += ToUtf8(version);
+  message += ToUtf8(device);
+  return ToUtf16(MD5::MD5HexUtf8(message));
 }
 
 std::u16string VelGlobals::GetPostScoreUrl(std::u16string_view playerName,
                                            std::u16string_view title, int32_t score) {
   Init();
-  const std::u16string scoreText = tarnel::ToUtf16(std::to_string(score));
+  const std::u16string scoreText = ToUtf16(std::to_string(score));
   const std::u16string& device = PluginScript::GetUUID();
   std::u16string url = AddUserStats;
   url += u"?game=";
   url += title;
   url += u"&name=";
-  url += tarnel::EscapeURL(playerName);
+  url += EscapeURL(playerName);
   url += u"&score=";
   url += scoreText;
   url += u"&ver=";

@@ -4,11 +4,11 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(ShareScreenShot, tarnel::Component);
+TARNEL_COMPONENT(ShareScreenShot, Component);
 TARNEL_FIELDS(ShareScreenShot, mensaje);
 TARNEL_OPERATIONS(ShareScreenShot, ButtonShare);
 
-tarnel::Routine ShareScreenShot::ShareScreenshot() {
+Routine ShareScreenShot::ShareScreenshot() {
   co_return;
 }
 

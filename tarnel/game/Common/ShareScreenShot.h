@@ -10,13 +10,13 @@ namespace tarnel::game {
 
 // The share-a-screenshot control. Sharing a picture is not offered on this platform: both
 // operations do nothing and the fields are kept only for scene data.
-class ShareScreenShot : public tarnel::Component {
+class ShareScreenShot : public Component {
  public:
   std::u16string mensaje;
 
   void ButtonShare(std::u16string_view message) { (void)message; }
   // A routine that ends at once.
-  tarnel::Routine ShareScreenshot();
+  Routine ShareScreenshot();
 
  private:
   [[maybe_unused]] bool isProcessing = false;

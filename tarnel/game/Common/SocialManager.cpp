@@ -4,7 +4,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(SocialManager, tarnel::Component);
+TARNEL_COMPONENT(SocialManager, Component);
 TARNEL_OPERATIONS(SocialManager, SubmitScore, ShowLeaderBoard, OpenAppStore);
 
 }  // namespace tarnel::game

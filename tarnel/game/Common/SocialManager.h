@@ -8,7 +8,7 @@ namespace tarnel::game {
 
 // The place of the platform's game service (scores, leaderboard, store page). There is no such
 // service on the platforms this game ships to, so every operation does nothing.
-class SocialManager : public tarnel::Component {
+class SocialManager : public Component {
  public:
   void SubmitScore(int32_t score) { (void)score; }
   void ShowLeaderBoard() {}

@@ -4,27 +4,25 @@
 #include <cmath>
 #include <string>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/engine/services/StoredSettings.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/MD5.h>
 #include <tarnel/game/Common/VelGlobals.h>
 
 namespace tarnel::game {
 
-using tarnel::StoredSettings;
-
 namespace {
 
 std::u16string Decimal(int32_t value) {
-  return tarnel::ToUtf16(std::to_string(value));
+  return ToUtf16(std::to_string(value));
 }
 
 std::u16string SaltedHash(std::u16string_view text, const std::string& salt) {
   std::u16string input(text);
-  input += tarnel::ToUtf16(salt);
+  input += ToUtf16(salt);
   return MD5::MD5Sum(input);
 }
 
@@ -118,7 +116,7 @@ Sys::StoredRecord Sys::Peek(const tarnel::SettingsStore& settings) {
 
 void Sys::InitLine(std::string_view name, std::u16string_view value, int32_t type) {
   if (StoredSettings::HasKey(name)) return;
-  std::string text = tarnel::ToUtf8(value);
+  std::string text = ToUtf8(value);
   switch (type) {
     case 0: {
       int32_t number = 0;
@@ -139,8 +137,8 @@ void Sys::InitLine(std::string_view name, std::u16string_view value, int32_t typ
       StoredSettings::SetInt(name, 0);
       return;
   }
-  tarnel::Log::Warning("Sys", "InitLine: \"{}\" is not a valid {} for \"{}\"; nothing stored", text,
-                       type == 0 ? "integer" : "float", name);
+  Log::Warning("Sys", "InitLine: \"{}\" is not a valid {} for \"{}\"; nothing stored", text,
+               type == 0 ? "integer" : "float", name);
 }
 
 void Sys::SaveCoin(int32_t value) {
@@ -175,14 +173,14 @@ std::u16string Sys::NormalizeTextScore(std::u16string_view text) {
   return out;
 }
 
-tarnel::Vector2 Sys::AngleToVector2(float degrees) {
+Vector2 Sys::AngleToVector2(float degrees) {
   float r = degrees * 0.01745329f;
   return {std::sin(r), std::cos(r)};
 }
 
 float Sys::SmoothLerp(float a, float b, float t) {
-  t = tarnel::Clamp01(t);
-  float s = tarnel::Clamp01((std::sin(t * 3.141592f - 1.570796f) + 1.0f) * 0.5f);
+  t = Clamp01(t);
+  float s = Clamp01((std::sin(t * 3.141592f - 1.570796f) + 1.0f) * 0.5f);
   return a + s * (b - a);
 }
 

@@ -52,7 +52,7 @@ class Sys {
   // Digits grouped in threes from the right with single blanks: "1234567" -> "1 234 567".
   static std::u16string NormalizeTextScore(std::u16string_view text);
   // (sin r, cos r) for r = degrees in radians: 0 degrees points along +y.
-  static tarnel::Vector2 AngleToVector2(float degrees);
+  static Vector2 AngleToVector2(float degrees);
   static int32_t BoolToInt(bool flag) { return flag ? 1 : 0; }
   // Sine-eased interpolation from a to b; t is clamped to [0, 1].
   static float SmoothLerp(float a, float b, float t);
@@ -70,7 +70,7 @@ class Sys {
   static void ShareVk(std::u16string_view url, std::u16string_view title,
                       std::u16string_view description);
   // Waits one frame and ends; nothing is shared.
-  static tarnel::Routine ShareTwitter();
+  static Routine ShareTwitter();
   // The addresses those two open, for the picture given.
   static std::u16string FacebookShareUrl(std::u16string_view appId, std::u16string_view url,
                                          std::u16string_view title, std::u16string_view caption,

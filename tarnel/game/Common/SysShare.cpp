@@ -19,7 +19,7 @@ constexpr std::u16string_view kVkShare = u"http://vk.com/share.php";
 // The draw of a share picture, one generator per engine.
 class ShareRandom {
  public:
-  explicit ShareRandom(tarnel::Engine& /*engine*/) : m_generator(std::random_device{}()) {}
+  explicit ShareRandom(Engine& /*engine*/) : m_generator(std::random_device{}()) {}
   size_t Index(size_t count) {
     return std::uniform_int_distribution<size_t>(0, count - 1)(m_generator);
   }
@@ -29,7 +29,7 @@ class ShareRandom {
 };
 
 void Open(std::u16string_view url) {
-  tarnel::Engine::Current().Service<tarnel::Application>().OpenURL(url);
+  Engine::Current().Service<Application>().OpenURL(url);
 }
 
 }  // namespace
@@ -46,13 +46,12 @@ const std::vector<std::u16string>& Sys::ShareImages() {
 
 std::u16string Sys::GetShareImage() {
   const std::vector<std::u16string>& images = ShareImages();
-  return images[tarnel::Engine::Current().Service<ShareRandom>().Index(images.size())];
+  return images[Engine::Current().Service<ShareRandom>().Index(images.size())];
 }
 
 std::u16string Sys::FacebookShareUrl(std::u16string_view appId, std::u16string_view url,
                                      std::u16string_view title, std::u16string_view caption,
                                      std::u16string_view description, std::u16string_view picture) {
-  using tarnel::EscapeURL;
   std::u16string address(kFacebookFeed);
   address += u"?app_id=";
   address += appId;
@@ -67,7 +66,6 @@ std::u16string Sys::FacebookShareUrl(std::u16string_view appId, std::u16string_v
 
 std::u16string Sys::VkShareUrl(std::u16string_view url, std::u16string_view title,
                                std::u16string_view description, std::u16string_view picture) {
-  using tarnel::EscapeURL;
   std::u16string address(kVkShare);
   address += u"?url=" + EscapeURL(url);
   address += u"&title=" + EscapeURL(title);
@@ -90,8 +88,8 @@ void Sys::ShareVk(std::u16string_view url, std::u16string_view title,
   Open(VkShareUrl(url, title, description, picture));
 }
 
-tarnel::Routine Sys::ShareTwitter() {
-  co_await tarnel::NextFrame();
+Routine Sys::ShareTwitter() {
+  co_await NextFrame();
 }
 
 }  // namespace tarnel::game

@@ -10,12 +10,9 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(UiElement, tarnel::Component);
+TARNEL_COMPONENT(UiElement, Component);
 TARNEL_FIELDS(UiElement, uiImage, uiText, vector);
 TARNEL_OPERATIONS(UiElement, Init, Show, Hide, DisableDelayUI);
-
-using tarnel::Vector2;
-using tarnel::Vector3;
 
 namespace {
 
@@ -24,7 +21,7 @@ constexpr float kSlideDistance = 200;
 constexpr float kSlideSpeed = 4;
 
 float Now() {
-  return tarnel::Time::realTimeSinceStartUp();
+  return Time::realTimeSinceStartUp();
 }
 
 }  // namespace
@@ -32,7 +29,7 @@ float Now() {
 void UiElement::Init() {
   if (init) return;
   init = true;
-  selfTransform = dynamic_cast<tarnel::RectTransform*>(transform());
+  selfTransform = dynamic_cast<RectTransform*>(transform());
   const Vector2 rest = selfTransform ? selfTransform->anchoredPosition() : Vector2{};
   startPosition = Vector3(rest.x, rest.y, 0);
   targetPos = startPosition;
@@ -69,7 +66,7 @@ void UiElement::OnStart() {
 void UiElement::OnFrame() {
   if (!action) return;
   const float t = (Now() - startTimeHide) * kSlideSpeed;
-  const float f = tarnel::Clamp01(t);
+  const float f = Clamp01(t);
   if (selfTransform) {
     // At f = 1 the target itself is placed: currentPos + (target - currentPos) can miss it by
     // a rounding step, and a finished slide must rest exactly where it was sent.
@@ -79,8 +76,8 @@ void UiElement::OnFrame() {
   if (t > 1) action = false;
 }
 
-tarnel::Routine UiElement::CanvasGroupAlpha(float alpha, float delay) {
-  tarnel::Ref<tarnel::CanvasGroup> group = GetComponent<tarnel::CanvasGroup>();
+Routine UiElement::CanvasGroupAlpha(float alpha, float delay) {
+  Ref<CanvasGroup> group = GetComponent<CanvasGroup>();
   if (!group) co_return;
   const float from = alpha < 0.5f ? 1.0f : 0.0f;
   const float to = alpha < 0.5f ? 0.0f : 1.0f;
@@ -88,17 +85,17 @@ tarnel::Routine UiElement::CanvasGroupAlpha(float alpha, float delay) {
   for (bool finished = false; !finished;) {
     if (!group) co_return;
     const float t = delay > 0 ? (Now() - start) / delay : 1.0f;
-    group->alpha = from + tarnel::Clamp01(t) * (to - from);
+    group->alpha = from + Clamp01(t) * (to - from);
     if (t >= 1) {
       group->alpha = alpha;
       finished = true;
     }
-    co_await tarnel::NextFrame();
+    co_await NextFrame();
   }
 }
 
-tarnel::Routine UiElement::DeactivateAfter(float delay, bool activateFirst) {
-  tarnel::Ref<tarnel::SceneObject> object = sceneObject();
+Routine UiElement::DeactivateAfter(float delay, bool activateFirst) {
+  Ref<SceneObject> object = sceneObject();
   if (activateFirst) object->SetActive(true);
   const float deadline = Now() + delay;
   for (bool finished = false;;) {
@@ -108,11 +105,11 @@ tarnel::Routine UiElement::DeactivateAfter(float delay, bool activateFirst) {
       co_return;
     }
     if (Now() > deadline) finished = true;
-    co_await tarnel::NextFrame();
+    co_await NextFrame();
   }
 }
 
-tarnel::Routine UiElement::DisableDelay(float delay) {
+Routine UiElement::DisableDelay(float delay) {
   return DeactivateAfter(delay, false);
 }
 
@@ -120,7 +117,7 @@ void UiElement::DisableDelayUI(float delay) {
   StartRoutine(DisableDelay(delay));
 }
 
-tarnel::Routine UiElement::FreezeInput(float delay) {
+Routine UiElement::FreezeInput(float delay) {
   return DeactivateAfter(delay, true);
 }
 

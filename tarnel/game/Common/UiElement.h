@@ -25,12 +25,12 @@ namespace tarnel::game {
 // The routine operations return a routine without starting it; the caller starts it on a
 // component (normally this one, so that deactivating the element ends it). They keep weak
 // references only, so a routine whose element or canvas group is destroyed simply ends.
-class UiElement : public tarnel::Component {
+class UiElement : public Component {
  public:
-  tarnel::Ref<tarnel::Image> uiImage;
-  tarnel::Ref<tarnel::Text> uiText;
+  Ref<Image> uiImage;
+  Ref<Text> uiText;
   // Direction marker: its anchored position points where the element leaves to.
-  tarnel::Ref<tarnel::RectTransform> vector;
+  Ref<RectTransform> vector;
 
   void Init();
   void Show();
@@ -39,14 +39,14 @@ class UiElement : public tarnel::Component {
   // Fades the canvas group on this object from the full opposite of `alpha` (1 when `alpha`
   // < 0.5, else 0) over `delay` seconds and ends on exactly `alpha`. Without a canvas group it
   // does nothing. A `delay` of 0 or less applies `alpha` at once.
-  tarnel::Routine CanvasGroupAlpha(float alpha, float delay);
+  Routine CanvasGroupAlpha(float alpha, float delay);
   // Deactivates this object one frame after `delay` seconds have passed.
-  tarnel::Routine DisableDelay(float delay);
+  Routine DisableDelay(float delay);
   // Starts DisableDelay(delay) on this element (for scene controls).
   void DisableDelayUI(float delay);
   // Activates this object now and deactivates it one frame after `delay` seconds have passed
   // (an input-blocking overlay). Start it on a component that stays active.
-  tarnel::Routine FreezeInput(float delay);
+  Routine FreezeInput(float delay);
 
   // For tests and tools: whether a slide is running.
   bool sliding() const { return action; }
@@ -57,16 +57,16 @@ class UiElement : public tarnel::Component {
 
  private:
   // Unit direction of the marker's anchored position; (0, 0) without a marker or at its origin.
-  tarnel::Vector2 MarkerDirection() const;
-  tarnel::Routine DeactivateAfter(float delay, bool activateFirst);
+  Vector2 MarkerDirection() const;
+  Routine DeactivateAfter(float delay, bool activateFirst);
 
   bool action = false;
-  tarnel::Vector3 currentPos;
+  Vector3 currentPos;
   bool init = false;
-  tarnel::Ref<tarnel::RectTransform> selfTransform;
-  tarnel::Vector3 startPosition;
+  Ref<RectTransform> selfTransform;
+  Vector3 startPosition;
   float startTimeHide = 0;
-  tarnel::Vector3 targetPos;
+  Vector3 targetPos;
 };
 
 }  // namespace tarnel::game

@@ -8,7 +8,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(VelGlobals, tarnel::Component);
+TARNEL_COMPONENT(VelGlobals, Component);
 
 void VelGlobals::Init() {
   if (s_initialised) return;

@@ -17,13 +17,13 @@ class Menu2D;
 // on the menu scene's main object; the first one created in a process loads the record from
 // the stored settings (Sys::Load) and keeps the result in `ch`. Later scene loads reuse the
 // loaded values.
-class VelGlobals : public tarnel::Component {
+class VelGlobals : public Component {
  public:
   // Score board addresses: the server base address + a path. Filled by Init().
   static inline std::u16string ShowUserStats;
   static inline std::u16string AddUserStats;
   // The main menu controller on the same object; reads as null once it is destroyed.
-  static inline tarnel::Ref<Menu2D> menu;
+  static inline Ref<Menu2D> menu;
   static inline std::u16string playerName = u"Player";
   // 1 when the last load reset a tampered record on a launch that was not the first, else 0.
   static inline int32_t ch = 0;

@@ -11,21 +11,20 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(Lang, tarnel::Component);
+TARNEL_COMPONENT(Lang, Component);
 TARNEL_FIELDS(Lang, locID);
 
 std::optional<std::u16string> Lang::ShownText(const std::u16string& id) {
   GTXTStorageLoc* storage = GTXTStorageLoc::Instance;
   if (storage == nullptr) {
-    tarnel::Log::Warning("Loc", "no text table is loaded; \"{}\" keeps its scene text",
-                         tarnel::ToUtf8(id));
+    Log::Warning("Loc", "no text table is loaded; \"{}\" keeps its scene text", ToUtf8(id));
     return std::nullopt;
   }
   try {
     // Components always format, with an empty argument list.
     return storage->Get(id, std::span<const std::u16string>());
   } catch (const g::txt::GTXTFormatError& e) {
-    tarnel::Log::Error("Loc", "text \"{}\" cannot be shown: {}", tarnel::ToUtf8(id), e.what());
+    Log::Error("Loc", "text \"{}\" cannot be shown: {}", ToUtf8(id), e.what());
     return std::nullopt;
   }
 }
@@ -44,8 +43,8 @@ void Lang::LoadStatusTexts() {
         Status{u"upl_comp", &strUploadComplete}}) {
     std::u16string key = status.key;
     if (!storage->Has(key)) {
-      tarnel::Log::Warning("Loc", "status text \"{}\" is not in the table; keeping \"{}\"",
-                           tarnel::ToUtf8(key), tarnel::ToUtf8(*status.field));
+      Log::Warning("Loc", "status text \"{}\" is not in the table; keeping \"{}\"", ToUtf8(key),
+                   ToUtf8(*status.field));
       continue;
     }
     if (auto text = ShownText(key)) *status.field = *text;
@@ -63,10 +62,10 @@ void Lang::ResetStatusTexts() {
 
 void Lang::OnCreate() {
   LoadStatusTexts();
-  auto* label = GetComponent<tarnel::Text>();
+  auto* label = GetComponent<Text>();
   if (label == nullptr) {
-    tarnel::Log::Warning("Loc", "Lang \"{}\" on {} has no Text to show", tarnel::ToUtf8(locID),
-                         sceneObject()->name());
+    Log::Warning("Loc", "Lang \"{}\" on {} has no Text to show", ToUtf8(locID),
+                 sceneObject()->name());
     return;
   }
   if (auto text = ShownText(locID)) label->text = *text;

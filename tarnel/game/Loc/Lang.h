@@ -16,7 +16,7 @@ namespace tarnel::game {
 // texts until the first Lang created while a table is loaded replaces them from the table
 // (keys "loading", "con_failed", "upl_ing", "upl_fail", "upl_comp"), once per process; a key
 // the table lacks keeps its built-in text rather than showing the key to the player.
-class Lang : public tarnel::Component {
+class Lang : public Component {
  public:
   std::u16string locID;
 

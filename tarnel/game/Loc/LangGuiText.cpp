@@ -4,7 +4,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(LangGuiText, tarnel::Component);
+TARNEL_COMPONENT(LangGuiText, Component);
 TARNEL_FIELDS(LangGuiText, locID);
 
 }  // namespace tarnel::game

@@ -8,7 +8,7 @@ namespace tarnel::game {
 
 // Marks a text of the scene with the id of its localised text. It has no behaviour: scene
 // tools and other components read `locID`.
-class LangGuiText : public tarnel::Component {
+class LangGuiText : public Component {
  public:
   std::u16string locID;
 };

@@ -7,13 +7,13 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(LangTextMesh, tarnel::Component);
+TARNEL_COMPONENT(LangTextMesh, Component);
 TARNEL_FIELDS(LangTextMesh, locID, textMesh);
 
 void LangTextMesh::OnCreate() {
   if (!textMesh) {
-    tarnel::Log::Warning("Loc", "LangTextMesh \"{}\" on {} has no text mesh set",
-                         tarnel::ToUtf8(locID), sceneObject()->name());
+    Log::Warning("Loc", "LangTextMesh \"{}\" on {} has no text mesh set", ToUtf8(locID),
+                 sceneObject()->name());
     return;
   }
   if (auto text = Lang::ShownText(locID)) textMesh->text = *text;

@@ -10,10 +10,10 @@ namespace tarnel::game {
 
 // Shows the localised text of `locID` in `textMesh`, once, at creation, the way Lang does for
 // a UI text (see Lang::ShownText): no table or a format error keeps the mesh's text.
-class LangTextMesh : public tarnel::Component {
+class LangTextMesh : public Component {
  public:
   std::u16string locID;
-  tarnel::Ref<tarnel::TextMesh> textMesh;
+  Ref<TextMesh> textMesh;
 
  protected:
   void OnCreate() override;

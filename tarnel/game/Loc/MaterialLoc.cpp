@@ -6,13 +6,12 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(MaterialLoc, tarnel::Component);
+TARNEL_COMPONENT(MaterialLoc, Component);
 TARNEL_FIELDS(MaterialLoc, m_MeshRenderer, mat_en, mat_cn);
 
 void MaterialLoc::OnCreate() {
   if (!m_MeshRenderer) {
-    tarnel::Log::Warning("Loc", "MaterialLoc on {} has no mesh renderer set",
-                         sceneObject()->name());
+    Log::Warning("Loc", "MaterialLoc on {} has no mesh renderer set", sceneObject()->name());
     return;
   }
   m_MeshRenderer->material = GTXTStorageLoc::IsChinese() ? mat_cn : mat_en;

@@ -12,11 +12,11 @@ namespace tarnel::game {
 // Gives `m_MeshRenderer` the material for the chosen language at creation: `mat_cn` (a font
 // with Chinese glyphs) for simplified or unspecified Chinese, `mat_en` for every other
 // language, traditional Chinese included. Nothing happens, with a log line, without a renderer.
-class MaterialLoc : public tarnel::Component {
+class MaterialLoc : public Component {
  public:
-  tarnel::Ref<tarnel::MeshRenderer> m_MeshRenderer;
-  std::shared_ptr<tarnel::Material> mat_en;
-  std::shared_ptr<tarnel::Material> mat_cn;
+  Ref<MeshRenderer> m_MeshRenderer;
+  std::shared_ptr<Material> mat_en;
+  std::shared_ptr<Material> mat_cn;
 
  protected:
   void OnCreate() override;

@@ -9,7 +9,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(AndroidDialogBase, tarnel::Component);
+TARNEL_COMPONENT(AndroidDialogBase, Component);
 TARNEL_FIELDS(AndroidDialogBase, title, message, titleText, messageText);
 TARNEL_COMPONENT(AndroidMessage, AndroidDialogBase);
 TARNEL_FIELDS(AndroidMessage, ok, okText, okButton);
@@ -24,10 +24,10 @@ namespace {
 constexpr const char* kModule = "Dialog";
 
 template <typename D>
-D* Dialog(tarnel::Ref<D> DialogManager::*slot, const char* kind) {
+D* Dialog(Ref<D> DialogManager::*slot, const char* kind) {
   DialogManager* manager = DialogManager::Instance.get();
   D* dialog = manager ? (manager->*slot).get() : nullptr;
-  if (dialog == nullptr) tarnel::Log::Error(kModule, "no {} to open", kind);
+  if (dialog == nullptr) Log::Error(kModule, "no {} to open", kind);
   return dialog;
 }
 
@@ -45,13 +45,11 @@ void AndroidDialogBase::Answer(AndroidDialogResult result) {
   ActionComplete.Invoke(result);
 }
 
-void AndroidDialogBase::Caption(const tarnel::Ref<tarnel::Text>& label,
-                                const std::u16string& text) {
+void AndroidDialogBase::Caption(const Ref<Text>& label, const std::u16string& text) {
   if (label) label->text = text;
 }
 
-void AndroidDialogBase::Wire(const tarnel::Ref<tarnel::Button>& button,
-                             AndroidDialogResult result) {
+void AndroidDialogBase::Wire(const Ref<Button>& button, AndroidDialogResult result) {
   if (!button) return;
   button->onClick.RemoveAllListeners();
   button->onClick.AddListener([this, result] { Answer(result); });

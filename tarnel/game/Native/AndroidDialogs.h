@@ -21,28 +21,28 @@ namespace tarnel::game {
 // its result. Create clears the listeners of the previous showing, so an answer reaches only the
 // caller that opened this one. Create returns null (with a log line) while there is no
 // DialogManager or it has no dialog of that kind.
-class AndroidDialogBase : public tarnel::Component {
+class AndroidDialogBase : public Component {
  public:
   std::u16string title;
   std::u16string message;
-  tarnel::Ref<tarnel::Text> titleText;
-  tarnel::Ref<tarnel::Text> messageText;
+  Ref<Text> titleText;
+  Ref<Text> messageText;
 
-  tarnel::Event<AndroidDialogResult> ActionComplete;
+  Event<AndroidDialogResult> ActionComplete;
 
  protected:
   void Open();
   // Hides the dialog and reports `result`.
   void Answer(AndroidDialogResult result);
-  static void Caption(const tarnel::Ref<tarnel::Text>& label, const std::u16string& text);
-  void Wire(const tarnel::Ref<tarnel::Button>& button, AndroidDialogResult result);
+  static void Caption(const Ref<Text>& label, const std::u16string& text);
+  void Wire(const Ref<Button>& button, AndroidDialogResult result);
 };
 
 class AndroidMessage : public AndroidDialogBase {
  public:
   std::u16string ok;
-  tarnel::Ref<tarnel::Text> okText;
-  tarnel::Ref<tarnel::Button> okButton;
+  Ref<Text> okText;
+  Ref<Button> okButton;
 
   static AndroidMessage* Create(std::u16string_view title, std::u16string_view message,
                                 std::u16string_view ok = u"Ok");
@@ -52,10 +52,10 @@ class AndroidDialog : public AndroidDialogBase {
  public:
   std::u16string yes;
   std::u16string no;
-  tarnel::Ref<tarnel::Text> yesText;
-  tarnel::Ref<tarnel::Text> noText;
-  tarnel::Ref<tarnel::Button> yesButton;
-  tarnel::Ref<tarnel::Button> noButton;
+  Ref<Text> yesText;
+  Ref<Text> noText;
+  Ref<Button> yesButton;
+  Ref<Button> noButton;
 
   static AndroidDialog* Create(std::u16string_view title, std::u16string_view message,
                                std::u16string_view yes = u"Yes", std::u16string_view no = u"No");
@@ -67,12 +67,12 @@ class AndroidRateUsPopUp : public AndroidDialogBase {
   std::u16string yes;
   std::u16string later;
   std::u16string no;
-  tarnel::Ref<tarnel::Text> yesText;
-  tarnel::Ref<tarnel::Text> laterText;
-  tarnel::Ref<tarnel::Text> noText;
-  tarnel::Ref<tarnel::Button> yesButton;
-  tarnel::Ref<tarnel::Button> laterButton;
-  tarnel::Ref<tarnel::Button> noButton;
+  Ref<Text> yesText;
+  Ref<Text> laterText;
+  Ref<Text> noText;
+  Ref<Button> yesButton;
+  Ref<Button> laterButton;
+  Ref<Button> noButton;
 
   // Yes reports RATED and then opens the store's rating page (DialogManager::RateGame).
   static AndroidRateUsPopUp* Create(std::u16string_view title, std::u16string_view message,

@@ -8,13 +8,13 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(DialogManager, tarnel::Component);
+TARNEL_COMPONENT(DialogManager, Component);
 TARNEL_FIELDS(DialogManager, androidMessage, androidDialog, androidRateUsPopUp);
 TARNEL_OPERATIONS(DialogManager, RateGame);
 
 void DialogManager::OnStart() {
   Instance = this;
-  tarnel::SceneObject* root = sceneObject();
+  SceneObject* root = sceneObject();
   while (root->parent() != nullptr) root = root->parent();
   sceneObject()->engine().MakePersistent(root);
 }

@@ -11,13 +11,13 @@ class AndroidRateUsPopUp;
 
 // Holds the three in-scene dialogs (set in scene data) and keeps them across scene loads once
 // it has started; the dialogs' Create operations find them through Instance.
-class DialogManager : public tarnel::Component {
+class DialogManager : public Component {
  public:
-  static inline tarnel::Ref<DialogManager> Instance;
+  static inline Ref<DialogManager> Instance;
 
-  tarnel::Ref<AndroidMessage> androidMessage;
-  tarnel::Ref<AndroidDialog> androidDialog;
-  tarnel::Ref<AndroidRateUsPopUp> androidRateUsPopUp;
+  Ref<AndroidMessage> androidMessage;
+  Ref<AndroidDialog> androidDialog;
+  Ref<AndroidRateUsPopUp> androidRateUsPopUp;
 
   // Opens the store's rating page for this game.
   void RateGame();

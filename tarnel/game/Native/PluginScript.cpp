@@ -7,8 +7,7 @@ namespace tarnel::game {
 
 const std::u16string& PluginScript::GetUUID() {
   if (!uuid) {
-    const std::u16string& id =
-        tarnel::Engine::Current().Service<tarnel::Device>().DeviceUniqueIdentifier();
+    const std::u16string& id = Engine::Current().Service<Device>().DeviceUniqueIdentifier();
     uuid = id.empty() ? std::u16string(u"uuid") : id;
   }
   return *uuid;

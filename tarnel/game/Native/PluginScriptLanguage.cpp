@@ -7,14 +7,12 @@ namespace tarnel::game {
 // Every system language without a table of its own reads English. Chinese without a script
 // reads simplified, the written form of most of its readers; traditional has its own table.
 GTXTStorageLoc::ELanguage PluginScript::GetLanguage() {
-  using tarnel::DeviceLanguage;
   using ELanguage = GTXTStorageLoc::ELanguage;
   // Without a running engine (tools) there are no stored settings: the environment decides.
   DeviceLanguage language =
-      tarnel::Engine::HasCurrent()
-          ? tarnel::Engine::Current().Service<tarnel::DeviceLanguageService>().Get()
-          : tarnel::DeviceLanguageService::FromLocale(
-                tarnel::DeviceLanguageService::EnvironmentLocale());
+      Engine::HasCurrent()
+          ? Engine::Current().Service<DeviceLanguageService>().Get()
+          : DeviceLanguageService::FromLocale(DeviceLanguageService::EnvironmentLocale());
   switch (language) {
     case DeviceLanguage::Russian:
       return ELanguage::ru;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/base/BuildSettings.h>
 
 namespace tarnel::game {
 

@@ -35,7 +35,7 @@ void AdsController::RequireOnlineConfig() {
   if (!StartRoutine(GetOnlineConfig(), "GetOnlineConfig")) {
     // The controller's object is inactive: leave the request to a later call.
     requireConfig = false;
-    tarnel::Log::Warning(kModule, "the ad configuration request could not start");
+    Log::Warning(kModule, "the ad configuration request could not start");
   }
 }
 
@@ -49,14 +49,14 @@ std::u16string AdsController::OnlineConfigUrl() {
 }
 
 bool AdsController::ApplyOnlineConfig(std::string_view body) {
-  tarnel::Result<AdConfig> read = tarnel::JsonRecords::Read<AdConfig>(body);
+  Result<AdConfig> read = JsonRecords::Read<AdConfig>(body);
   if (!read) {
-    tarnel::Log::Warning(kModule, "the ad configuration is not readable: {}", read.error().message);
+    Log::Warning(kModule, "the ad configuration is not readable: {}", read.error().message);
     return false;
   }
   AdConfig& config = *read;
   if (config.code != 0 || !config.data) {
-    tarnel::Log::Info(kModule, "the ad server sent no configuration (code {})", config.code);
+    Log::Info(kModule, "the ad server sent no configuration (code {})", config.code);
     return true;
   }
 
@@ -67,28 +67,28 @@ bool AdsController::ApplyOnlineConfig(std::string_view body) {
   else if (msg.reserved.find(u"native_off") != std::u16string::npos)
     s_showNativeAd = false;
 
-  tarnel::StoredSettings::SetInt("showAdBar", msg.showAdBar);
-  tarnel::StoredSettings::SetInt("showInterstitial", msg.showInterstitial);
-  tarnel::StoredSettings::SetInt("noAdCount", msg.noAdCount);
-  tarnel::StoredSettings::SetInt("opAdMode", msg.opAdMode);
-  tarnel::StoredSettings::SetInt("showVideo", msg.showVideo);
-  tarnel::StoredSettings::SetString("dev_id", msg.devId);
+  StoredSettings::SetInt("showAdBar", msg.showAdBar);
+  StoredSettings::SetInt("showInterstitial", msg.showInterstitial);
+  StoredSettings::SetInt("noAdCount", msg.noAdCount);
+  StoredSettings::SetInt("opAdMode", msg.opAdMode);
+  StoredSettings::SetInt("showVideo", msg.showVideo);
+  StoredSettings::SetString("dev_id", msg.devId);
   s_showAdBar = msg.showAdBar;
   s_showInterstitial = msg.showInterstitial;
   s_showVideo = msg.showVideo;
-  tarnel::Log::Info(kModule, "ad configuration: banner {}, interstitial {}, video {}", s_showAdBar,
-                    s_showInterstitial, s_showVideo);
+  Log::Info(kModule, "ad configuration: banner {}, interstitial {}, video {}", s_showAdBar,
+            s_showInterstitial, s_showVideo);
   return true;
 }
 
 void AdsController::ApplyStoredConfig() {
-  s_showAdBar = tarnel::StoredSettings::GetInt("showAdBar", s_showAdBar);
-  s_showInterstitial = tarnel::StoredSettings::GetInt("showInterstitial", s_showInterstitial);
-  s_showVideo = tarnel::StoredSettings::GetInt("showVideo", s_showVideo);
+  s_showAdBar = StoredSettings::GetInt("showAdBar", s_showAdBar);
+  s_showInterstitial = StoredSettings::GetInt("showInterstitial", s_showInterstitial);
+  s_showVideo = StoredSettings::GetInt("showVideo", s_showVideo);
 }
 
-tarnel::Routine AdsController::GetOnlineConfig() {
-  tarnel::WebRequest request = tarnel::WebRequest::Get(OnlineConfigUrl());
+Routine AdsController::GetOnlineConfig() {
+  WebRequest request = WebRequest::Get(OnlineConfigUrl());
   request.SetRequestHeader("Content-Type", "application/json");
   request.SetRequestHeader("Accept", "application/json");
   co_await request.Send();
@@ -97,7 +97,7 @@ tarnel::Routine AdsController::GetOnlineConfig() {
   if (request.error().empty()) {
     applied = ApplyOnlineConfig(request.text());
   } else {
-    tarnel::Log::Warning(kModule, "the ad configuration request failed: {}", request.error());
+    Log::Warning(kModule, "the ad configuration request failed: {}", request.error());
   }
   if (!applied) ApplyStoredConfig();
   s_bRequireFinsihed = true;

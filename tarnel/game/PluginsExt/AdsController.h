@@ -42,16 +42,16 @@ namespace tarnel::game {
 // s_bRequireFinsihed is set when the request is over. The routine runs on this component: it
 // stops (and its request is cancelled) if the controller's object goes away first, leaving
 // s_bRequireFinsihed false.
-class AdsController : public tarnel::Component {
+class AdsController : public Component {
  public:
   using InterstitialListener = std::function<void()>;
   using RewardListener = std::function<void(bool)>;
-  using ConsentListener = std::function<void(tarnel::ConsentStatus)>;
+  using ConsentListener = std::function<void(ConsentStatus)>;
 
   // The live controller; null until one is created and after it is gone.
-  static inline tarnel::Ref<AdsController> AdInstance;
+  static inline Ref<AdsController> AdInstance;
   // Raised once, when the mediation package reports initialisation.
-  static inline tarnel::Event<> onInitAd;
+  static inline Event<> onInitAd;
   // Set by the privacy form's result: hide (and with sDestroyBanner, destroy) the banners in
   // the next frame step.
   static inline bool bRefreshBanner = false;
@@ -98,9 +98,9 @@ class AdsController : public tarnel::Component {
   static void s_DissmissInterstitial();
 
   // Banners: as medium rectangles when s_showNativeAd. Showing passes the gate; hiding does not.
-  static void AdsBannerShow(bool bShow, tarnel::AdPosition pos);
-  static void BannerShow(bool bShow, tarnel::AdPosition pos, tarnel::BannerKind bannerType);
-  static void NativeShow(bool bShow, tarnel::AdPosition pos);
+  static void AdsBannerShow(bool bShow, AdPosition pos);
+  static void BannerShow(bool bShow, AdPosition pos, BannerKind bannerType);
+  static void NativeShow(bool bShow, AdPosition pos);
 
   static bool CanShowAd(int32_t val);
   static bool CanShowBanner();
@@ -141,8 +141,8 @@ class AdsController : public tarnel::Component {
   void OnRemove() override;
 
  private:
-  tarnel::Routine GetOnlineConfig();
-  tarnel::Routine StartUp();
+  Routine GetOnlineConfig();
+  Routine StartUp();
   static void OnAdsInitialised();
   // The first due queued show.
   void ShowQueued();

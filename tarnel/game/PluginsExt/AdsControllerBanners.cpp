@@ -9,23 +9,22 @@ namespace tarnel::game {
 
 namespace {
 
-tarnel::AdsMediation* Package() {
-  return tarnel::AdsMediation::Find(tarnel::Engine::Current());
+AdsMediation* Package() {
+  return AdsMediation::Find(Engine::Current());
 }
 
 }  // namespace
 
-void AdsController::AdsBannerShow(bool bShow, tarnel::AdPosition pos) {
+void AdsController::AdsBannerShow(bool bShow, AdPosition pos) {
   if (s_showNativeAd)
     NativeShow(bShow, pos);
   else
-    BannerShow(bShow, pos, tarnel::BannerKind::Banner);
+    BannerShow(bShow, pos, BannerKind::Banner);
 }
 
-void AdsController::BannerShow(bool bShow, tarnel::AdPosition pos, tarnel::BannerKind bannerType) {
-  tarnel::Engine::Current().Service<tarnel::AdLog>().Write("banner {} requested",
-                                                           bShow ? "show" : "hide");
-  tarnel::AdsMediation* package = Package();
+void AdsController::BannerShow(bool bShow, AdPosition pos, BannerKind bannerType) {
+  Engine::Current().Service<AdLog>().Write("banner {} requested", bShow ? "show" : "hide");
+  AdsMediation* package = Package();
   if (!package) return;
   if (!bShow) {
     package->HideBanner();
@@ -34,10 +33,9 @@ void AdsController::BannerShow(bool bShow, tarnel::AdPosition pos, tarnel::Banne
   if (CanShowBanner()) package->ShowBanner(pos, bannerType, {0, 0}, {320, 60});
 }
 
-void AdsController::NativeShow(bool bShow, tarnel::AdPosition pos) {
-  tarnel::Engine::Current().Service<tarnel::AdLog>().Write("mediumRectangle {} requested",
-                                                           bShow ? "show" : "hide");
-  tarnel::AdsMediation* package = Package();
+void AdsController::NativeShow(bool bShow, AdPosition pos) {
+  Engine::Current().Service<AdLog>().Write("mediumRectangle {} requested", bShow ? "show" : "hide");
+  AdsMediation* package = Package();
   if (!package) return;
   if (!bShow) {
     package->HideMediumRectangle();
@@ -49,7 +47,7 @@ void AdsController::NativeShow(bool bShow, tarnel::AdPosition pos) {
 void AdsController::RefreshBanners() {
   if (!bRefreshBanner) return;
   bRefreshBanner = false;
-  tarnel::AdsMediation* package = Package();
+  AdsMediation* package = Package();
   if (!package) return;
   package->HideMediumRectangle();
   package->HideBanner();
@@ -60,18 +58,18 @@ void AdsController::RefreshBanners() {
 }
 
 void AdsController::ShowPrivacyOptionsForm(ConsentListener consentPopupClosed) {
-  tarnel::AdsMediation* package = Package();
+  AdsMediation* package = Package();
   if (!Live() || !package) return;
   package->ShowPrivacyOptionsForm(
-      [consentPopupClosed = std::move(consentPopupClosed)](tarnel::ConsentStatus s) {
-        sDestroyBanner = s == tarnel::ConsentStatus::NOT_ALLOW;
-        if (s == tarnel::ConsentStatus::NOT_ALLOW) bRefreshBanner = true;
+      [consentPopupClosed = std::move(consentPopupClosed)](ConsentStatus s) {
+        sDestroyBanner = s == ConsentStatus::NOT_ALLOW;
+        if (s == ConsentStatus::NOT_ALLOW) bRefreshBanner = true;
         if (consentPopupClosed) consentPopupClosed(s);
       });
 }
 
 bool AdsController::privacyButton_interactable() {
-  tarnel::AdsMediation* package = Package();
+  AdsMediation* package = Package();
   return Live() && package && package->IsPrivacyOptionsFormAvailable();
 }
 

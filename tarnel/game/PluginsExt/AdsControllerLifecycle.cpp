@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kModule = "AdsController";
 }
 
-TARNEL_COMPONENT(AdsController, tarnel::Component);
+TARNEL_COMPONENT(AdsController, Component);
 TARNEL_OPERATIONS(AdsController, RequireOnlineConfig, CustomizeInit);
 
 AdsController* AdsController::Live() {
@@ -30,7 +30,7 @@ void AdsController::OnCreate() {
     return;
   }
   AdInstance = this;
-  tarnel::SceneObject* root = sceneObject();
+  SceneObject* root = sceneObject();
   while (root->parent()) root = root->parent();
   root->engine().MakePersistent(root);
   bShowInterstitial = false;
@@ -47,21 +47,20 @@ void AdsController::OnRemove() {
   if (AdInstance.get() == this) AdInstance = nullptr;
 }
 
-tarnel::Routine AdsController::StartUp() {
-  co_await tarnel::WaitSeconds(1);
-  tarnel::Engine& engine = sceneObject()->engine();
-  engine.Service<tarnel::AdLog>().Write("mediation initialise");
-  engine.Service<tarnel::AdsMediation>().Initialise([](bool) { OnAdsInitialised(); });
-  co_await tarnel::WaitSeconds(3);
+Routine AdsController::StartUp() {
+  co_await WaitSeconds(1);
+  Engine& engine = sceneObject()->engine();
+  engine.Service<AdLog>().Write("mediation initialise");
+  engine.Service<AdsMediation>().Initialise([](bool) { OnAdsInitialised(); });
+  co_await WaitSeconds(3);
   RequireOnlineConfig();
 }
 
 void AdsController::OnAdsInitialised() {
-  tarnel::Log::Info(kModule, "the ads package has initialised");
-  if (tarnel::Engine::HasCurrent())
-    tarnel::Engine::Current().Service<tarnel::AdLog>().Write("mediation initialised");
+  Log::Info(kModule, "the ads package has initialised");
+  if (Engine::HasCurrent()) Engine::Current().Service<AdLog>().Write("mediation initialised");
   // Raised once: whoever subscribes later is never called.
-  tarnel::Event<> handlers = std::move(onInitAd);
+  Event<> handlers = std::move(onInitAd);
   onInitAd.Clear();
   handlers.Invoke();
 }
@@ -73,9 +72,9 @@ void AdsController::OnFrame() {
 }
 
 void AdsController::ShowQueued() {
-  const float now = tarnel::Time::realTimeSinceStartUp();
-  tarnel::AdsMediation* package = tarnel::AdsMediation::Find(sceneObject()->engine());
-  tarnel::AdLog& log = sceneObject()->engine().Service<tarnel::AdLog>();
+  const float now = Time::realTimeSinceStartUp();
+  AdsMediation* package = AdsMediation::Find(sceneObject()->engine());
+  AdLog& log = sceneObject()->engine().Service<AdLog>();
   const auto clearQueue = [this] {
     bShowVideo = false;
     bShowInterstitial = false;

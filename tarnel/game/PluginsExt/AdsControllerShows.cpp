@@ -13,11 +13,11 @@ namespace tarnel::game {
 namespace {
 
 tarnel::AdLog& AdLog() {
-  return tarnel::Engine::Current().Service<tarnel::AdLog>();
+  return Engine::Current().Service<tarnel::AdLog>();
 }
 
-tarnel::AdsMediation* Package() {
-  return tarnel::AdsMediation::Find(tarnel::Engine::Current());
+AdsMediation* Package() {
+  return AdsMediation::Find(Engine::Current());
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ bool AdsController::CanShowAd(int32_t val) {
     AdLog().Write("gate {}: refused (configuration not finished)", val);
     return false;
   }
-  const int32_t roll = tarnel::Engine::Current().Service<tarnel::AdRandom>().Range(0, 100);
+  const int32_t roll = Engine::Current().Service<AdRandom>().Range(0, 100);
   const bool pass = roll <= val;
   AdLog().Write("gate {}: {} (roll {})", val, pass ? "passed" : "refused", roll);
   return pass;
@@ -83,7 +83,7 @@ bool AdsController::s_IsInterstitialAvailable() {
 }
 
 bool AdsController::IsRewardedInterstitialAvailable() {
-  tarnel::AdsMediation* package = Package();
+  AdsMediation* package = Package();
   return Live() && package && package->IsRewardedInterstitialAvailable();
 }
 
@@ -103,25 +103,25 @@ void AdsController::s_DissmissInterstitial() {
 
 void AdsController::_ShowInterstitial(float delay, InterstitialListener InterstitialClosed) {
   bShowInterstitial = true;
-  fShowInterstitialTime = tarnel::Time::realTimeSinceStartUp() + delay;
+  fShowInterstitialTime = Time::realTimeSinceStartUp() + delay;
   m_InterstitialClosed = std::move(InterstitialClosed);
   AdLog().Write("interstitial queued for {:.3f}", fShowInterstitialTime);
 }
 
 void AdsController::_ShowRewardedInterstitial(float delay, RewardListener CompleteMethod) {
   bShowRewardedInterstitial = true;
-  fShowRewardedInterstitialTime = tarnel::Time::realTimeSinceStartUp() + delay;
+  fShowRewardedInterstitialTime = Time::realTimeSinceStartUp() + delay;
   m_RewardedInterstitialClosed = std::move(CompleteMethod);
   AdLog().Write("rewardedInterstitial queued for {:.3f}", fShowRewardedInterstitialTime);
 }
 
 bool AdsController::IsInterstitialAvailable() const {
-  tarnel::AdsMediation* package = Package();
+  AdsMediation* package = Package();
   return package && package->IsInterstitialAvailable();
 }
 
 bool AdsController::_IsVideoReady() const {
-  tarnel::AdsMediation* package = Package();
+  AdsMediation* package = Package();
   return package && package->IsRewardVideoAvailable();
 }
 
@@ -139,7 +139,7 @@ void AdsController::ShowInterstitialOrVideo(RewardListener listener, float delay
   if (_IsVideoReady() && CanShowVideo()) {
     onVideoClosed = std::move(listener);
     bShowVideo = true;
-    fShowVideoTime = tarnel::Time::realTimeSinceStartUp() + delay;
+    fShowVideoTime = Time::realTimeSinceStartUp() + delay;
     AdLog().Write("rewardVideo queued for {:.3f}", fShowVideoTime);
     return;
   }

@@ -5,10 +5,10 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(AppStart, tarnel::Component);
+TARNEL_COMPONENT(AppStart, Component);
 
 void AppStart::OnCreate() {
-  if (sLaunchTime < 0) sLaunchTime = tarnel::Time::realTimeSinceStartUp();
+  if (sLaunchTime < 0) sLaunchTime = Time::realTimeSinceStartUp();
 }
 
 }  // namespace tarnel::game

@@ -6,7 +6,7 @@ namespace tarnel::game {
 
 // Records when the process first created an AppStart: the real time since start-up of that
 // moment, kept for the life of the process (the ad rules read it).
-class AppStart : public tarnel::Component {
+class AppStart : public Component {
  public:
   static inline float sLaunchTime = -1;
 

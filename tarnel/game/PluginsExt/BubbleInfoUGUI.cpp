@@ -12,7 +12,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(BubbleInfoUGUI, tarnel::Component);
+TARNEL_COMPONENT(BubbleInfoUGUI, Component);
 TARNEL_FIELDS(BubbleInfoUGUI, m_Text, m_TextAndIcons);
 TARNEL_OPERATIONS(BubbleInfoUGUI, ShowText);
 
@@ -25,7 +25,7 @@ constexpr float kIconLinger = 0.05f;
 constexpr const char* kTextHide = "HideText";
 
 float Now() {
-  return tarnel::Time::realTimeSinceStartUp();
+  return Time::realTimeSinceStartUp();
 }
 
 }  // namespace
@@ -48,29 +48,28 @@ void BubbleInfoUGUI::s_ShowText(std::u16string_view str) {
   if (Instance) Instance->ShowText(str);
 }
 
-void BubbleInfoUGUI::Animate(tarnel::SceneObject* object) {
-  tarnel::Tween::MoveTo(object, {.position = {0, kRise, 0},
-                                 .time = kShowSeconds,
-                                 .easeType = tarnel::EaseType::EaseInCubic,
-                                 .loopType = tarnel::LoopType::None,
-                                 .isLocal = true,
-                                 .ignoreTimeScale = true});
-  tarnel::Tween::FadeTo(object, 0, kShowSeconds);
+void BubbleInfoUGUI::Animate(SceneObject* object) {
+  Tween::MoveTo(object, {.position = {0, kRise, 0},
+                         .time = kShowSeconds,
+                         .easeType = EaseType::EaseInCubic,
+                         .loopType = LoopType::None,
+                         .isLocal = true,
+                         .ignoreTimeScale = true});
+  Tween::FadeTo(object, 0, kShowSeconds);
 }
 
-tarnel::Routine BubbleInfoUGUI::HideAfter(tarnel::Ref<tarnel::SceneObject> object, float delay,
-                                          float extra) {
+Routine BubbleInfoUGUI::HideAfter(Ref<SceneObject> object, float delay, float extra) {
   const float end = Now() + delay + extra;
-  while (Now() < end) co_await tarnel::NextFrame();
+  while (Now() < end) co_await NextFrame();
   if (object) object->SetActive(false);
 }
 
 void BubbleInfoUGUI::ShowText(std::u16string_view str) {
   if (!m_Text) {
-    tarnel::Log::Warning("BubbleInfoUGUI", "no text to show \"{}\" in", tarnel::ToUtf8(str));
+    Log::Warning("BubbleInfoUGUI", "no text to show \"{}\" in", ToUtf8(str));
     return;
   }
-  tarnel::SceneObject* object = m_Text->sceneObject();
+  SceneObject* object = m_Text->sceneObject();
   object->transform()->localPosition = {0, 0, 0};
   object->SetActive(true);
   // Only the previous text's switch-off: an icon notice keeps its own, or a "+n" shown while
@@ -85,18 +84,18 @@ void BubbleInfoUGUI::ShowText(std::u16string_view str) {
 void BubbleInfoUGUI::ShowTextAndIcon(std::span<const int32_t> coins) {
   for (size_t i = 0; i < m_TextAndIcons.size(); ++i) {
     if (i >= coins.size()) {
-      tarnel::Log::Warning("BubbleInfoUGUI", "{} amounts for {} icons", coins.size(),
-                           m_TextAndIcons.size());
+      Log::Warning("BubbleInfoUGUI", "{} amounts for {} icons", coins.size(),
+                   m_TextAndIcons.size());
       return;
     }
     if (coins[i] < 1) continue;
-    tarnel::SceneObject* icon = m_TextAndIcons[i].get();
+    SceneObject* icon = m_TextAndIcons[i].get();
     if (!icon) return;
     icon->transform()->localPosition = {0, 0, 0};
     icon->SetActive(true);
-    if (auto* group = icon->GetComponent<tarnel::CanvasGroup>()) group->alpha = 1;
-    if (auto* label = icon->FirstInTree<tarnel::Text>())
-      label->text = u"+" + tarnel::ToUtf16(std::to_string(coins[i]));
+    if (auto* group = icon->GetComponent<CanvasGroup>()) group->alpha = 1;
+    if (auto* label = icon->FirstInTree<Text>())
+      label->text = u"+" + ToUtf16(std::to_string(coins[i]));
     Animate(icon);
     StartRoutine(HideAfter(icon, kShowSeconds, kIconLinger));
     return;

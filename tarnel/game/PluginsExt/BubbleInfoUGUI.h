@@ -25,14 +25,14 @@ namespace tarnel::game {
 // object must be a root); any later bubble destroys its own object, even after the first one
 // is gone. A new ShowText cancels the pending switch-off of the previous text; icon notices
 // always run on their own schedules.
-class BubbleInfoUGUI : public tarnel::Component {
+class BubbleInfoUGUI : public Component {
  public:
-  tarnel::Ref<tarnel::Text> m_Text;
+  Ref<Text> m_Text;
   // One icon object per amount of ShowTextAndIcon; each has a canvas group and a text on
   // itself or below it.
-  std::vector<tarnel::Ref<tarnel::SceneObject>> m_TextAndIcons;
+  std::vector<Ref<SceneObject>> m_TextAndIcons;
 
-  static inline tarnel::Ref<BubbleInfoUGUI> Instance;
+  static inline Ref<BubbleInfoUGUI> Instance;
 
   void ShowText(std::u16string_view str);
   // Shows the first positive amount with its icon; nothing when none is positive. `coins`
@@ -50,10 +50,9 @@ class BubbleInfoUGUI : public tarnel::Component {
   friend struct BubbleInfoUGUITestAccess;
 
   // Rises and fades `object` the way every notice does.
-  static void Animate(tarnel::SceneObject* object);
+  static void Animate(SceneObject* object);
   // Switches `object` off once `delay` + `extra` seconds of real time have passed.
-  static tarnel::Routine HideAfter(tarnel::Ref<tarnel::SceneObject> object, float delay,
-                                   float extra);
+  static Routine HideAfter(Ref<SceneObject> object, float delay, float extra);
 
   static inline bool bInit = false;
 };

@@ -6,10 +6,10 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(DontDestory, tarnel::Component);
+TARNEL_COMPONENT(DontDestory, Component);
 
 void DontDestory::OnCreate() {
-  tarnel::SceneObject* root = sceneObject();
+  SceneObject* root = sceneObject();
   while (root->parent() != nullptr) root = root->parent();
   sceneObject()->engine().MakePersistent(root);
 }

@@ -6,7 +6,7 @@ namespace tarnel::game {
 
 // Marks its scene object to be kept across scene loads. The engine keeps only root objects,
 // so a marked child is kept with its root.
-class DontDestory : public tarnel::Component {
+class DontDestory : public Component {
  protected:
   void OnCreate() override;
 };

@@ -1,6 +1,6 @@
 #include <tarnel/game/PluginsExt/EncryptBytes.h>
 
-#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/base/BuildSettings.h>
 
 namespace tarnel::game {
 

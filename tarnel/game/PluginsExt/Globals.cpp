@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include <tarnel/base/Base64.h>
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/services/Device.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/Sys.h>
 
 namespace tarnel::game {
@@ -23,7 +23,7 @@ std::u16string Trimmed(std::u16string_view text) {
 }
 
 float ScreenAspect() {
-  tarnel::Engine& engine = tarnel::Engine::Current();
+  Engine& engine = Engine::Current();
   return static_cast<float>(engine.screenHeight()) / static_cast<float>(engine.screenWidth());
 }
 
@@ -32,10 +32,10 @@ float ScreenAspect() {
 void Globals::Init() {
   if (s_initialised) return;
   const BuildSettings& settings = BuildSettings::Current();
-  fbID = tarnel::ToUtf16(settings.fbID);
-  APPLE_ID = tarnel::ToUtf16(settings.APPLE_ID);
-  BundleId = tarnel::ToUtf16(settings.BundleId);
-  CONSTANTS = tarnel::ToUtf16(settings.CONSTANTS);
+  fbID = ToUtf16(settings.fbID);
+  APPLE_ID = ToUtf16(settings.APPLE_ID);
+  BundleId = ToUtf16(settings.BundleId);
+  CONSTANTS = ToUtf16(settings.CONSTANTS);
   // The configured identifier carries a leading blank; in a link it would break the address.
   APP_URL = u"https://play.google.com/store/apps/details?id=" + Trimmed(BundleId);
   s_initialised = true;
@@ -51,17 +51,17 @@ std::u16string Globals::Base64ToString(std::u16string_view text) {
   std::optional<std::string> bytes;
   if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0x7F; })) {
     std::string letters(text.begin(), text.end());
-    bytes = tarnel::DecodeBase64(letters);
+    bytes = DecodeBase64(letters);
   }
   if (!bytes) {
-    tarnel::Log::Warning("Globals", "not a standard Base64 text: \"{}\"", tarnel::ToUtf8(text));
+    Log::Warning("Globals", "not a standard Base64 text: \"{}\"", ToUtf8(text));
     return {};
   }
-  return tarnel::ToUtf16(*bytes);
+  return ToUtf16(*bytes);
 }
 
 std::u16string Globals::StringToBase64(std::u16string_view text) {
-  return tarnel::ToUtf16(tarnel::EncodeBase64(tarnel::ToUtf8(text)));
+  return ToUtf16(EncodeBase64(ToUtf8(text)));
 }
 
 void Globals::InitLine(std::string_view name, std::u16string_view value, int32_t type) {
@@ -69,18 +69,16 @@ void Globals::InitLine(std::string_view name, std::u16string_view value, int32_t
 }
 
 std::u16string Globals::GetLocalDataPath() {
-  tarnel::Engine& engine = tarnel::Engine::Current();
+  Engine& engine = Engine::Current();
   // Every player keeps the folder inside its own per-user data folder; a path that climbs
   // out of it would put the files next to other programs' data.
   std::string folder = engine.dataFolder().generic_string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  folder += tarnel::Device::PlatformKind() == tarnel::Platform::WindowsPhone ? "/Documents/"
-                                                                             : "/app.data/";
+  folder += Device::PlatformKind() == Platform::WindowsPhone ? "/Documents/" : "/app.data/";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error)
-    tarnel::Log::Error("Globals", "cannot create the folder {}: {}", folder, error.message());
-  return tarnel::ToUtf16(folder);
+  if (error) Log::Error("Globals", "cannot create the folder {}: {}", folder, error.message());
+  return ToUtf16(folder);
 }
 
 bool Globals::isIPad() {

@@ -6,20 +6,20 @@
 namespace tarnel::game {
 
 TARNEL_ENUM(FullAdsType, Admob, Chartboost);
-TARNEL_COMPONENT(MyAdsController, tarnel::Component);
+TARNEL_COMPONENT(MyAdsController, Component);
 TARNEL_FIELDS(MyAdsController, banner, IsInterstisialsAdReady, fullAdsType, timeb4ShowFullAds,
               counterShowAds);
 TARNEL_OPERATIONS(MyAdsController, ShowAds, HideAds, ShowInterstitialAd, LoadInterstitialAd,
                   OnInterstisialsLoaded, OnInterstisialsOpen, OnInterstisialsClose);
 
 void MyAdsController::ShowAds() {
-  AdsController::AdsBannerShow(true, tarnel::AdPosition::Bottom);
+  AdsController::AdsBannerShow(true, AdPosition::Bottom);
   counterShowAds = counterShowAds + 1;
   if (counterShowAds == timeb4ShowFullAds) counterShowAds = 0;
 }
 
 void MyAdsController::HideAds() {
-  AdsController::AdsBannerShow(false, tarnel::AdPosition::Bottom);
+  AdsController::AdsBannerShow(false, AdPosition::Bottom);
 }
 
 void MyAdsController::ShowInterstitialAd() {

@@ -10,7 +10,7 @@ namespace tarnel::game {
 enum class FullAdsType { Admob = 0, Chartboost = 1 };
 
 // Ad operations for scene data (buttons, animations, state machines), over AdsController.
-class MyAdsController : public tarnel::Component {
+class MyAdsController : public Component {
  public:
   // A banner handle that no operation reads.
   int32_t banner = 0;

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kModule = "PrivacySettings";
 }
 
-TARNEL_COMPONENT(PrivacySettings, tarnel::Component);
+TARNEL_COMPONENT(PrivacySettings, Component);
 TARNEL_FIELDS(PrivacySettings, _privacyButton, bRefresh);
 TARNEL_OPERATIONS(PrivacySettings, OnBtnPrivacy);
 
@@ -20,7 +20,7 @@ bool PrivacySettings::privacyButton_interactable() {
 }
 
 void PrivacySettings::OnStart() {
-  if (tarnel::Button* button = _privacyButton.get()) {
+  if (Button* button = _privacyButton.get()) {
     m_clickToken = button->onClick.AddListener([this] { OnBtnPrivacy(); });
     m_listening = true;
   }
@@ -30,27 +30,26 @@ void PrivacySettings::OnStart() {
 void PrivacySettings::OnFrame() {
   if (!bRefresh) return;
   bRefresh = false;
-  if (tarnel::Button* button = _privacyButton.get())
-    button->interactable = privacyButton_interactable();
+  if (Button* button = _privacyButton.get()) button->interactable = privacyButton_interactable();
 }
 
 void PrivacySettings::OnBtnPrivacy() {
-  if (tarnel::Button* button = _privacyButton.get()) button->interactable = false;
+  if (Button* button = _privacyButton.get()) button->interactable = false;
   // The screen may be gone when the form answers.
-  tarnel::Ref<PrivacySettings> self(this);
-  AdsController::ShowPrivacyOptionsForm([self](tarnel::ConsentStatus status) {
+  Ref<PrivacySettings> self(this);
+  AdsController::ShowPrivacyOptionsForm([self](ConsentStatus status) {
     if (PrivacySettings* screen = self.get()) screen->OnConsentResult(status);
   });
 }
 
-void PrivacySettings::OnConsentResult(tarnel::ConsentStatus status) {
+void PrivacySettings::OnConsentResult(ConsentStatus status) {
   bRefresh = true;
-  tarnel::Log::Info(kModule, "status{}", tarnel::ConsentStatusName(status));
+  Log::Info(kModule, "status{}", ConsentStatusName(status));
 }
 
 void PrivacySettings::OnRemove() {
   if (!m_listening) return;
-  if (tarnel::Button* button = _privacyButton.get()) button->onClick.RemoveListener(m_clickToken);
+  if (Button* button = _privacyButton.get()) button->onClick.RemoveListener(m_clickToken);
   m_listening = false;
 }
 

@@ -16,9 +16,9 @@ namespace tarnel::game {
 // form. The button is interactable only while the package offers the form; from a click
 // until the frame after the form has answered it is not (and stays so when there is no live
 // controller or package, as the form then never answers).
-class PrivacySettings : public tarnel::Component {
+class PrivacySettings : public Component {
  public:
-  tarnel::Ref<tarnel::Button> _privacyButton;
+  Ref<Button> _privacyButton;
   // The button's interactable state is read again in the next frame step.
   bool bRefresh = false;
 
@@ -31,7 +31,7 @@ class PrivacySettings : public tarnel::Component {
   void OnRemove() override;
 
  private:
-  void OnConsentResult(tarnel::ConsentStatus status);
+  void OnConsentResult(ConsentStatus status);
 
   uint64_t m_clickToken = 0;
   bool m_listening = false;

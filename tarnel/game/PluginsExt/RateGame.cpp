@@ -5,7 +5,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(RateGame, tarnel::Component);
+TARNEL_COMPONENT(RateGame, Component);
 TARNEL_OPERATIONS(RateGame, OnBtnRate, OnBtnMore);
 
 void RateGame::OnBtnRate() {

@@ -5,7 +5,7 @@
 namespace tarnel::game {
 
 // Front end for rate and more-games buttons in scene data.
-class RateGame : public tarnel::Component {
+class RateGame : public Component {
  public:
   // The store's rating page for this game.
   void OnBtnRate();

@@ -12,7 +12,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(Startup, tarnel::Component);
+TARNEL_COMPONENT(Startup, Component);
 TARNEL_FIELDS(Startup, initText, initTxt);
 TARNEL_OPERATIONS(Startup, DoInitWork);
 
@@ -23,7 +23,7 @@ void Startup::OnCreate() {
   try {
     GTXTManager::GetInstance().Init();
   } catch (const std::exception& e) {
-    tarnel::Log::Error("Startup", "the text table could not be loaded: {}", e.what());
+    Log::Error("Startup", "the text table could not be loaded: {}", e.what());
   }
   AdsController::onInitAd.Add([] { bInitDone = true; });
 }
@@ -40,18 +40,18 @@ void Startup::OnFrame() {
 }
 
 void Startup::DoInitWork() {
-  tarnel::Log::Info("Startup", "ads ready; loading scene 1");
+  Log::Info("Startup", "ads ready; loading scene 1");
   sceneObject()->engine().LoadSceneAsync(1);
 }
 
-tarnel::Routine Startup::LoadingText() {
+Routine Startup::LoadingText() {
   size_t index = 0;
   for (;;) {
     // The label's object may be switched off by scene data or unloaded with its scene.
     if (!initText || !initText->activeInTree()) co_return;
     if (initTxt) initTxt->text = kLoadingTexts[index];
     index = (index + 1) % std::size(kLoadingTexts);
-    co_await tarnel::WaitSeconds(0.1f);
+    co_await WaitSeconds(0.1f);
   }
 }
 

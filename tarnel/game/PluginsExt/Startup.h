@@ -16,13 +16,13 @@ namespace tarnel::game {
 // has initialised, then loads scene 1 (asynchronously) in the first frame after that, once.
 // It subscribes at creation, so it must be created before the ad controller's start-up routine
 // reports back (both live in the loading scene); a handler added later is never called.
-class Startup : public tarnel::Component {
+class Startup : public Component {
  public:
   // The ads package reported initialisation (set by the handler, for the life of the process).
   static inline bool bInitDone = false;
 
-  tarnel::Ref<tarnel::SceneObject> initText;
-  tarnel::Ref<tarnel::Text> initTxt;
+  Ref<SceneObject> initText;
+  Ref<Text> initTxt;
 
   // Starts loading scene index 1.
   void DoInitWork();
@@ -37,7 +37,7 @@ class Startup : public tarnel::Component {
   void OnFrame() override;
 
  private:
-  tarnel::Routine LoadingText();
+  Routine LoadingText();
   bool bCalled = false;
 };
 

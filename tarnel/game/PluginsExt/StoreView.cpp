@@ -2,22 +2,22 @@
 
 #include <charconv>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/services/Application.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(StoreView, tarnel::Component);
+TARNEL_COMPONENT(StoreView, Component);
 
 namespace {
 
 void Open(const std::u16string& url) {
-  tarnel::Engine::Current().Service<tarnel::Application>().OpenURL(url);
+  Engine::Current().Service<Application>().OpenURL(url);
 }
 
 bool IsBlank(char16_t c) {
@@ -37,8 +37,8 @@ void StoreView::OnRemove() {
 
 StoreView* StoreView::GetInstance() {
   if (!Instance) {
-    tarnel::Engine& engine = tarnel::Engine::Current();
-    tarnel::SceneObject* object = engine.CreateSceneObject("#StoreView");
+    Engine& engine = Engine::Current();
+    SceneObject* object = engine.CreateSceneObject("#StoreView");
     Instance = object->AddComponent<StoreView>();
     engine.MakePersistent(object);
   }
@@ -59,12 +59,12 @@ void StoreView::MoreGame() {
     view->StartRoutine(view->MoreGameRoutine(std::u16string(), DeveloperName()));
 }
 
-tarnel::Routine StoreView::RateGameRoutine(std::u16string appId, std::u16string storename) {
+Routine StoreView::RateGameRoutine(std::u16string appId, std::u16string storename) {
   RateGame(appId, storename);
   co_return;
 }
 
-tarnel::Routine StoreView::MoreGameRoutine(std::u16string appId, std::u16string devId) {
+Routine StoreView::MoreGameRoutine(std::u16string appId, std::u16string devId) {
   MoreGame(appId, devId);
   co_return;
 }
@@ -110,7 +110,7 @@ int32_t StoreView::StringToInt(std::u16string_view text) {
 }
 
 std::u16string StoreView::DeveloperName() {
-  return tarnel::ToUtf16(BuildSettings::Current().developerName);
+  return ToUtf16(BuildSettings::Current().developerName);
 }
 
 }  // namespace tarnel::game

@@ -18,10 +18,10 @@ namespace tarnel::game {
 // Links: rate on Google Play "market://details?id=<app>", on the Amazon Appstore
 // "amzn://apps/android?p=<app>"; the developer's games "market://search?q=pub:<developer>",
 // or on Amazon "amzn://apps/android?p=<app>&showAll=1".
-class StoreView : public tarnel::Component {
+class StoreView : public Component {
  public:
   // The current store view; reads as null once its object is gone.
-  static inline tarnel::Ref<StoreView> Instance;
+  static inline Ref<StoreView> Instance;
 
   // The live instance, made (with its object) when there is none.
   static StoreView* GetInstance();
@@ -45,8 +45,8 @@ class StoreView : public tarnel::Component {
   void OnRemove() override;
 
  private:
-  tarnel::Routine RateGameRoutine(std::u16string appId, std::u16string storename);
-  tarnel::Routine MoreGameRoutine(std::u16string appId, std::u16string devId);
+  Routine RateGameRoutine(std::u16string appId, std::u16string storename);
+  Routine MoreGameRoutine(std::u16string appId, std::u16string devId);
 };
 
 }  // namespace tarnel::game

@@ -20,7 +20,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(Keyboard, tarnel::Component);
+TARNEL_COMPONENT(Keyboard, Component);
 TARNEL_FIELDS(Keyboard, keyboard, inputField, isShiftPressed, labelRT, blocker);
 TARNEL_OPERATIONS(Keyboard, Show, Hide, PrintSymbol, BackspacePressUI, ShiftPress,
                   UpdateButtonSymbols, Backspace, CharColorNormal, CharColorPressed,
@@ -32,8 +32,8 @@ constexpr const char* kModule = "Keyboard";
 constexpr float kSlideSpeed = 4;  // 1 / 0.25 s
 constexpr float kFirstRepeat = 0.5f;
 constexpr float kNextRepeat = 0.06f;
-constexpr tarnel::Color kNormalGrey{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
-constexpr tarnel::Color kPressedGrey{45 / 255.0f, 45 / 255.0f, 45 / 255.0f, 1};
+constexpr Color kNormalGrey{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+constexpr Color kPressedGrey{45 / 255.0f, 45 / 255.0f, 45 / 255.0f, 1};
 
 }  // namespace
 
@@ -54,35 +54,34 @@ void Keyboard::Hide() {
   StartRoutine(HideYield(), kSlideRoutine);
 }
 
-tarnel::Routine Keyboard::ShowYield() {
+Routine Keyboard::ShowYield() {
   return Slide(true);
 }
 
-tarnel::Routine Keyboard::HideYield() {
+Routine Keyboard::HideYield() {
   return Slide(false);
 }
 
-tarnel::Routine Keyboard::Slide(bool show) {
-  tarnel::Ref<tarnel::SceneObject> self = sceneObject();
-  tarnel::Ref<tarnel::RectTransform> rect =
-      dynamic_cast<tarnel::RectTransform*>(sceneObject()->transform());
+Routine Keyboard::Slide(bool show) {
+  Ref<SceneObject> self = sceneObject();
+  Ref<RectTransform> rect = dynamic_cast<RectTransform*>(sceneObject()->transform());
   if (show) {
     self->SetActive(true);
   } else {
     isVisible = false;
   }
   if (blocker) blocker->SetActive(true);
-  const float start = tarnel::Time::realTimeSinceStartUp();
+  const float start = Time::realTimeSinceStartUp();
   const float h = rect ? rect->rect().height / 2 : 0.0f;
   auto place = [&](float y) {
     if (rect) rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
   };
   for (bool finished = false; !finished;) {
-    const float t = (tarnel::Time::realTimeSinceStartUp() - start) * kSlideSpeed;
-    const float k = tarnel::Clamp01(t);
+    const float t = (Time::realTimeSinceStartUp() - start) * kSlideSpeed;
+    const float k = Clamp01(t);
     place(show ? 2 * h * k - h : h - 2 * h * k);
     if (t >= 1) finished = true;
-    co_await tarnel::NextFrame();
+    co_await NextFrame();
   }
   if (!self) co_return;
   place(show ? h : -h);
@@ -125,7 +124,7 @@ void Keyboard::BackspacePressUI(bool state) {
   Menu2D* menu = VelGlobals::menu.get();
   Keyboard* target = menu ? menu->keyboard.get() : nullptr;
   if (!target) {
-    tarnel::Log::Warning(kModule, "backspace without a main menu keyboard");
+    Log::Warning(kModule, "backspace without a main menu keyboard");
     return;
   }
   target->HoldBackspace(state);
@@ -140,15 +139,15 @@ void Keyboard::HoldBackspace(bool state) {
   }
 }
 
-tarnel::Routine Keyboard::BackspacePress(bool state) {
-  float next = tarnel::Time::time() + kFirstRepeat;
+Routine Keyboard::BackspacePress(bool state) {
+  float next = Time::time() + kFirstRepeat;
   for (;;) {
     if (!state) co_return;
-    if (tarnel::Time::time() > next) {
+    if (Time::time() > next) {
       PrintSymbol(u"backspace");
-      next = tarnel::Time::time() + kNextRepeat;
+      next = Time::time() + kNextRepeat;
     }
-    co_await tarnel::NextFrame();
+    co_await NextFrame();
   }
 }
 
@@ -169,40 +168,40 @@ void Keyboard::RefreshLabels(bool picture) {
   if (isShiftPressed == shiftFlag) return;
   shiftFlag = isShiftPressed;
   if (!keyboard) {
-    tarnel::Log::Warning(kModule, "the keyboard has no key container");
+    Log::Warning(kModule, "the keyboard has no key container");
     return;
   }
-  tarnel::SceneObject* keys = keyboard.get();
+  SceneObject* keys = keyboard.get();
   for (int k = 0; k < keys->childCount(); ++k) {
-    tarnel::SceneObject* key = keys->GetChild(k);
-    const bool isShift = TextCase::ToLower(tarnel::ToUtf16(key->name())) == u"shift";
+    SceneObject* key = keys->GetChild(k);
+    const bool isShift = TextCase::ToLower(ToUtf16(key->name())) == u"shift";
     for (int c = 0; c < key->childCount(); ++c) {
-      tarnel::SceneObject* child = key->GetChild(c);
+      SceneObject* child = key->GetChild(c);
       if (child->name() == "Text") {
-        if (auto* label = child->GetComponent<tarnel::Text>())
+        if (auto* label = child->GetComponent<Text>())
           label->text =
               isShiftPressed ? TextCase::ToUpper(label->text) : TextCase::ToLower(label->text);
       } else if (picture && isShift && child->name() == "Picture") {
-        if (auto* image = child->GetComponent<tarnel::Image>())
+        if (auto* image = child->GetComponent<Image>())
           image->color = isShiftPressed ? kPressedGrey : kNormalGrey;
       }
     }
   }
 }
 
-void Keyboard::CharColorNormal(tarnel::Text* txt) {
+void Keyboard::CharColorNormal(Text* txt) {
   if (txt) txt->color = kNormalGrey;
 }
 
-void Keyboard::CharColorPressed(tarnel::Text* txt) {
+void Keyboard::CharColorPressed(Text* txt) {
   if (txt) txt->color = kPressedGrey;
 }
 
-void Keyboard::ImageColorNormal(tarnel::Image* img) {
+void Keyboard::ImageColorNormal(Image* img) {
   if (img) img->color = kNormalGrey;
 }
 
-void Keyboard::ImageColorPressed(tarnel::Image* img) {
+void Keyboard::ImageColorPressed(Image* img) {
   if (img) img->color = kPressedGrey;
 }
 
@@ -211,7 +210,7 @@ std::u16string Keyboard::GetString(std::u16string_view str) {
   return keyboardString;
 }
 
-void Keyboard::SetKeybordString(tarnel::Text* txt) {
+void Keyboard::SetKeybordString(Text* txt) {
   if (txt) keyboardString = txt->text;
 }
 

@@ -31,20 +31,20 @@ namespace tarnel::game {
 // the slides. Holding backspace repeats on game time: once at once, again after more than
 // 0.5 s, then every 0.06 s, never more than once a frame; with the time scale at 0 it stops
 // repeating while the slides go on.
-class Keyboard : public tarnel::Component {
+class Keyboard : public Component {
  public:
   // The key container. An object rather than its transform, so that scene files, which name
   // objects and their listed components, can refer to it.
-  tarnel::Ref<tarnel::SceneObject> keyboard;
+  Ref<SceneObject> keyboard;
   // Shows the buffer after every key press.
-  tarnel::Ref<tarnel::InputField> inputField;
+  Ref<InputField> inputField;
   // A toggle: stays on until pressed again.
   bool isShiftPressed = false;
   // From the end of the show slide to the start of the hide slide.
   bool isVisible = false;
   // Kept with the keyboard for scene data.
-  tarnel::Ref<tarnel::RectTransform> labelRT;
-  tarnel::Ref<tarnel::SceneObject> blocker;
+  Ref<RectTransform> labelRT;
+  Ref<SceneObject> blocker;
 
   static inline std::u16string keyboardString;
 
@@ -54,8 +54,8 @@ class Keyboard : public tarnel::Component {
   // must be active (ShowYield activates it, but a routine cannot start on an inactive object).
   void Show();
   void Hide();
-  tarnel::Routine ShowYield();
-  tarnel::Routine HideYield();
+  Routine ShowYield();
+  Routine HideYield();
 
   // One key press: `s` in the case of the shift state is appended whole, or, when it reads
   // "backspace" in any case, the last code unit is removed. The buffer is then cut to 15 code
@@ -69,7 +69,7 @@ class Keyboard : public tarnel::Component {
   // repeat stops (a slide under way goes on). Needs VelGlobals::menu with its keyboard.
   void BackspacePressUI(bool state);
   // The repeat routine; it runs until it is stopped.
-  tarnel::Routine BackspacePress(bool state);
+  Routine BackspacePress(bool state);
   void ShiftPress();
   // Brings every key label to the case of the shift state and greys the shift key's picture
   // (darker while shift is on). Does nothing when the labels already match.
@@ -78,14 +78,14 @@ class Keyboard : public tarnel::Component {
   void Backspace();
 
   // Press feedback: grey 128/255 (normal) or 45/255 (pressed), alpha 1.
-  void CharColorNormal(tarnel::Text* txt);
-  void CharColorPressed(tarnel::Text* txt);
-  void ImageColorNormal(tarnel::Image* img);
-  void ImageColorPressed(tarnel::Image* img);
+  void CharColorNormal(Text* txt);
+  void CharColorPressed(Text* txt);
+  void ImageColorNormal(Image* img);
+  void ImageColorPressed(Image* img);
 
   static std::u16string GetString(std::u16string_view str);
   // The buffer becomes the text `txt` shows.
-  void SetKeybordString(tarnel::Text* txt);
+  void SetKeybordString(Text* txt);
 
   // Backspace held on this keyboard: the same deletion and repeat as BackspacePressUI, for a
   // physical keyboard typing into this panel.
@@ -100,7 +100,7 @@ class Keyboard : public tarnel::Component {
  private:
   // Refreshes the labels; the shift picture too when `picture`.
   void RefreshLabels(bool picture);
-  tarnel::Routine Slide(bool show);
+  Routine Slide(bool show);
 
   bool shiftFlag = false;
 };

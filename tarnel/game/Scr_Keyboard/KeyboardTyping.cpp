@@ -12,14 +12,11 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(KeyboardTyping, tarnel::Component);
-
-using tarnel::Input;
-using tarnel::KeyCode;
+TARNEL_COMPONENT(KeyboardTyping, Component);
 
 void KeyboardTyping::OnStart() {
   m_keyboard = GetComponent<Keyboard>();
-  if (!m_keyboard) tarnel::Log::Warning("Keyboard", "typing needs a Keyboard on its object");
+  if (!m_keyboard) Log::Warning("Keyboard", "typing needs a Keyboard on its object");
 }
 
 void KeyboardTyping::OnDeactivate() {
@@ -44,7 +41,7 @@ void KeyboardTyping::OnFrame() {
       if (Menu2D* menu = VelGlobals::menu.get())
         menu->KeyboardEnter();
       else
-        tarnel::Log::Warning("Keyboard", "enter without a main menu");
+        Log::Warning("Keyboard", "enter without a main menu");
     }
   }
   // After the key-down: a quick tap goes down and up between two frames, and must delete once

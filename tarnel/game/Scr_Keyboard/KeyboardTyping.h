@@ -12,14 +12,14 @@ class Keyboard;
 // alphabets), Backspace deletes and repeats while held as the on-screen key does, a Shift key
 // shows the on-screen shift while it is held, and Enter confirms through the main menu's
 // KeyboardEnter.
-class KeyboardTyping : public tarnel::Component {
+class KeyboardTyping : public Component {
  protected:
   void OnStart() override;
   void OnFrame() override;
   void OnDeactivate() override;
 
  private:
-  tarnel::Ref<Keyboard> m_keyboard;
+  Ref<Keyboard> m_keyboard;
   bool m_shiftHeld = false;
 };
 

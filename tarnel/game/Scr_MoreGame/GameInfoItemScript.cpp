@@ -22,7 +22,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(GameInfoItemScript, tarnel::Component);
+TARNEL_COMPONENT(GameInfoItemScript, Component);
 TARNEL_FIELDS(GameInfoItemScript, m_Title, m_Desc, m_RawImage, m_AppleIdUrl);
 TARNEL_OPERATIONS(GameInfoItemScript, View);
 
@@ -32,16 +32,16 @@ constexpr const char* kModule = "MoreGame";
 constexpr std::u16string_view kStoreChina = u"https://apps.apple.com/cn/app/id";
 constexpr std::u16string_view kStoreUnitedStates = u"https://apps.apple.com/us/app/id";
 
-const std::u16string* Lookup(const tarnel::JsonListRecord& record, const std::u16string& key) {
+const std::u16string* Lookup(const JsonListRecord& record, const std::u16string& key) {
   auto found = record.find(key);
   if (found != record.end()) return &found->second;
-  tarnel::Log::Warning(kModule, "a game of the catalogue has no '{}'", tarnel::ToUtf8(key));
+  Log::Warning(kModule, "a game of the catalogue has no '{}'", ToUtf8(key));
   return nullptr;
 }
 
 }  // namespace
 
-void GameInfoItemScript::Init(const tarnel::JsonListRecord& record) {
+void GameInfoItemScript::Init(const JsonListRecord& record) {
   const bool chinese = GTXTStorageLoc::GetLanguage() == GTXTStorageLoc::ELanguage::zh;
   const std::u16string* title = Lookup(record, chinese ? u"title_zh" : u"title_en");
   if (!title) return;
@@ -57,34 +57,33 @@ void GameInfoItemScript::Init(const tarnel::JsonListRecord& record) {
   StartRoutine(SetIcon(*icon), "SetIcon");
 }
 
-tarnel::Routine GameInfoItemScript::SetIcon(std::u16string url) {
+Routine GameInfoItemScript::SetIcon(std::u16string url) {
   const std::optional<std::u16string> folder = MoreGameChecker::GetLocalPath();
   const std::optional<std::string> name = MoreGameCache::FileNameOf(url);
   if (!folder || !name) co_return;
-  const std::filesystem::path local = std::filesystem::path(tarnel::ToUtf8(*folder)) / *name;
+  const std::filesystem::path local = std::filesystem::path(ToUtf8(*folder)) / *name;
 
   const bool cached = std::filesystem::is_regular_file(local);
-  tarnel::WebRequest request = tarnel::WebRequest::Get(
-      cached ? MoreGameFiles::FileUrl(tarnel::ToUtf16(local.string())) : url);
+  WebRequest request =
+      WebRequest::Get(cached ? MoreGameFiles::FileUrl(ToUtf16(local.string())) : url);
   co_await request.Send();
   if (!request.error().empty()) {
-    tarnel::Log::Warning(kModule, "icon {} failed: {}", request.url(), request.error());
+    Log::Warning(kModule, "icon {} failed: {}", request.url(), request.error());
     co_return;
   }
-  tarnel::Result<tarnel::Texture2D> texture = tarnel::Texture2D::FromPng(request.data());
+  Result<Texture2D> texture = Texture2D::FromPng(request.data());
   if (!texture) {
     // Not kept in the cache either, so the next display asks the network again.
-    tarnel::Log::Warning(kModule, "icon {} is not a picture: {}", request.url(),
-                         texture.error().message);
+    Log::Warning(kModule, "icon {} is not a picture: {}", request.url(), texture.error().message);
     co_return;
   }
   if (!cached) MoreGameCache::ReplaceFile(local, request.data());
   request.Dispose();
-  if (m_RawImage) m_RawImage->texture = std::make_shared<tarnel::Texture2D>(std::move(*texture));
+  if (m_RawImage) m_RawImage->texture = std::make_shared<Texture2D>(std::move(*texture));
 }
 
 void GameInfoItemScript::View() {
-  sceneObject()->engine().Service<tarnel::Application>().OpenURL(m_AppleIdUrl);
+  sceneObject()->engine().Service<Application>().OpenURL(m_AppleIdUrl);
 }
 
 }  // namespace tarnel::game

@@ -21,17 +21,17 @@ namespace tarnel::game {
 // The icon is read from the cache folder when a file of its name is there; otherwise it is
 // downloaded and, once it decodes as a picture, written there. An icon that cannot be fetched
 // or decoded is logged and leaves the row's placeholder. The icon routine runs on this row.
-class GameInfoItemScript : public tarnel::Component {
+class GameInfoItemScript : public Component {
  public:
-  tarnel::Ref<tarnel::Text> m_Title;
-  tarnel::Ref<tarnel::Text> m_Desc;
-  tarnel::Ref<tarnel::RawImage> m_RawImage;
+  Ref<Text> m_Title;
+  Ref<Text> m_Desc;
+  Ref<RawImage> m_RawImage;
   std::u16string m_AppleIdUrl;
 
   // Fills the row from a catalogue record. A key the record lacks is logged and ends Init
   // there: what was filled before stays.
-  void Init(const tarnel::JsonListRecord& record);
-  tarnel::Routine SetIcon(std::u16string url);
+  void Init(const JsonListRecord& record);
+  Routine SetIcon(std::u16string url);
   // Opens m_AppleIdUrl.
   void View();
 };

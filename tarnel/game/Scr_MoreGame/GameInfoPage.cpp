@@ -9,7 +9,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(GameInfoPage, tarnel::Component);
+TARNEL_COMPONENT(GameInfoPage, Component);
 TARNEL_FIELDS(GameInfoPage, m_Item, m_Parent, m_Items, items);
 TARNEL_OPERATIONS(GameInfoPage, Fill);
 

@@ -29,7 +29,7 @@ bool IsUnsafeName(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> MoreGameCache::FileNameOf(std::u16string_view url) {
-  const std::string text = tarnel::ToUtf8(url);
+  const std::string text = ToUtf8(url);
   std::string_view rest = text;
   rest = rest.substr(0, rest.find_first_of("?#"));
   // The path starts after the authority; a URL without a path has no file name.
@@ -51,17 +51,15 @@ std::optional<std::string> MoreGameCache::FileNameOf(std::u16string_view url) {
     }
   }
   if (IsUnsafeName(segment) || IsUnsafeName(name)) {
-    tarnel::Log::Warning(kModule, "refused the cache file name of '{}': not a plain file name",
-                         text);
+    Log::Warning(kModule, "refused the cache file name of '{}': not a plain file name", text);
     return std::nullopt;
   }
   return name;
 }
 
 bool MoreGameCache::ReplaceFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-  const auto written = tarnel::WriteFileAtomically(file, bytes);
-  if (!written)
-    tarnel::Log::Error(kModule, "cannot replace a cached file: {}", written.error().message);
+  const auto written = WriteFileAtomically(file, bytes);
+  if (!written) Log::Error(kModule, "cannot replace a cached file: {}", written.error().message);
   return written.has_value();
 }
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <system_error>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/services/WebRequest.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameCache.h>
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(MoreGameChecker, tarnel::Component);
+TARNEL_COMPONENT(MoreGameChecker, Component);
 
 namespace fs = std::filesystem;
 
@@ -32,13 +32,13 @@ std::span<const uint8_t> Bytes(const std::string& text) {
 void MoreGameChecker::Init() {
   if (s_urlsLoaded) return;
   const BuildSettings& settings = BuildSettings::Current();
-  appleUrl = tarnel::ToUtf16(settings.appleUrl);
-  appleMd5Url = tarnel::ToUtf16(settings.appleMd5Url);
+  appleUrl = ToUtf16(settings.appleUrl);
+  appleMd5Url = ToUtf16(settings.appleMd5Url);
   s_urlsLoaded = true;
 }
 
 std::optional<std::u16string> MoreGameChecker::GetLocalPath() {
-  if (!LocalPath) tarnel::Log::Error(kModule, "You need use 'MoreGameChecker' to check first!");
+  if (!LocalPath) Log::Error(kModule, "You need use 'MoreGameChecker' to check first!");
   return LocalPath;
 }
 
@@ -47,7 +47,7 @@ std::optional<std::u16string> MoreGameChecker::GetLocalApple() {
   if (!folder) return std::nullopt;
   std::optional<std::string> name = MoreGameCache::FileNameOf(appleUrl);
   if (!name) return std::nullopt;
-  return tarnel::ToUtf16((fs::path(tarnel::ToUtf8(*folder)) / *name).string());
+  return ToUtf16((fs::path(ToUtf8(*folder)) / *name).string());
 }
 
 void MoreGameChecker::OnCreate() {
@@ -60,18 +60,17 @@ void MoreGameChecker::OnCreate() {
   std::error_code error;
   fs::create_directories(folder, error);
   if (error)
-    tarnel::Log::Error(kModule, "cannot create the cache folder {}: {}", folder.string(),
-                       error.message());
-  LocalPath = tarnel::ToUtf16(folder.string());
+    Log::Error(kModule, "cannot create the cache folder {}: {}", folder.string(), error.message());
+  LocalPath = ToUtf16(folder.string());
 
   StartRoutine(StartCheck(), "StartCheck");
   sceneObject()->engine().MakePersistent(sceneObject());
 }
 
-tarnel::Routine MoreGameChecker::StartCheck() {
+Routine MoreGameChecker::StartCheck() {
   // Without a cache folder the files would land relative to the working directory.
   if (!GetLocalPath()) co_return;
-  const fs::path folder = tarnel::ToUtf8(*LocalPath);
+  const fs::path folder = ToUtf8(*LocalPath);
   const std::optional<std::string> catalogueName = MoreGameCache::FileNameOf(appleUrl);
   const std::optional<std::string> versionName = MoreGameCache::FileNameOf(appleMd5Url);
 
@@ -81,29 +80,29 @@ tarnel::Routine MoreGameChecker::StartCheck() {
   if (catalogueCached && versionName && fs::is_regular_file(folder / *versionName, error))
     localVersion = MoreGameCache::ReadFile(folder / *versionName).value_or("");
 
-  tarnel::WebRequest versionRequest = tarnel::WebRequest::Get(appleMd5Url);
+  WebRequest versionRequest = WebRequest::Get(appleMd5Url);
   co_await versionRequest.Send();
   if (!versionRequest.error().empty()) {
     if (catalogueCached) HasGames = true;
-    tarnel::Log::Warning(kModule, "check md5 failed: {}", versionRequest.error());
+    Log::Warning(kModule, "check md5 failed: {}", versionRequest.error());
     co_return;
   }
   // A version only counts as current with a catalogue to go with it: an empty answer must
   // not offer games that were never downloaded.
   if (catalogueCached && versionRequest.text() == localVersion) {
     HasGames = true;
-    tarnel::Log::Info(kModule, "allreay the latest! No need to update!");
+    Log::Info(kModule, "allreay the latest! No need to update!");
     co_return;
   }
   if (!catalogueName || !versionName || *catalogueName == *versionName) {
     if (catalogueCached) HasGames = true;
-    tarnel::Log::Warning(kModule, "the catalogue is not cached: its file names are unusable");
+    Log::Warning(kModule, "the catalogue is not cached: its file names are unusable");
     co_return;
   }
 
   const std::string version = versionRequest.text();
   versionRequest.Dispose();
-  tarnel::WebRequest catalogueRequest = tarnel::WebRequest::Get(appleUrl);
+  WebRequest catalogueRequest = WebRequest::Get(appleUrl);
   co_await catalogueRequest.Send();
   if (catalogueRequest.error().empty()) {
     // The catalogue goes first: an interruption between the two leaves the old version text,
@@ -111,7 +110,7 @@ tarnel::Routine MoreGameChecker::StartCheck() {
     if (MoreGameCache::ReplaceFile(folder / *catalogueName, catalogueRequest.data()) &&
         MoreGameCache::ReplaceFile(folder / *versionName, Bytes(version))) {
       HasGames = true;
-      tarnel::Log::Info(kModule, "MoreGame check done!");
+      Log::Info(kModule, "MoreGame check done!");
     }
   }
   catalogueRequest.Dispose();

@@ -18,7 +18,7 @@ namespace tarnel::game {
 // replaced whole; a name that is not a plain file name is refused and nothing is written.
 // Failures are logged; an older catalogue stays usable. The check runs on this component: it
 // stops, its request cancelled, if the checker's object is destroyed.
-class MoreGameChecker : public tarnel::Component {
+class MoreGameChecker : public Component {
  public:
   // The cache folder; unset until the first checker is created.
   static inline std::optional<std::u16string> LocalPath;
@@ -42,7 +42,7 @@ class MoreGameChecker : public tarnel::Component {
 
   // The check; the first checker starts it at creation. Without a cache folder (no checker
   // created yet) it logs and ends.
-  tarnel::Routine StartCheck();
+  Routine StartCheck();
 
  protected:
   void OnCreate() override;

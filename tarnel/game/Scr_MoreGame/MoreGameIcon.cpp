@@ -7,11 +7,11 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(MoreGameIcon, tarnel::Component);
+TARNEL_COMPONENT(MoreGameIcon, Component);
 TARNEL_OPERATIONS(MoreGameIcon, check);
 
 void MoreGameIcon::check() {
-  if (tarnel::StoredSettings::GetInt("more_game_icon") == 1) sceneObject()->SetActive(false);
+  if (StoredSettings::GetInt("more_game_icon") == 1) sceneObject()->SetActive(false);
 }
 
 void MoreGameIcon::OnFrame() {

@@ -6,7 +6,7 @@ namespace tarnel::game {
 
 // A badge that goes away once the stored integer "more_game_icon" is 1: checked at start and,
 // when scene data sets shouldUpdate, by the first icon that runs in that frame.
-class MoreGameIcon : public tarnel::Component {
+class MoreGameIcon : public Component {
  public:
   static inline bool shouldUpdate = false;
 

@@ -15,7 +15,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(MoreGameLoader, tarnel::Component);
+TARNEL_COMPONENT(MoreGameLoader, Component);
 TARNEL_OPERATIONS(MoreGameLoader, RegisterLisenter, UnRegisterLisenter, ShowButton);
 
 namespace {
@@ -30,9 +30,9 @@ void MoreGameLoader::OnCreate() {
 }
 
 void MoreGameLoader::OnStart() {
-  startTime = tarnel::Time::realTimeSinceStartUp() - kPollSeconds;
+  startTime = Time::realTimeSinceStartUp() - kPollSeconds;
   needUpdate = true;
-  onMoreGameLoad = [this](const std::vector<tarnel::JsonListRecord>& list) { ShowButtons(list); };
+  onMoreGameLoad = [this](const std::vector<JsonListRecord>& list) { ShowButtons(list); };
   if (GameList) {
     needUpdate = false;
     onMoreGameLoad(*GameList);
@@ -41,7 +41,7 @@ void MoreGameLoader::OnStart() {
 
 void MoreGameLoader::OnFrame() {
   if (!needUpdate) return;
-  const float now = tarnel::Time::realTimeSinceStartUp();
+  const float now = Time::realTimeSinceStartUp();
   if (now <= startTime + kPollSeconds) return;
   startTime = now;
   if (MoreGameChecker::HasGames) {
@@ -50,35 +50,33 @@ void MoreGameLoader::OnFrame() {
   }
 }
 
-tarnel::Routine MoreGameLoader::StartLoad() {
+Routine MoreGameLoader::StartLoad() {
   const std::optional<std::u16string> file = MoreGameChecker::GetLocalApple();
   if (!file) co_return;
-  tarnel::WebRequest request = tarnel::WebRequest::Get(MoreGameFiles::FileUrl(*file));
+  WebRequest request = WebRequest::Get(MoreGameFiles::FileUrl(*file));
   co_await request.Send();
   if (!request.error().empty()) {
-    tarnel::Log::Warning(kModule, "{}", request.error());
+    Log::Warning(kModule, "{}", request.error());
     co_return;
   }
-  tarnel::Result<std::vector<tarnel::JsonListRecord>> list =
-      tarnel::JsonList::Parse(request.text());
+  Result<std::vector<JsonListRecord>> list = JsonList::Parse(request.text());
   if (!list) {
-    tarnel::Log::Warning(kModule, "the cached catalogue is not a list of games: {}",
-                         list.error().message);
+    Log::Warning(kModule, "the cached catalogue is not a list of games: {}", list.error().message);
     co_return;
   }
   GameList = std::move(*list);
   request.Dispose();
-  if (!GameList->empty()) tarnel::Log::Info(kModule, "Load MoreGame Done!");
+  if (!GameList->empty()) Log::Info(kModule, "Load MoreGame Done!");
   if (onMoreGameLoad) onMoreGameLoad(*GameList);
 }
 
-bool MoreGameLoader::Offered(const std::optional<std::vector<tarnel::JsonListRecord>>& list) {
+bool MoreGameLoader::Offered(const std::optional<std::vector<JsonListRecord>>& list) {
   return list && !list->empty() && bSwitch;
 }
 
-void MoreGameLoader::ShowButtons(const std::vector<tarnel::JsonListRecord>& list) {
+void MoreGameLoader::ShowButtons(const std::vector<JsonListRecord>& list) {
   if (list.empty() || !bSwitch) return;
-  for (const tarnel::Ref<tarnel::SceneObject>& button : m_buttons)
+  for (const Ref<SceneObject>& button : m_buttons)
     if (button) button->SetActive(true);
 }
 
@@ -86,16 +84,16 @@ void MoreGameLoader::ShowButton() {
   if (Offered(GameList)) ShowButtons(*GameList);
 }
 
-void MoreGameLoader::RegisterLisenter(tarnel::SceneObject* go) {
+void MoreGameLoader::RegisterLisenter(SceneObject* go) {
   if (!go) return;
-  const tarnel::Ref<tarnel::SceneObject> ref = go;
+  const Ref<SceneObject> ref = go;
   if (std::find(m_buttons.begin(), m_buttons.end(), ref) != m_buttons.end()) return;
   m_buttons.push_back(ref);
   if (Offered(GameList)) go->SetActive(true);
 }
 
-void MoreGameLoader::UnRegisterLisenter(tarnel::SceneObject* go) {
-  const tarnel::Ref<tarnel::SceneObject> ref = go;
+void MoreGameLoader::UnRegisterLisenter(SceneObject* go) {
+  const Ref<SceneObject> ref = go;
   std::erase(m_buttons, ref);
 }
 

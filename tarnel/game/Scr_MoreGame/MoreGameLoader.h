@@ -21,21 +21,21 @@ namespace tarnel::game {
 // registered with it. A loader of a later scene reuses GameList without reading the file.
 // Buttons are only ever switched on, and only while bSwitch is set and the list holds a game.
 // A catalogue that cannot be read or parsed is logged and changes nothing.
-class MoreGameLoader : public tarnel::Component {
+class MoreGameLoader : public Component {
  public:
-  using OnMoreGameLoad = std::function<void(const std::vector<tarnel::JsonListRecord>&)>;
+  using OnMoreGameLoad = std::function<void(const std::vector<JsonListRecord>&)>;
 
-  static inline std::optional<std::vector<tarnel::JsonListRecord>> GameList;
-  static inline tarnel::Ref<MoreGameLoader> Instance;
+  static inline std::optional<std::vector<JsonListRecord>> GameList;
+  static inline Ref<MoreGameLoader> Instance;
   static inline bool bSwitch = true;
 
   // Adds `go` once; switches it on at once when the games are known.
-  void RegisterLisenter(tarnel::SceneObject* go);
-  void UnRegisterLisenter(tarnel::SceneObject* go);
+  void RegisterLisenter(SceneObject* go);
+  void UnRegisterLisenter(SceneObject* go);
   // Switches on every registered button when the games are known.
   void ShowButton();
   // Reads and parses the cached catalogue, then tells the listener.
-  tarnel::Routine StartLoad();
+  Routine StartLoad();
 
   bool waiting() const { return needUpdate; }
 
@@ -45,13 +45,13 @@ class MoreGameLoader : public tarnel::Component {
   void OnFrame() override;
 
  private:
-  static bool Offered(const std::optional<std::vector<tarnel::JsonListRecord>>& list);
-  void ShowButtons(const std::vector<tarnel::JsonListRecord>& list);
+  static bool Offered(const std::optional<std::vector<JsonListRecord>>& list);
+  void ShowButtons(const std::vector<JsonListRecord>& list);
 
   float startTime = 0;
   bool needUpdate = false;
   OnMoreGameLoad onMoreGameLoad;
-  std::vector<tarnel::Ref<tarnel::SceneObject>> m_buttons;
+  std::vector<Ref<SceneObject>> m_buttons;
 };
 
 }  // namespace tarnel::game

@@ -7,21 +7,19 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(MoreGameObserver, tarnel::Component);
+TARNEL_COMPONENT(MoreGameObserver, Component);
 TARNEL_FIELDS(MoreGameObserver, moreButtons);
 
 void MoreGameObserver::OnStart() {
   MoreGameLoader* loader = MoreGameLoader::Instance.get();
   if (!loader) return;
-  for (const tarnel::Ref<tarnel::SceneObject>& button : moreButtons)
-    loader->RegisterLisenter(button.get());
+  for (const Ref<SceneObject>& button : moreButtons) loader->RegisterLisenter(button.get());
 }
 
 void MoreGameObserver::OnRemove() {
   MoreGameLoader* loader = MoreGameLoader::Instance.get();
   if (!loader) return;
-  for (const tarnel::Ref<tarnel::SceneObject>& button : moreButtons)
-    loader->UnRegisterLisenter(button.get());
+  for (const Ref<SceneObject>& button : moreButtons) loader->UnRegisterLisenter(button.get());
 }
 
 }  // namespace tarnel::game

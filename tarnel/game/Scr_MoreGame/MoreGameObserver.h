@@ -13,9 +13,9 @@ namespace tarnel::game {
 
 // Registers a screen's more-games buttons with the live loader at start and removes them at
 // destruction.
-class MoreGameObserver : public tarnel::Component {
+class MoreGameObserver : public Component {
  public:
-  std::vector<tarnel::Ref<tarnel::SceneObject>> moreButtons;
+  std::vector<Ref<SceneObject>> moreButtons;
 
  protected:
   void OnStart() override;

@@ -7,11 +7,11 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(RateGameIcon, tarnel::Component);
+TARNEL_COMPONENT(RateGameIcon, Component);
 TARNEL_OPERATIONS(RateGameIcon, check);
 
 void RateGameIcon::check() {
-  if (tarnel::StoredSettings::GetInt("rate_game_icon") == 1) sceneObject()->SetActive(false);
+  if (StoredSettings::GetInt("rate_game_icon") == 1) sceneObject()->SetActive(false);
 }
 
 void RateGameIcon::OnFrame() {

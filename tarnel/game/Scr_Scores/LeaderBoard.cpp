@@ -4,7 +4,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(LeaderBoard, tarnel::Component);
+TARNEL_COMPONENT(LeaderBoard, Component);
 TARNEL_FIELDS(LeaderBoard, items);
 
 }  // namespace tarnel::game

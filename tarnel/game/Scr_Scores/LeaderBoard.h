@@ -10,9 +10,9 @@ namespace tarnel::game {
 
 // The rows of the score board, top row first, set in scene data. The main menu fills and
 // clears them; a row that is gone reads as null and is skipped.
-class LeaderBoard : public tarnel::Component {
+class LeaderBoard : public Component {
  public:
-  std::vector<tarnel::Ref<LeaderBoardItem>> items;
+  std::vector<Ref<LeaderBoardItem>> items;
 };
 
 }  // namespace tarnel::game

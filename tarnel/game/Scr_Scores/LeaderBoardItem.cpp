@@ -4,7 +4,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(LeaderBoardItem, tarnel::Component);
+TARNEL_COMPONENT(LeaderBoardItem, Component);
 TARNEL_FIELDS(LeaderBoardItem, Name, Score);
 
 }  // namespace tarnel::game

@@ -8,10 +8,10 @@ namespace tarnel::game {
 
 // One row of the score board: its name and score cells, set in scene data. The score board
 // download and clearing write their texts; the row itself has no behaviour.
-class LeaderBoardItem : public tarnel::Component {
+class LeaderBoardItem : public Component {
  public:
-  tarnel::Ref<tarnel::Text> Name;
-  tarnel::Ref<tarnel::Text> Score;
+  Ref<Text> Name;
+  Ref<Text> Score;
 };
 
 }  // namespace tarnel::game

@@ -12,17 +12,17 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(NameLabelUpdater, tarnel::Component);
+TARNEL_COMPONENT(NameLabelUpdater, Component);
 TARNEL_FIELDS(NameLabelUpdater, updateKeyboard);
 TARNEL_OPERATIONS(NameLabelUpdater, RestoreName);
 
 void NameLabelUpdater::OnStart() {
-  txt = GetComponent<tarnel::Text>();
-  fitter = GetComponent<tarnel::ContentSizeFitter>();
+  txt = GetComponent<Text>();
+  fitter = GetComponent<ContentSizeFitter>();
   if (!txt || !fitter)
-    tarnel::Log::Warning("Scores", "the name label needs a text and a content size fitter");
+    Log::Warning("Scores", "the name label needs a text and a content size fitter");
   RestoreName();
-  rT = dynamic_cast<tarnel::RectTransform*>(transform());
+  rT = dynamic_cast<RectTransform*>(transform());
 }
 
 void NameLabelUpdater::RestoreName() {
@@ -43,8 +43,8 @@ void NameLabelUpdater::OnFrame() {
     Show(buffer);
   }
   if (fitter && txt)
-    fitter->horizontalFit = txt->text.empty() ? tarnel::ContentSizeFitter::FitMode::MinSize
-                                              : tarnel::ContentSizeFitter::FitMode::PreferredSize;
+    fitter->horizontalFit = txt->text.empty() ? ContentSizeFitter::FitMode::MinSize
+                                              : ContentSizeFitter::FitMode::PreferredSize;
 }
 
 }  // namespace tarnel::game

@@ -20,7 +20,7 @@ namespace tarnel::game {
 // unit, one per frame, until it fits (the width is the one the fitter laid out at the end of
 // the previous frame). The fitter fits the preferred width while there is text and the
 // minimum width while there is none.
-class NameLabelUpdater : public tarnel::Component {
+class NameLabelUpdater : public Component {
  public:
   static constexpr float kMaxWidth = 330;
 
@@ -36,10 +36,10 @@ class NameLabelUpdater : public tarnel::Component {
  private:
   void Show(const std::u16string& name);
 
-  tarnel::Ref<tarnel::ContentSizeFitter> fitter;
+  Ref<ContentSizeFitter> fitter;
   std::u16string labelName;
-  tarnel::Ref<tarnel::RectTransform> rT;
-  tarnel::Ref<tarnel::Text> txt;
+  Ref<RectTransform> rT;
+  Ref<Text> txt;
 };
 
 }  // namespace tarnel::game

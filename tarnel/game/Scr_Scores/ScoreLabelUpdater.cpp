@@ -11,13 +11,13 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(ScoreLabelUpdater, tarnel::Component);
+TARNEL_COMPONENT(ScoreLabelUpdater, Component);
 
 void ScoreLabelUpdater::OnFrame() {
   if (labelScore == VelGlobals::bestScore) return;
-  auto* label = GetComponent<tarnel::Text>();
+  auto* label = GetComponent<Text>();
   if (!label) return;
-  label->text = Sys::NormalizeTextScore(tarnel::ToUtf16(std::to_string(VelGlobals::bestScore)));
+  label->text = Sys::NormalizeTextScore(ToUtf16(std::to_string(VelGlobals::bestScore)));
   labelScore = VelGlobals::bestScore;
 }
 

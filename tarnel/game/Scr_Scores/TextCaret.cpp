@@ -9,7 +9,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(TextCaret, tarnel::Component);
+TARNEL_COMPONENT(TextCaret, Component);
 
 namespace {
 
@@ -22,9 +22,9 @@ float PingPong(float t, float length) {
 }  // namespace
 
 void TextCaret::OnFrame() {
-  auto* image = GetComponent<tarnel::Image>();
+  auto* image = GetComponent<Image>();
   if (!image) return;
-  const float t = tarnel::Time::time();
+  const float t = Time::time();
   image->SetAlpha(PingPong(2 * t, 0.8f) > 0.4f ? 0.6f : 0.0f);
 }
 

@@ -4,7 +4,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(UploadWindow, tarnel::Component);
+TARNEL_COMPONENT(UploadWindow, Component);
 TARNEL_FIELDS(UploadWindow, scalableObjects);
 
 }  // namespace tarnel::game

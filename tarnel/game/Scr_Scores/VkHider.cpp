@@ -4,6 +4,6 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(VkHider, tarnel::Component);
+TARNEL_COMPONENT(VkHider, Component);
 
 }  // namespace tarnel::game

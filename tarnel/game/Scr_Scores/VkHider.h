@@ -5,6 +5,6 @@
 namespace tarnel::game {
 
 // Marks the objects of the VK share button; it has no behaviour.
-class VkHider : public tarnel::Component {};
+class VkHider : public Component {};
 
 }  // namespace tarnel::game

@@ -8,7 +8,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(GameManager, tarnel::Component);
+TARNEL_COMPONENT(GameManager, Component);
 TARNEL_FIELDS(GameManager, inputRig, playMenu, lastCheckTime);
 TARNEL_OPERATIONS(GameManager, OnPauseGame, OnUnPauseGame, ReturnToMenu);
 
@@ -23,21 +23,21 @@ void GameManager::OnStart() {
 }
 
 void GameManager::OnFrame() {
-  const float now = tarnel::Time::realTimeSinceStartUp();
+  const float now = Time::realTimeSinceStartUp();
   if (now <= lastCheckTime + 0.1f) return;
   lastCheckTime = now;
   if (!inputRig) return;
-  const bool playing = playMenu && playMenu->activeInTree() && tarnel::Time::timeScale() > 0.01f;
+  const bool playing = playMenu && playMenu->activeInTree() && Time::timeScale() > 0.01f;
   inputRig->SetActive(playing && !GlobalSettings::IsTilt);
 }
 
 void GameManager::OnPauseGame() {
   sCounter().Increase();
-  AdsController::AdsBannerShow(true, tarnel::AdPosition::Bottom);
+  AdsController::AdsBannerShow(true, AdPosition::Bottom);
 }
 
 void GameManager::OnUnPauseGame() {
-  AdsController::AdsBannerShow(false, tarnel::AdPosition::Bottom);
+  AdsController::AdsBannerShow(false, AdPosition::Bottom);
 }
 
 void GameManager::ReturnToMenu() {

@@ -15,10 +15,10 @@ namespace tarnel::game {
 // maximum of 2: at every second advance that is a return). It also keeps the touch steering
 // rig live exactly while the in-play screen shows, the game runs and the touch mode is chosen,
 // checked every 0.1 s of real time.
-class GameManager : public tarnel::Component {
+class GameManager : public Component {
  public:
-  tarnel::Ref<tarnel::SceneObject> inputRig;
-  tarnel::Ref<tarnel::SceneObject> playMenu;
+  Ref<SceneObject> inputRig;
+  Ref<SceneObject> playMenu;
   float lastCheckTime = -1;
 
   // Made with start value 0 and maximum 2 on first use; lives for the process, never stored.

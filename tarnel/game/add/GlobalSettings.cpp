@@ -5,10 +5,10 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(GlobalSettings, tarnel::Component);
+TARNEL_COMPONENT(GlobalSettings, Component);
 
 void GlobalSettings::OnStart() {
-  IsTilt = tarnel::StoredSettings::GetInt(kInputKey, 0) == 0;
+  IsTilt = StoredSettings::GetInt(kInputKey, 0) == 0;
 }
 
 }  // namespace tarnel::game

@@ -8,15 +8,14 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(Settings, tarnel::Component);
+TARNEL_COMPONENT(Settings, Component);
 TARNEL_FIELDS(Settings, inputToggle, touch, tilt);
 TARNEL_OPERATIONS(Settings, OnToggleInput, RefreshState);
 
 void Settings::OnStart() {
   if (!inputToggle) return;
   inputToggle->onValueChanged.AddListener([this](bool on) { OnToggleInput(on); });
-  inputToggle->SetIsOnWithoutNotify(tarnel::StoredSettings::GetInt(GlobalSettings::kInputKey, 0) ==
-                                    0);
+  inputToggle->SetIsOnWithoutNotify(StoredSettings::GetInt(GlobalSettings::kInputKey, 0) == 0);
 }
 
 void Settings::OnActivate() {
@@ -24,12 +23,12 @@ void Settings::OnActivate() {
 }
 
 void Settings::OnToggleInput(bool flag) {
-  tarnel::StoredSettings::SetInt(GlobalSettings::kInputKey, flag ? 0 : 1);
+  StoredSettings::SetInt(GlobalSettings::kInputKey, flag ? 0 : 1);
   RefreshState();
 }
 
 void Settings::RefreshState() {
-  const int32_t value = tarnel::StoredSettings::GetInt(GlobalSettings::kInputKey, 0);
+  const int32_t value = StoredSettings::GetInt(GlobalSettings::kInputKey, 0);
   if (tilt) tilt->SetActive(value == 0);
   if (touch) touch->SetActive(value == 1);
   GlobalSettings::IsTilt = value == 0;

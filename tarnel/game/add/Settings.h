@@ -12,11 +12,11 @@ namespace tarnel::game {
 
 // The settings screen's steering choice: the toggle is on for tilt steering and off for the
 // touch rig; `tilt` and `touch` illustrate the stored mode.
-class Settings : public tarnel::Component {
+class Settings : public Component {
  public:
-  tarnel::Ref<tarnel::Toggle> inputToggle;
-  tarnel::Ref<tarnel::SceneObject> touch;
-  tarnel::Ref<tarnel::SceneObject> tilt;
+  Ref<Toggle> inputToggle;
+  Ref<SceneObject> touch;
+  Ref<SceneObject> tilt;
 
   // Stores "input" = 0 for on (tilt), 1 for off (touch), then refreshes.
   void OnToggleInput(bool flag);

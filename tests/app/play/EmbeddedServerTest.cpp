@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
 #include <tarnel/server/ReferenceServer.h>
@@ -35,7 +35,7 @@ TEST(EmbeddedServer, ServesBesideThePlayersDataWithTheCatalogueAddressedToItself
       EmbeddedServer::Start({.dataFolder = folder.Path() / "data",
                              .assetsFolder = assets,
                              .configuredAddress = "http://game.invalid:81",
-                             .postSalt = tarnel::game::BuildSettings::Current().postSalt});
+                             .postSalt = tarnel::BuildSettings::Current().postSalt});
   ASSERT_TRUE(server);
   EXPECT_TRUE(server->address().starts_with("http://127.0.0.1:"));
   const fs::path served = folder.Path() / "data" / "server" / "static" / "moregame";
@@ -50,7 +50,7 @@ TEST(EmbeddedServer, TakesAnyFreePortWhenTheConfiguredOneIsTaken) {
   test::TempDir folder{"tarnel-embedded"};
   server::ServerOptions first;
   first.dataDir = folder.Path() / "first";
-  first.postSalt = tarnel::game::BuildSettings::Current().postSalt;
+  first.postSalt = tarnel::BuildSettings::Current().postSalt;
   server::ReferenceServer::Created holder = server::ReferenceServer::Create(first);
   ASSERT_TRUE(holder.server) << holder.error;
   const std::string taken = holder.server->Address();

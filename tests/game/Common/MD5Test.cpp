@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Utf.h>
-#include <tarnel/game/Common/BuildSettings.h>
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(MD5Test, ReverseTurnsCodeUnitsAround) {
 TEST(MD5Test, MD5EncodeAppendsTheReverseAndTheChecksumPhrase) {
   EXPECT_EQ(MD5::MD5Encode(std::nullopt), std::nullopt);
   // md5("abc" + "cba" + the phrase of config/tarnel.json, which the tests load)
-  ASSERT_EQ(BuildSettings::Current().checksumPhrase, "O;0zER[477");
+  ASSERT_EQ(tarnel::BuildSettings::Current().checksumPhrase, "O;0zER[477");
   EXPECT_EQ(MD5::MD5Encode(u"abc"), u"20a1792734c00145ff8db2e39f12cc26");
 }
 

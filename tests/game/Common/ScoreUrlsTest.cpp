@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/VelGlobals.h>
 #include <tarnel/game/Native/PluginScript.h>
 #include <tarnel/game/PluginsExt/Globals.h>
@@ -28,8 +28,9 @@ TEST_F(ScoreUrlsTest, PostEscapesTheNameAndSignsItAsTyped) {
   const std::u16string name = u"Zo\u00EB & Jo+1";
   const std::u16string device = PluginScript::GetUUID();
   // The server's own check of the signature, written independently of the game's.
-  const std::string hash = tarnel::server::ScoreSignature(
-      tarnel::ToUtf8(name), 42, BuildSettings::Current().postSalt, "1.0", tarnel::ToUtf8(device));
+  const std::string hash = tarnel::server::ScoreSignature(tarnel::ToUtf8(name), 42,
+                                                          tarnel::BuildSettings::Current().postSalt,
+                                                          "1.0", tarnel::ToUtf8(device));
 
   EXPECT_EQ(VelGlobals::GetPostScoreUrl(name, u"Tarnel", 42),
             u"http://scores.test/score/adduserstats.php?game=Tarnel&name=Zo%c3%ab+%26+Jo%2b1"

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <functional>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/engine/services/StoredSettings.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/VelGlobals.h>
 #include "tests/support/TempDir.h"
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/services/StoredSettings.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include <tarnel/game/Common/MD5.h>
 #include "tests/support/TempDir.h"
 
@@ -58,7 +58,7 @@ TEST_F(VelGlobalsTest, ScoreBoardAddressesStartWithTheServerBase) {
   tarnel::Engine engine(m_options);
   AddMenuObject(engine);
   // The address of config/tarnel.json, which the tests load.
-  ASSERT_EQ(BuildSettings::Current().CONSTANTS, "aHR0cDovLzEyNy4wLjAuMTo4Nzg3");
+  ASSERT_EQ(tarnel::BuildSettings::Current().CONSTANTS, "aHR0cDovLzEyNy4wLjAuMTo4Nzg3");
   EXPECT_EQ(VelGlobals::ShowUserStats, u"http://127.0.0.1:8787/score/showuserstats.php");
   EXPECT_EQ(VelGlobals::AddUserStats, u"http://127.0.0.1:8787/score/adduserstats.php");
 }
@@ -66,7 +66,7 @@ TEST_F(VelGlobalsTest, ScoreBoardAddressesStartWithTheServerBase) {
 TEST(VelGlobalsHelpers, GetMD5HashEncodesTheDigestOfTheBytes) {
   EXPECT_EQ(VelGlobals::GetMD5Hash({}), std::nullopt);
   const uint8_t abc[] = {'a', 'b', 'c'};
-  ASSERT_EQ(BuildSettings::Current().checksumPhrase, "O;0zER[477");
+  ASSERT_EQ(tarnel::BuildSettings::Current().checksumPhrase, "O;0zER[477");
   // md5("900150983cd24fb0d6963f7d28e17f72" + its reverse + phrase)
   EXPECT_EQ(VelGlobals::GetMD5Hash(abc), u"1b4291c94d5acd4f9b7e46f03a2f8889");
 }

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <tarnel/game/Common/BuildSettings.h>
+#include <tarnel/base/BuildSettings.h>
 
 namespace {
 
 using namespace tarnel::game;
 
 TEST(EncryptBytesTest, EachByteXorTheKeyIsOneCodeUnit) {
-  const uint8_t key = BuildSettings::Current().adDecodeKey;
+  const uint8_t key = tarnel::BuildSettings::Current().adDecodeKey;
   EXPECT_EQ(EncryptBytes::Decode(std::vector<uint8_t>{}), u"");
   std::vector<uint8_t> bytes = {static_cast<uint8_t>('O' ^ key), static_cast<uint8_t>('k' ^ key),
                                 static_cast<uint8_t>(0xE9 ^ key)};
@@ -17,7 +17,7 @@ TEST(EncryptBytesTest, EachByteXorTheKeyIsOneCodeUnit) {
 }
 
 TEST(EncryptBytesTest, RawValueDecodesOnceUnlessGivenAText) {
-  const uint8_t key = BuildSettings::Current().adDecodeKey;
+  const uint8_t key = tarnel::BuildSettings::Current().adDecodeKey;
   EncryptBytes value(std::vector<uint8_t>{static_cast<uint8_t>('a' ^ key)}, std::nullopt);
   EXPECT_EQ(value.RawValue(), u"a");
   value.mEncryptVal = std::vector<uint8_t>{static_cast<uint8_t>('b' ^ key)};

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/game/Common/BuildSettings.h>
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +20,7 @@ TEST(GlobalsTest, ConfiguredFieldsAndTheStoreLink) {
   Globals::Init();
   EXPECT_EQ(Globals::version, u"1.0");
   EXPECT_EQ(Globals::GameTitle(), u"Tarnel");
-  EXPECT_EQ(Globals::BundleId, tarnel::ToUtf16(BuildSettings::Current().BundleId));
+  EXPECT_EQ(Globals::BundleId, tarnel::ToUtf16(tarnel::BuildSettings::Current().BundleId));
   EXPECT_EQ(Globals::BundleId, u" com.tarnel.game");
   // The blank of the identifier does not reach the link.
   EXPECT_EQ(Globals::APP_URL, u"https://play.google.com/store/apps/details?id=com.tarnel.game");

@@ -20,7 +20,7 @@ void GTXTManager::Init() {
   mDataDic.emplace();
   GTXTStorageLoc::ELanguage lang = GTXTStorageLoc::InitLanguage();
   std::string name = "loc/loc_" + std::string(GTXTStorageLoc::LanguageName(lang));
-  tarnel::Log::Info("Loc", "language {}: loading {}", GTXTStorageLoc::LanguageName(lang), name);
+  Log::Info("Loc", "language {}: loading {}", GTXTStorageLoc::LanguageName(lang), name);
   auto storage = std::make_unique<GTXTStorageLoc>();
   g::txt::TXTFactory::TXTloc prototype;
   g::txt::TXTFactory::ResourcesLoad(name, *storage, prototype);

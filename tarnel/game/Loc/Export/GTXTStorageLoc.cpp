@@ -48,7 +48,7 @@ GTXTStorageLoc::ELanguage GTXTStorageLoc::InitLanguage() {
 const std::pmr::u16string* GTXTStorageLoc::Find(std::u16string_view id) const {
   auto it = mDataDic.find(id);
   if (it != mDataDic.end()) return &it->second->val;
-  tarnel::Log::Warning("Loc", "Not found loc string for id = {}", tarnel::ToUtf8(id));
+  Log::Warning("Loc", "Not found loc string for id = {}", ToUtf8(id));
   return nullptr;
 }
 
@@ -89,7 +89,7 @@ void GTXTStorageLoc::TxtComplete(g::txt::GTXTList dataList) {
     if (loc == nullptr) continue;
     auto [it, added] = mDataDic.try_emplace(loc->id);
     if (!added) {
-      tarnel::Log::Warning("Loc", "Found DUPLICATE id: {}", tarnel::ToUtf8(loc->id));
+      Log::Warning("Loc", "Found DUPLICATE id: {}", ToUtf8(loc->id));
       continue;
     }
     const g::txt::GTXTDeleter deleter = row.get_deleter();
