@@ -16,6 +16,8 @@
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/game/Common/Menu2D.h>
 #include <tarnel/game/Common/VelGlobals.h>
+#include <tarnel/game/Scr_Keyboard/KanaMarks.h>
+#include <tarnel/game/Scr_Keyboard/ShiftForms.h>
 #include <tarnel/game/Scr_Keyboard/TextCase.h>
 
 namespace tarnel::game {
@@ -24,7 +26,7 @@ TARNEL_COMPONENT(Keyboard, Component);
 TARNEL_FIELDS(Keyboard, keyboard, inputField, isShiftPressed, labelRT, blocker);
 TARNEL_OPERATIONS(Keyboard, Show, Hide, PrintSymbol, BackspacePressUI, ShiftPress,
                   UpdateButtonSymbols, Backspace, CharColorNormal, CharColorPressed,
-                  ImageColorNormal, ImageColorPressed, SetKeybordString);
+                  ImageColorNormal, ImageColorPressed, SetKeybordString, KanaMark);
 
 namespace {
 
@@ -34,6 +36,30 @@ constexpr float kFirstRepeat = 0.5f;
 constexpr float kNextRepeat = 0.06f;
 constexpr Color kNormalGrey{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
 constexpr Color kPressedGrey{45 / 255.0f, 45 / 255.0f, 45 / 255.0f, 1};
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c < 0xDC00;
+}
+
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c < 0xE000;
+}
+
+// Removes the last character: one code unit, or both halves of a surrogate pair.
+void EraseLast(std::u16string& text) {
+  if (text.empty()) return;
+  const size_t size = text.size();
+  const bool pair = size >= 2 && IsLowSurrogate(text[size - 1]) && IsHighSurrogate(text[size - 2]);
+  text.resize(size - (pair ? 2 : 1));
+}
+
+// Cuts `text` to `limit` code units, one fewer when the cut would fall inside a surrogate pair.
+void CutTo(std::u16string& text, size_t limit) {
+  if (text.size() <= limit) return;
+  const bool splitsPair =
+      limit > 0 && IsHighSurrogate(text[limit - 1]) && IsLowSurrogate(text[limit]);
+  text.resize(splitsPair ? limit - 1 : limit);
+}
 
 }  // namespace
 
@@ -95,14 +121,30 @@ Routine Keyboard::Slide(bool show) {
 }
 
 void Keyboard::PrintSymbol(std::u16string_view s) {
-  std::u16string c = TextCase::ToLower(s);
-  if (isShiftPressed) c = TextCase::ToUpper(c);
+  std::u16string c = ShiftForms::Unshifted(s);
+  if (isShiftPressed) c = ShiftForms::Shifted(c);
+  const std::u16string before = keyboardString;
+  const HangulComposer composerBefore = m_hangul;
   if (TextCase::ToLower(c) == u"backspace") {
-    if (!keyboardString.empty()) keyboardString.pop_back();
+    if (!m_hangul.Undo(keyboardString)) EraseLast(keyboardString);
+  } else if (c.size() == 1 && HangulComposer::IsJamo(c[0])) {
+    m_hangul.Type(keyboardString, c[0]);
   } else {
     keyboardString += c;
+    m_hangul.Settle();
   }
-  if (keyboardString.size() > kMaxLength) keyboardString.resize(kMaxLength);
+  if (keyboardString.size() > kMaxLength) {
+    // A final consonant that moved on to a new syllable changed the one before it: cutting the
+    // new one off would leave that syllable short of its final, so the key is refused instead.
+    if (keyboardString.compare(0, before.size(), before) != 0) keyboardString = before;
+    CutTo(keyboardString, kMaxLength);
+    if (keyboardString == before) m_hangul = composerBefore;
+  }
+  if (inputField) inputField->SetText(keyboardString);
+}
+
+void Keyboard::KanaMark() {
+  if (!keyboardString.empty()) keyboardString.back() = KanaMarks::Next(keyboardString.back());
   if (inputField) inputField->SetText(keyboardString);
 }
 
@@ -179,8 +221,8 @@ void Keyboard::RefreshLabels(bool picture) {
       SceneObject* child = key->GetChild(c);
       if (child->name() == "Text") {
         if (auto* label = child->GetComponent<Text>())
-          label->text =
-              isShiftPressed ? TextCase::ToUpper(label->text) : TextCase::ToLower(label->text);
+          label->text = isShiftPressed ? ShiftForms::Shifted(label->text)
+                                       : ShiftForms::Unshifted(label->text);
       } else if (picture && isShift && child->name() == "Picture") {
         if (auto* image = child->GetComponent<Image>())
           image->color = isShiftPressed ? kPressedGrey : kNormalGrey;

@@ -6,6 +6,7 @@
 #include <tarnel/engine/core/Component.h>
 #include <tarnel/engine/core/Object.h>
 #include <tarnel/engine/core/Routine.h>
+#include <tarnel/game/Scr_Keyboard/HangulComposer.h>
 
 namespace tarnel {
 class Image;
@@ -19,12 +20,17 @@ namespace tarnel::game {
 
 // The on-screen keyboard panel. The text being typed is the class-wide `keyboardString`,
 // which the name label and the main menu read and write directly; it holds at most 15 code
-// units after any key press and survives hiding and scene changes.
+// units after any key press and survives hiding and scene changes. A cut to 15 never leaves half
+// of a surrogate pair, and a Korean key that would push a final consonant out of its syllable
+// past the limit is refused.
 //
 // Keys are scene data: each direct child of `keyboard` is a key with a label child named
 // "Text" and optionally a picture child named "Picture"; the key named "shift" (any case) is
 // the shift key. Character keys call PrintSymbol with their symbol, the backspace key
-// BackspacePressUI(true) on press and BackspacePressUI(false) on release.
+// BackspacePressUI(true) on press and BackspacePressUI(false) on release. Shift switches the
+// labels and what the keys type between the two forms of ShiftForms (case, doubled Korean
+// consonants, hiragana and katakana). Korean jamo compose into syllables as they are typed
+// (HangulComposer), and backspace takes back the last jamo of the syllable being composed.
 //
 // The panel slides up from below its parent's bottom edge (anchored y from -h to h, h half
 // its height) in 0.25 s of real time and back down the same way; `blocker` is active during
@@ -57,10 +63,14 @@ class Keyboard : public Component {
   Routine ShowYield();
   Routine HideYield();
 
-  // One key press: `s` in the case of the shift state is appended whole, or, when it reads
-  // "backspace" in any case, the last code unit is removed. The buffer is then cut to 15 code
-  // units and shown in `inputField`.
+  // One key press: `s` in the form of the shift state is appended whole, or composed into the
+  // Korean syllable being typed when it is one jamo; "backspace" in any case takes back the last
+  // jamo of that syllable, or else removes the last character (a surrogate pair whole). The
+  // buffer is then cut to 15 code units and shown in `inputField`.
   void PrintSymbol(std::u16string_view s);
+  // The ゛゜小 key: the last kana of the buffer takes its next form (KanaMarks); anything else
+  // stays as it is. Shown in `inputField`.
+  void KanaMark();
   // Text typed on a device keyboard, already in the case and alphabet its layout gave: appended
   // as it is, each character whole while it fits in the 15 code units; control characters are
   // dropped. Shown in `inputField`.
@@ -103,6 +113,7 @@ class Keyboard : public Component {
   Routine Slide(bool show);
 
   bool shiftFlag = false;
+  HangulComposer m_hangul;
 };
 
 }  // namespace tarnel::game

@@ -66,19 +66,22 @@ TEST_F(KeyboardPrefabTest, ThePrefabTypesShiftsAndDeletesThroughItsKeys) {
     ui.PointerClick(at.x, at.y);
     host.Step();
   };
-  // Every letter and digit, a blank and the accented letters have a key.
-  for (const char* key : {"q", "z", "m", "0", "9", " ", "\u00ED", "\u00F1", "enter"})
+  // The game is in English: the Latin layout is shown, with every letter, digit, the blank and
+  // the accented letters of German and French.
+  EXPECT_EQ(keyboard->keyboard->name(), "Latin");
+  for (const char* key : {"q", "z", "m", "0", "9", "space", "\u00E9", "\u00DF", "enter"})
     EXPECT_TRUE(keyboard->keyboard->FindChild(key)) << key;
   press("shift");
   EXPECT_TRUE(keyboard->isShiftPressed);
-  EXPECT_EQ(keyboard->keyboard->FindChild("q")->GetChild(0)->GetComponent<tarnel::Text>()->text,
-            u"Q");
+  EXPECT_EQ(
+      keyboard->keyboard->FindChild("q")->FindChild("Text")->GetComponent<tarnel::Text>()->text,
+      u"Q");
   press("a");
   press("shift");
-  for (const char* key : {"n", "a", " ", "\u00ED", "7"}) press(key);
+  for (const char* key : {"n", "a", "space", "\u00E9", "7"}) press(key);
   press("backspace");
-  EXPECT_EQ(Keyboard::keyboardString, u"Ana \u00ED");
-  EXPECT_EQ(keyboard->inputField->text(), u"Ana \u00ED");
+  EXPECT_EQ(Keyboard::keyboardString, u"Ana \u00E9");
+  EXPECT_EQ(keyboard->inputField->text(), u"Ana \u00E9");
 }
 
 }  // namespace

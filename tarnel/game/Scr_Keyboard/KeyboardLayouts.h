@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <tarnel/engine/core/Component.h>
+#include <tarnel/engine/core/Object.h>
+
+class Keyboard;
+struct KeyLayout;
+namespace tarnel {
+class SceneObject;
+}
+
+// Gives the on-screen keyboard on the same object a key layout for every language the game
+// ships (KeyLayouts): at creation it builds one key container per layout inside the keyboard's
+// key container from the scene, each named after its layout ("Keys/Cyrillic/ж"), shows the
+// layout of the game's language and points the keyboard at it. The key marked with the next
+// layout's title switches to it; shift is let go first, so that no layout keeps capitals.
+// In Chinese, which has no layout of its own, the space bar of the Latin layout shown first says
+// that Chinese is typed on the computer's keyboard (the text table's "key_desktop_hint").
+class KeyboardLayouts : public tarnel::Component {
+ public:
+  // The next layout of the cycle (the game's language's own first, then Latin, then the rest).
+  void NextLayout();
+  // The name of the layout shown; empty before creation or without a keyboard.
+  std::string shownLayout() const;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  tarnel::SceneObject* BuildLayout(tarnel::SceneObject* parent, const KeyLayout& layout,
+                                   const KeyLayout& next, const std::u16string& spaceHint);
+
+  tarnel::Ref<Keyboard> m_keyboard;
+  std::vector<const KeyLayout*> m_cycle;
+  std::vector<tarnel::Ref<tarnel::SceneObject>> m_containers;
+  size_t m_shown = 0;
+};
