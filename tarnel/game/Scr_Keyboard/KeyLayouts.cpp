@@ -65,7 +65,7 @@ std::vector<KeyLayout> MakeLayouts() {
        {Letters(u"あかさたなはまやらわ"),
         Letters(u"いきしちにひみゆりを"),
         Letters(u"うくすつぬふむよるん"),
-        Joined({Letters(u"えけせてねへめーれ"), {Key(Role::KanaMark, 1, u"゛゜小")}}),
+        Joined({Letters(u"えけせてねへめーれ"), {Key(Role::KanaMark, 1, u"\uFF9E\uFF9F小")}}),
         Joined({Letters(u"おこそとのほも・ろ"), {Key(Role::Backspace, 1, u"\u2190")}}),
         {Key(Role::Shift, 1.5f, u"カナ"), Key(Role::NextLayout, 1.5f), Key(Role::Space, 4),
          Key(Role::Enter, 1.5f)}}});

@@ -47,7 +47,8 @@ tarnel::RectTransform* Place(tarnel::SceneObject* object, tarnel::Vector2 anchor
 
 // A label over the whole key. `name` "Text" follows the shift state; any other name keeps its
 // text. The size is the largest that lets the label's characters fit the key's width, taking a
-// Latin letter as about 0.65 of the size wide and a CJK or Hangul one as the full size.
+// Latin letter or a half-width kana as about 0.65 of the size wide and a CJK, kana or Hangul
+// one as the full size.
 tarnel::Text* Label(tarnel::SceneObject* key, const std::string& name, const std::u16string& text,
                     const PlacedKey& place, float largest, tarnel::Color color) {
   tarnel::SceneObject* object = key->CreateChild(name);
@@ -55,7 +56,10 @@ tarnel::Text* Label(tarnel::SceneObject* key, const std::string& name, const std
   auto* label = object->AddComponent<tarnel::Text>();
   label->text = text;
   float ems = 0;
-  for (char16_t c : text) ems += c >= 0x2E80 ? 1.0f : 0.65f;
+  for (char16_t c : text) {
+    const bool halfWidth = c >= 0xFF61 && c <= 0xFF9F;  // ｶ, ﾞ, ﾟ
+    ems += c >= 0x2E80 && !halfWidth ? 1.0f : 0.65f;
+  }
   const float fit = ems > 0 ? (place.width - 10) / ems : largest;
   label->fontSize = static_cast<int>(std::max(12.0f, std::min({largest, fit, place.height / 2})));
   label->color = color;

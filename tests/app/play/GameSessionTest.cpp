@@ -121,6 +121,32 @@ TEST_F(GameSessionTest, RussianMenuKeyboardAndBoard) {
   ExpectShot("board", "session_ru_board");
 }
 
+// A Russian, an Arabic, a Korean and a Japanese player each type a name of their language on
+// the on-screen keyboard alone, which opens in the layout of the game's language, post it and
+// find it on the board (assets/scripts/names-LANGUAGE.play).
+struct NameJourney {
+  const char* language;
+  const char* locale;
+};
+
+class NameJourneyTest : public GameSessionTest,
+                        public ::testing::WithParamInterface<NameJourney> {};
+
+TEST_P(NameJourneyTest, ANameTypedOnTheLanguagesKeyboardReachesTheBoard) {
+  const std::string language = GetParam().language;
+  ASSERT_EQ(RunTarnel(m_home, {"settings", "set", "--type", "int", "Best", "12"}).exitCode, 0);
+  Play(m_assets / "scripts" / ("names-" + language + ".play"), GetParam().locale);
+  if (HasFatalFailure()) return;
+  ExpectShot("keyboard", "session_" + language + "_name_keyboard");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, NameJourneyTest,
+                         ::testing::Values(NameJourney{"ru", "ru_RU.UTF-8"},
+                                           NameJourney{"ar", "ar_EG.UTF-8"},
+                                           NameJourney{"ko", "ko_KR.UTF-8"},
+                                           NameJourney{"jp", "ja_JP.UTF-8"}),
+                         [](const auto& info) { return std::string(info.param.language); });
+
 // The rest of what a person does: the more-games button, shown once the catalogue is in, and its
 // page; the steering setting (the touch rig then shows in play and hides on a pause); quitting.
 TEST_F(GameSessionTest, MoreGamesSteeringSettingAndQuit) {
