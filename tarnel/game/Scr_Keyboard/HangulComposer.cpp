@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+namespace tarnel::game {
+
 namespace {
 
 constexpr char16_t kFirstJamo = 0x3131;   // ㄱ
@@ -134,3 +136,5 @@ bool HangulComposer::Undo(std::u16string& text) {
   m_text = text;
   return true;
 }
+
+}  // namespace tarnel::game

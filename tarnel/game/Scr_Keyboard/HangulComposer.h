@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarnel::game {
+
 // Builds Hangul syllables from jamo typed one at a time, as the Korean two-set layout does:
 // an initial consonant and a vowel (and a final consonant) become one precomposed syllable
 // (U+AC00..U+D7A3) at the end of the text; a second vowel or a second final that can join the
@@ -36,3 +38,5 @@ class HangulComposer {
   std::u16string m_pending;
   std::u16string m_text;
 };
+
+}  // namespace tarnel::game

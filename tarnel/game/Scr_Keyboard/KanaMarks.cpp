@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace tarnel::game {
+
 namespace {
 
 // Each cycle in hiragana; katakana lie 0x60 above them in the same order.
@@ -28,3 +30,5 @@ char16_t KanaMarks::Next(char16_t kana) {
   }
   return kana;
 }
+
+}  // namespace tarnel::game

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tarnel::game {
+
 namespace {
 
 using Role = KeySpec::Role;
@@ -104,3 +106,5 @@ std::vector<const KeyLayout*> KeyLayouts::CycleFrom(const KeyLayout& first) {
     if (&layout != &first && &layout != &all.front()) cycle.push_back(&layout);
   return cycle;
 }
+
+}  // namespace tarnel::game

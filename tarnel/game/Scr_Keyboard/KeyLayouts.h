@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarnel::game {
+
 // The key layouts of the on-screen keyboard: rows of keys, top row first, each key a role, the
 // symbol a character key types (in its unshifted form) and its width in key units. The layout
 // a player sees first is the one of the game's language; the others are a key away.
@@ -41,3 +43,5 @@ struct KeyLayouts {
   // the others in the order of All.
   static std::vector<const KeyLayout*> CycleFrom(const KeyLayout& first);
 };
+
+}  // namespace tarnel::game

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tarnel::game {
+
 std::vector<std::vector<PlacedKey>> KeyPlacement::Place(const KeyLayout& layout, float panelWidth,
                                                         float panelHeight) {
   std::vector<std::vector<PlacedKey>> placed;
@@ -27,3 +29,5 @@ std::vector<std::vector<PlacedKey>> KeyPlacement::Place(const KeyLayout& layout,
   }
   return placed;
 }
+
+}  // namespace tarnel::game

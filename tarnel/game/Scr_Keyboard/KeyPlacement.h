@@ -4,6 +4,8 @@
 
 #include <tarnel/game/Scr_Keyboard/KeyLayouts.h>
 
+namespace tarnel::game {
+
 // Where the keys of a layout go on a keyboard panel: the rows share the panel's height, top row
 // first, and each row is centred, its keys as wide as the row's width allows up to the usual
 // key size, so a row with more keys gets narrower keys rather than leaving the panel.
@@ -25,3 +27,5 @@ struct KeyPlacement {
   static std::vector<std::vector<PlacedKey>> Place(const KeyLayout& layout, float panelWidth,
                                                    float panelHeight);
 };
+
+}  // namespace tarnel::game

@@ -21,6 +21,8 @@
 #include <tarnel/game/Scr_Keyboard/KeyPlacement.h>
 #include <tarnel/game/Scr_Keyboard/Keyboard.h>
 
+namespace tarnel::game {
+
 TARNEL_COMPONENT(KeyboardLayouts, tarnel::Component);
 TARNEL_OPERATIONS(KeyboardLayouts, NextLayout);
 
@@ -217,3 +219,5 @@ std::string KeyboardLayouts::shownLayout() const {
   if (m_cycle.empty()) return {};
   return m_cycle[m_shown]->name;
 }
+
+}  // namespace tarnel::game

@@ -6,11 +6,14 @@
 #include <tarnel/engine/core/Component.h>
 #include <tarnel/engine/core/Object.h>
 
-class Keyboard;
-struct KeyLayout;
 namespace tarnel {
 class SceneObject;
 }
+
+namespace tarnel::game {
+
+class Keyboard;
+struct KeyLayout;
 
 // Gives the on-screen keyboard on the same object a key layout for every language the game
 // ships (KeyLayouts): at creation it builds one key container per layout inside the keyboard's
@@ -38,3 +41,5 @@ class KeyboardLayouts : public tarnel::Component {
   std::vector<tarnel::Ref<tarnel::SceneObject>> m_containers;
   size_t m_shown = 0;
 };
+
+}  // namespace tarnel::game

@@ -2,6 +2,8 @@
 
 #include <tarnel/game/Scr_Keyboard/TextCase.h>
 
+namespace tarnel::game {
+
 namespace {
 
 // The Korean pairs: each plain jamo and its shifted form, at the same index.
@@ -41,3 +43,5 @@ std::u16string ShiftForms::Unshifted(std::u16string_view text) {
   for (char16_t& c : out) c = UnshiftedUnit(c);
   return out;
 }
+
+}  // namespace tarnel::game

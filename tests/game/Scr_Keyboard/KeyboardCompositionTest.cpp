@@ -17,6 +17,8 @@ using online_test::Saved;
 
 namespace {
 
+using namespace tarnel::game;
+
 // A key press in a case: one character is its symbol, ⌫ the backspace key, ⇧ the shift key,
 // ゛ the ゛゜小 key.
 constexpr char16_t kBackspace = u'⌫';

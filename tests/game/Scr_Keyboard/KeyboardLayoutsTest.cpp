@@ -25,10 +25,12 @@
 #include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"
 
-using E = GTXTStorageLoc::ELanguage;
 using online_test::Saved;
 
 namespace {
+
+using namespace tarnel::game;
+using E = GTXTStorageLoc::ELanguage;
 
 class KeyboardLayoutsTest : public keyboard_test::HostScene {
  protected:
