@@ -23,24 +23,24 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(KeyboardLayouts, tarnel::Component);
+TARNEL_COMPONENT(KeyboardLayouts, Component);
 TARNEL_OPERATIONS(KeyboardLayouts, NextLayout);
 
 namespace {
 
 constexpr const char* kModule = "Keyboard";
-constexpr tarnel::Color kLetterKey{0.93f, 0.93f, 0.95f, 1};
-constexpr tarnel::Color kCommandKey{0.83f, 0.85f, 0.89f, 1};
-constexpr tarnel::Color kLabel{0.2f, 0.2f, 0.24f, 1};
-constexpr tarnel::Color kHint{0.4f, 0.4f, 0.45f, 1};
-constexpr tarnel::Color kShiftBarOff{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+constexpr Color kLetterKey{0.93f, 0.93f, 0.95f, 1};
+constexpr Color kCommandKey{0.83f, 0.85f, 0.89f, 1};
+constexpr Color kLabel{0.2f, 0.2f, 0.24f, 1};
+constexpr Color kHint{0.4f, 0.4f, 0.45f, 1};
+constexpr Color kShiftBarOff{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
 constexpr float kLargestLabel = 30;
 
 using Role = KeySpec::Role;
 
-tarnel::RectTransform* Place(tarnel::SceneObject* object, tarnel::Vector2 anchorMin,
-                             tarnel::Vector2 anchorMax, tarnel::Vector2 at, tarnel::Vector2 size) {
-  auto* rect = object->AddComponent<tarnel::RectTransform>();
+RectTransform* Place(SceneObject* object, Vector2 anchorMin, Vector2 anchorMax, Vector2 at,
+                     Vector2 size) {
+  auto* rect = object->AddComponent<RectTransform>();
   rect->SetAnchors(anchorMin, anchorMax);
   rect->SetSizeDelta(size);
   rect->SetAnchoredPosition(at);
@@ -51,11 +51,11 @@ tarnel::RectTransform* Place(tarnel::SceneObject* object, tarnel::Vector2 anchor
 // text. The size is the largest that lets the label's characters fit the key's width, taking a
 // Latin letter or a half-width kana as about 0.65 of the size wide and a CJK, kana or Hangul
 // one as the full size.
-tarnel::Text* Label(tarnel::SceneObject* key, const std::string& name, const std::u16string& text,
-                    const PlacedKey& place, float largest, tarnel::Color color) {
-  tarnel::SceneObject* object = key->CreateChild(name);
+Text* Label(SceneObject* key, const std::string& name, const std::u16string& text,
+            const PlacedKey& place, float largest, Color color) {
+  SceneObject* object = key->CreateChild(name);
   Place(object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  auto* label = object->AddComponent<tarnel::Text>();
+  auto* label = object->AddComponent<Text>();
   label->text = text;
   float ems = 0;
   for (char16_t c : text) {
@@ -65,7 +65,7 @@ tarnel::Text* Label(tarnel::SceneObject* key, const std::string& name, const std
   const float fit = ems > 0 ? (place.width - 10) / ems : largest;
   label->fontSize = static_cast<int>(std::max(12.0f, std::min({largest, fit, place.height / 2})));
   label->color = color;
-  label->alignment = tarnel::TextAnchor::MiddleCenter;
+  label->alignment = TextAnchor::MiddleCenter;
   label->hitTarget = false;
   return label;
 }
@@ -73,7 +73,7 @@ tarnel::Text* Label(tarnel::SceneObject* key, const std::string& name, const std
 std::string KeyName(const KeySpec& key) {
   switch (key.role) {
     case Role::Character:
-      return tarnel::ToUtf8(key.symbol);
+      return ToUtf8(key.symbol);
     case Role::Shift:
       return "shift";
     case Role::Backspace:
@@ -94,16 +94,16 @@ void PressEnter() {
   if (Menu2D* menu = VelGlobals::menu.get())
     menu->KeyboardEnter();
   else
-    tarnel::Log::Warning(kModule, "enter without a main menu");
+    Log::Warning(kModule, "enter without a main menu");
 }
 
 }  // namespace
 
 void KeyboardLayouts::OnCreate() {
   m_keyboard = GetComponent<Keyboard>();
-  tarnel::SceneObject* parent = m_keyboard ? m_keyboard->keyboard.get() : nullptr;
+  SceneObject* parent = m_keyboard ? m_keyboard->keyboard.get() : nullptr;
   if (!parent) {
-    tarnel::Log::Warning(kModule, "layouts need a Keyboard with a key container on their object");
+    Log::Warning(kModule, "layouts need a Keyboard with a key container on their object");
     return;
   }
   const std::string_view language = GTXTStorageLoc::LanguageName(GTXTStorageLoc::GetLanguage());
@@ -121,57 +121,56 @@ void KeyboardLayouts::OnCreate() {
   m_shown = 0;
 }
 
-tarnel::SceneObject* KeyboardLayouts::BuildLayout(tarnel::SceneObject* parent,
-                                                  const KeyLayout& layout, const KeyLayout& next,
-                                                  const std::u16string& spaceHint) {
-  tarnel::SceneObject* container = parent->CreateChild(layout.name);
+SceneObject* KeyboardLayouts::BuildLayout(SceneObject* parent, const KeyLayout& layout,
+                                          const KeyLayout& next, const std::u16string& spaceHint) {
+  SceneObject* container = parent->CreateChild(layout.name);
   // Built inactive, so that its keys start when it is shown and not while half made.
   container->SetActive(false);
   Place(container, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  auto* panel = dynamic_cast<tarnel::RectTransform*>(sceneObject()->transform());
-  const tarnel::Rect area = panel ? panel->rect() : tarnel::Rect{};
+  auto* panel = dynamic_cast<RectTransform*>(sceneObject()->transform());
+  const Rect area = panel ? panel->rect() : Rect{};
   const auto rows = KeyPlacement::Place(layout, area.width, area.height);
-  tarnel::Ref<Keyboard> keyboard = m_keyboard;
-  tarnel::Ref<KeyboardLayouts> self = this;
+  Ref<Keyboard> keyboard = m_keyboard;
+  Ref<KeyboardLayouts> self = this;
   for (size_t r = 0; r < rows.size(); ++r) {
     for (size_t k = 0; k < rows[r].size(); ++k) {
       const KeySpec& spec = layout.rows[r][k];
       const PlacedKey& place = rows[r][k];
-      tarnel::SceneObject* key = container->CreateChild(KeyName(spec));
+      SceneObject* key = container->CreateChild(KeyName(spec));
       Place(key, {0.5f, 0.5f}, {0.5f, 0.5f}, {place.x, place.y}, {place.width, place.height});
-      key->AddComponent<tarnel::Image>()->color =
+      key->AddComponent<Image>()->color =
           spec.role == Role::Character || spec.role == Role::Space ? kLetterKey : kCommandKey;
       switch (spec.role) {
         case Role::Character: {
           Label(key, "Text", spec.symbol, place, kLargestLabel, kLabel);
           const std::u16string symbol = spec.symbol;
-          key->AddComponent<tarnel::Button>()->onClick.AddListener([keyboard, symbol] {
+          key->AddComponent<Button>()->onClick.AddListener([keyboard, symbol] {
             if (keyboard) keyboard->PrintSymbol(symbol);
           });
           break;
         }
         case Role::Space:
           if (!spaceHint.empty()) Label(key, "Hint", spaceHint, place, 20, kHint);
-          key->AddComponent<tarnel::Button>()->onClick.AddListener([keyboard] {
+          key->AddComponent<Button>()->onClick.AddListener([keyboard] {
             if (keyboard) keyboard->PrintSymbol(u" ");
           });
           break;
         case Role::Shift: {
           Label(key, "Label", spec.symbol, place, 34, kLabel);
-          tarnel::SceneObject* bar = key->CreateChild("Picture");
+          SceneObject* bar = key->CreateChild("Picture");
           Place(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -place.height * 0.36f},
                 {std::min(44.0f, place.width - 16), 5});
-          auto* image = bar->AddComponent<tarnel::Image>();
+          auto* image = bar->AddComponent<Image>();
           image->color = kShiftBarOff;
           image->hitTarget = false;
-          key->AddComponent<tarnel::Button>()->onClick.AddListener([keyboard] {
+          key->AddComponent<Button>()->onClick.AddListener([keyboard] {
             if (keyboard) keyboard->ShiftPress();
           });
           break;
         }
         case Role::Backspace: {
           Label(key, "Text", spec.symbol, place, kLargestLabel, kLabel);
-          auto* hooks = key->AddComponent<tarnel::PointerHooks>();
+          auto* hooks = key->AddComponent<PointerHooks>();
           hooks->onPointerDown.AddListener([keyboard] {
             if (keyboard) keyboard->BackspacePressUI(true);
           });
@@ -182,17 +181,17 @@ tarnel::SceneObject* KeyboardLayouts::BuildLayout(tarnel::SceneObject* parent,
         }
         case Role::Enter:
           Label(key, "Text", u"\u21B5", place, kLargestLabel, kLabel);
-          key->AddComponent<tarnel::Button>()->onClick.AddListener(PressEnter);
+          key->AddComponent<Button>()->onClick.AddListener(PressEnter);
           break;
         case Role::NextLayout:
           Label(key, "Label", next.title, place, 26, kLabel);
-          key->AddComponent<tarnel::Button>()->onClick.AddListener([self] {
+          key->AddComponent<Button>()->onClick.AddListener([self] {
             if (self) self->NextLayout();
           });
           break;
         case Role::KanaMark:
           Label(key, "Label", spec.symbol, place, 26, kLabel);
-          key->AddComponent<tarnel::Button>()->onClick.AddListener([keyboard] {
+          key->AddComponent<Button>()->onClick.AddListener([keyboard] {
             if (keyboard) keyboard->KanaMark();
           });
           break;
@@ -207,9 +206,9 @@ void KeyboardLayouts::NextLayout() {
   if (!keyboard || m_containers.size() < 2) return;
   // Let go of shift on the layout being left, so its labels are lower case when it returns.
   if (keyboard->isShiftPressed) keyboard->ShiftPress();
-  if (tarnel::SceneObject* shown = m_containers[m_shown].get()) shown->SetActive(false);
+  if (SceneObject* shown = m_containers[m_shown].get()) shown->SetActive(false);
   m_shown = (m_shown + 1) % m_containers.size();
-  tarnel::SceneObject* next = m_containers[m_shown].get();
+  SceneObject* next = m_containers[m_shown].get();
   if (!next) return;
   next->SetActive(true);
   keyboard->keyboard = next;

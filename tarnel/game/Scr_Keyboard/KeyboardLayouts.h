@@ -22,7 +22,7 @@ struct KeyLayout;
 // layout's title switches to it; shift is let go first, so that no layout keeps capitals.
 // In Chinese, which has no layout of its own, the space bar of the Latin layout shown first says
 // that Chinese is typed on the computer's keyboard (the text table's "key_desktop_hint").
-class KeyboardLayouts : public tarnel::Component {
+class KeyboardLayouts : public Component {
  public:
   // The next layout of the cycle (the game's language's own first, then Latin, then the rest).
   void NextLayout();
@@ -33,12 +33,12 @@ class KeyboardLayouts : public tarnel::Component {
   void OnCreate() override;
 
  private:
-  tarnel::SceneObject* BuildLayout(tarnel::SceneObject* parent, const KeyLayout& layout,
-                                   const KeyLayout& next, const std::u16string& spaceHint);
+  SceneObject* BuildLayout(SceneObject* parent, const KeyLayout& layout, const KeyLayout& next,
+                           const std::u16string& spaceHint);
 
-  tarnel::Ref<Keyboard> m_keyboard;
+  Ref<Keyboard> m_keyboard;
   std::vector<const KeyLayout*> m_cycle;
-  std::vector<tarnel::Ref<tarnel::SceneObject>> m_containers;
+  std::vector<Ref<SceneObject>> m_containers;
   size_t m_shown = 0;
 };
 
