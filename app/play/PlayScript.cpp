@@ -195,6 +195,12 @@ bool ParseStep(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
                 : verb == "release" ? ScriptStep::Kind::Release
                                     : ScriptStep::Kind::Key;
     ok = key();
+    // "quick": down and up both land before one frame, as a fast tap of a device key does.
+    if (ok && verb == "key" && at < tokens.size() && tokens[at].text == "quick" &&
+        !tokens[at].quoted) {
+      step.kind = ScriptStep::Kind::QuickKey;
+      ++at;
+    }
   } else if (verb == "type") {
     step.kind = ScriptStep::Kind::Type;
     const Token* text = argument("a text");

@@ -17,6 +17,7 @@ struct ScriptStep {
     Press,         // key
     Release,       // key
     Key,           // key: press, one frame, release
+    QuickKey,      // key: press and release before the same frame
     Type,          // text: each character pressed and released
     ExpectText,    // path, text, timeout
     ExpectActive,  // path, active, timeout

@@ -120,6 +120,10 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
       input.InjectKeyUp(step.key);
       return Frames(1);
     }
+    case Kind::QuickKey:
+      PressKey(step.key);
+      input.InjectKeyUp(step.key);
+      return Frames(1);
     case Kind::Type:
       // As an input method types: the key where the character has one, and the character.
       for (char16_t c : step.text) {

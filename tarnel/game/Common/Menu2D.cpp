@@ -17,6 +17,7 @@
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/game/Common/ScoreRanking.h>
 #include <tarnel/game/Common/ScoreResponse.h>
+#include <tarnel/game/Common/ScreenBack.h>
 #include <tarnel/game/Common/Sys.h>
 #include <tarnel/game/Common/UiElement.h>
 #include <tarnel/game/Common/VelGlobals.h>
@@ -32,11 +33,11 @@ TARNEL_FIELDS(Menu2D, m_Score, m_Quit, m_MoreGame, m_RateGame, nameConfirmPanel,
               keyboard, uploadWindow, btnSend, menuState, leaderboardState);
 TARNEL_OPERATIONS(Menu2D, SetMenuState, ShowScreen, HideScreen, ShowScore, HideScore,
                   GetScoresDataUI, ShowQuitConfirm, Quit, ShowMoreGame, PostScoresDataUI,
-                  KeyboardEnter, ShowKeyboard, SaveName, SendScore, UpdateBtnSend,
-                  UploadConfirmShow, UploadConfirmHide, ShowPostError, ClearLeaderboard,
-                  ShowElements, RateThis_Later, RateThis_Never, RateThis_Rate, ShareFacebook,
-                  ShareTwitter, ShareVk, ShareToWeChat, OnBtnShare, ShowArchieve, GetArchievements,
-                  ShowRateMenu);
+                  KeyboardEnter, ShowKeyboard, CancelNameEntry, SaveName, SendScore, RetryPost,
+                  UpdateBtnSend, UploadConfirmShow, UploadConfirmHide, ShowPostError,
+                  ClearLeaderboard, ShowElements, RateThis_Later, RateThis_Never, RateThis_Rate,
+                  ShareFacebook, ShareTwitter, ShareVk, ShareToWeChat, OnBtnShare, ShowArchieve,
+                  GetArchievements, ShowRateMenu);
 
 namespace {
 
@@ -68,6 +69,17 @@ Answer ReadAnswer(const WebRequest& request) {
 
 Text* TextOf(SceneObject* object) {
   return object ? object->GetComponent<Text>() : nullptr;
+}
+
+void MarkBack(Component* screen, bool open) {
+  if (!screen) return;
+  if (auto* back = screen->GetComponent<ScreenBack>())
+    open ? back->MarkOpen() : back->MarkClosing();
+}
+
+// The upload panel's retry button (child 3), when the scene has one.
+void ShowRetry(SceneObject* panel, bool show) {
+  if (panel && panel->childCount() > 3) panel->GetChild(3)->SetActive(show);
 }
 
 }  // namespace
@@ -137,6 +149,7 @@ Routine Menu2D::GetScoresData(std::u16string period) {
 
   const std::vector<ScoreRanking::Row> rows = ScoreRanking::Rows(answer.response.data);
   LeaderBoard* board = leaderboard ? leaderboard->GetComponent<LeaderBoard>() : nullptr;
+  size_t filled = 0;
   if (board) {
     const size_t count = std::min(rows.size(), board->items.size());
     for (size_t i = 0; i < count; ++i) {
@@ -144,9 +157,15 @@ Routine Menu2D::GetScoresData(std::u16string period) {
       if (!item) continue;
       if (item->Name) item->Name->text = rows[i].name;
       if (item->Score) item->Score->text = rows[i].score;
+      const bool ranked = !rows[i].name.empty();
+      item->sceneObject()->SetActive(ranked);
+      item->MarkOwn(ranked && ScoreRanking::IsPlayers(rows[i], VelGlobals::playerName,
+                                                      VelGlobals::lastSendedScore));
+      if (ranked) ++filled;
     }
   }
-  LeaderboardInfo(u"", 0);
+  // A board with no rank says so rather than showing nothing.
+  LeaderboardInfo(filled == 0 ? Lang::ShownText(u"scores_empty").value_or(u"") : u"", 0);
 }
 
 void Menu2D::PostScoresDataUI() {
@@ -177,15 +196,23 @@ Routine Menu2D::PostScoresData() {
   if (!answer.failure.empty()) {
     Log::Warning(kModule, "score post failed: {}", answer.failure);
     UploadConfirmMessage(Lang::strUploadFiled, 2);
+    ShowRetry(UploadPanel(), true);
     co_return;
   }
   if (answer.response.code != 0) {
     UploadConfirmMessage(Lang::strUploadFiled, 2);
+    ShowRetry(UploadPanel(), true);
     Log::Warning(kModule, "POST SCORES TEST: {}", ToUtf8(url));
     co_return;
   }
   UploadConfirmMessage(Lang::strUploadComplete, 1);
   SendScore();
+}
+
+void Menu2D::RetryPost() {
+  ShowRetry(UploadPanel(), false);
+  StopRoutine("PostScoresData");
+  PostScoresDataUI();
 }
 
 void Menu2D::SendScore() {
@@ -205,6 +232,7 @@ SceneObject* Menu2D::UploadPanel() const {
 void Menu2D::UploadConfirmShow() {
   if (!UploadPanel()) return;
   uploadWindow->sceneObject()->SetActive(true);
+  MarkBack(uploadWindow.get(), true);
   StartScalePanel(true, 0.12f);
 }
 
@@ -216,6 +244,7 @@ void Menu2D::UploadConfirmMessage(std::u16string_view text, int32_t type) {
   if (type == 0 || type == 1 || type == 2) {
     if (progress) progress->SetActive(type == 0);
     if (completion) completion->SetActive(type != 0);
+    ShowRetry(panel, false);
   }
   Text* message = TextOf(panel->GetChild(0));
   if (!message) {
@@ -235,6 +264,7 @@ void Menu2D::UploadConfirmHide() {
     if (std::optional<std::u16string> period = PeriodName(leaderboardState))
       StartRoutine(GetScoresData(*period), "GetScoresData");
   }
+  MarkBack(uploadWindow.get(), false);
   if (UploadPanel()) StartScalePanel(false, 0.1f);
 }
 
@@ -287,6 +317,8 @@ void Menu2D::ClearLeaderboard() {
       if (!item) continue;
       if (item->Name) item->Name->text.clear();
       if (item->Score) item->Score->text.clear();
+      item->MarkOwn(false);
+      item->sceneObject()->SetActive(false);
     }
   }
 }

@@ -32,7 +32,7 @@ class UiElement;
 // Routines (the fetch "GetScoresData", the post "PostScoresData" and the panel scaling) run on
 // this component, so they stop when the menu object is deactivated or destroyed; a request in
 // flight is cancelled with them. Every failure ends in a message on the board or in the upload
-// window and a log line; nothing is retried.
+// window and a log line; nothing is retried by itself (a failed post offers a retry button).
 class Menu2D : public Component {
  public:
   // Scene data: the screens.
@@ -47,7 +47,7 @@ class Menu2D : public Component {
   // is the information text.
   Ref<SceneObject> leaderboard;
   // Child 0 is the panel that scales; the panel's children 0, 1 and 2 are the message text,
-  // the progress part and the completion part.
+  // the progress part and the completion part; child 3, when there, is the retry button.
   Ref<UploadWindow> uploadWindow;
   Ref<Button> btnSend;
 
@@ -89,6 +89,10 @@ class Menu2D : public Component {
   void KeyboardEnter();
   // Activates the keyboard and slides it in.
   void ShowKeyboard();
+  // The back key during a name entry (state 31 or 32): the keyboard (and in state 32 the name
+  // panel) closes, the typed text goes back to the saved name and the state returns to 3,
+  // the score board the entry started from. Nothing is saved or posted.
+  void CancelNameEntry();
   // Sys::SaveName.
   void SaveName();
   // Interactable when the best score is above 0 and above the last posted one; never turned
@@ -133,17 +137,22 @@ class Menu2D : public Component {
   Routine PostScoresData();
   // Sys::SaveSendScore, then the send button stops being interactable.
   void SendScore();
+  // The upload window's retry button, offered after a post the network or the server
+  // refused: posts the same score again.
+  void RetryPost();
 
   // Activates the upload window and scales its panel in over 0.12 s.
   void UploadConfirmShow();
   // type 0: in progress, 1: complete, 2: failed; any other type only sets the text (white).
+  // Types 0 to 2 hide the retry button; a failed post shows it afterwards.
   void UploadConfirmMessage(std::u16string_view text, int32_t type);
   // The window's close control: refetches the period shown (or, for a tampered record, shows
   // the connection failure) and scales the panel out over 0.1 s, then deactivates the window.
   void UploadConfirmHide();
   void ShowPostError();
 
-  // Stops the scroll view's glide and empties every row.
+  // Stops the scroll view's glide and empties every row; an empty row is hidden, so the
+  // board shows only rows that hold a rank.
   void ClearLeaderboard();
   // The board's information line: type 1 in the error colour, any other in the normal one.
   void LeaderboardInfo(std::u16string_view text, int32_t type);

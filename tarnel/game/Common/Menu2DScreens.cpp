@@ -11,6 +11,7 @@
 #include <tarnel/engine/ui/Button.h>
 #include <tarnel/game/Common/Button2D.h>
 #include <tarnel/game/Common/Menu2D.h>
+#include <tarnel/game/Common/ScreenBack.h>
 #include <tarnel/game/Common/Sys.h>
 #include <tarnel/game/Common/UiElement.h>
 #include <tarnel/game/Common/VelGlobals.h>
@@ -43,6 +44,13 @@ void SlideChildren(UiElement& screen, bool show) {
     else if (auto* button = child->GetComponent<Button2D>())
       show ? button->Show() : button->Hide();
   }
+}
+
+// The back key's view of a screen: on its way out or open again.
+void MarkScreen(tarnel::Component* screen, bool open) {
+  if (!screen) return;
+  if (auto* back = screen->GetComponent<ScreenBack>())
+    open ? back->MarkOpen() : back->MarkClosing();
 }
 
 void BottomBanner(bool show) {
@@ -93,6 +101,7 @@ void Menu2D::ShowScreen(UiElement* screen) {
   if (!screen) return;
   screen->StopAllRoutines();
   screen->sceneObject()->SetActive(true);
+  MarkScreen(screen, true);
   clickableTimer = Now();
   clickable = false;
   if (screen == m_Score.get()) {
@@ -107,6 +116,7 @@ void Menu2D::ShowScreen(UiElement* screen) {
 void Menu2D::HideScreen(UiElement* screen) {
   if (screen) {
     screen->StopAllRoutines();
+    MarkScreen(screen, false);
     screen->StartRoutine(screen->CanvasGroupAlpha(0, kTransition));
     clickableTimer = Now();
     clickable = false;
@@ -148,7 +158,19 @@ void Menu2D::ShowKeyboard() {
     return;
   }
   panel->sceneObject()->SetActive(true);
+  MarkScreen(panel, true);
   panel->Show();
+}
+
+void Menu2D::CancelNameEntry() {
+  // The name stays what it was; the board the entry started from is where the player returns.
+  Keyboard::keyboardString = VelGlobals::playerName;
+  if (keyboard && keyboard->sceneObject()->activeInTree()) {
+    MarkScreen(keyboard.get(), false);
+    keyboard->Hide();
+  }
+  if (menuState == 32) HideScreen(nameConfirmPanel.get());
+  if (menuState == 32 || menuState == 31) menuState = 3;
 }
 
 void Menu2D::KeyboardEnter() {

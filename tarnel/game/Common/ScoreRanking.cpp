@@ -63,10 +63,20 @@ std::vector<ScoreRanking::Row> ScoreRanking::Rows(std::u16string_view data) {
       row.name = RankPrefix(rank) + ToUtf16(std::to_string(rank)) + u".  ";
       row.name += fields[0];
       row.score = FormatNum(fields[1]);
+      row.player = fields[0];
+      row.points = fields[1];
     }
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+bool ScoreRanking::IsPlayers(const Row& row, std::u16string_view playerName, int64_t postedScore) {
+  if (postedScore <= 0 || row.player != playerName) return false;
+  std::u16string_view points = row.points;
+  while (!points.empty() && IsBlank(points.front())) points.remove_prefix(1);
+  while (!points.empty() && IsBlank(points.back())) points.remove_suffix(1);
+  return points == tarnel::ToUtf16(std::to_string(postedScore));
 }
 
 std::u16string ScoreRanking::FormatNum(std::u16string_view text) {

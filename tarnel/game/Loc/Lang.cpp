@@ -61,6 +61,10 @@ void Lang::ResetStatusTexts() {
 }
 
 void Lang::OnCreate() {
+  Apply();
+}
+
+void Lang::Apply() {
   LoadStatusTexts();
   auto* label = GetComponent<Text>();
   if (label == nullptr) {

@@ -7,7 +7,8 @@
 
 namespace tarnel::game {
 
-// Shows the localised text of `locID` in the Text on its own scene object, once, at creation.
+// Shows the localised text of `locID` in the Text on its own scene object at creation, and
+// again whenever Apply is called (a change of language applies it to every Lang).
 // The text goes through the table's formatting with no arguments, so "{{" shows as "{" and a
 // text with a placeholder is a format error: that is logged and the label keeps the text its
 // scene gave it. So does a label created while no table is loaded.
@@ -30,6 +31,10 @@ class Lang : public Component {
   // arguments, or none (logged) when no table is loaded or the text does not format. An id
   // the table lacks gives the id itself (logged by the table).
   static std::optional<std::u16string> ShownText(const std::u16string& id);
+
+  // Shows the text of `locID` again, from the table loaded now (after a change of language,
+  // or of `locID`).
+  void Apply();
 
   // Puts the built-in status texts back, so that the next Lang replaces them again. For hosts
   // that run the game several times in one process (see GTXTManager::Shutdown).

@@ -10,7 +10,7 @@ namespace tarnel::game {
 TARNEL_COMPONENT(LangTextMesh, Component);
 TARNEL_FIELDS(LangTextMesh, locID, textMesh);
 
-void LangTextMesh::OnCreate() {
+void LangTextMesh::Apply() {
   if (!textMesh) {
     Log::Warning("Loc", "LangTextMesh \"{}\" on {} has no text mesh set", ToUtf8(locID),
                  sceneObject()->name());

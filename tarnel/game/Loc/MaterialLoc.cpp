@@ -9,7 +9,7 @@ namespace tarnel::game {
 TARNEL_COMPONENT(MaterialLoc, Component);
 TARNEL_FIELDS(MaterialLoc, m_MeshRenderer, mat_en, mat_cn);
 
-void MaterialLoc::OnCreate() {
+void MaterialLoc::Apply() {
   if (!m_MeshRenderer) {
     Log::Warning("Loc", "MaterialLoc on {} has no mesh renderer set", sceneObject()->name());
     return;

@@ -18,8 +18,11 @@ class MaterialLoc : public Component {
   std::shared_ptr<Material> mat_en;
   std::shared_ptr<Material> mat_cn;
 
+  // Applies the current language again (a change of language calls it).
+  void Apply();
+
  protected:
-  void OnCreate() override;
+  void OnCreate() override { Apply(); }
 };
 
 }  // namespace tarnel::game

@@ -4,12 +4,13 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/services/StoredSettings.h>
 #include <tarnel/engine/ui/Toggle.h>
+#include <tarnel/game/Loc/Lang.h>
 #include <tarnel/game/add/GlobalSettings.h>
 
 namespace tarnel::game {
 
 TARNEL_COMPONENT(Settings, Component);
-TARNEL_FIELDS(Settings, inputToggle, touch, tilt);
+TARNEL_FIELDS(Settings, inputToggle, touch, tilt, modeLabel);
 TARNEL_OPERATIONS(Settings, OnToggleInput, RefreshState);
 
 void Settings::OnStart() {
@@ -32,6 +33,10 @@ void Settings::RefreshState() {
   if (tilt) tilt->SetActive(value == 0);
   if (touch) touch->SetActive(value == 1);
   GlobalSettings::IsTilt = value == 0;
+  if (modeLabel) {
+    modeLabel->locID = value == 0 ? u"settings_steering_tilt" : u"settings_steering_touch";
+    modeLabel->Apply();
+  }
 }
 
 }  // namespace tarnel::game

@@ -152,7 +152,7 @@ TEST_F(PlayCommandTest, BackKeyPausesAndResumesARun) {
   m_playAssets = fs::path(TARNEL_SOURCE_DIR) / "assets";
   const std::string script = Script("back.play",
                                     "expect scene menu within 6s\n"
-                                    "tap MenuCanvas/Main/PlayButton\n"
+                                    "tap MenuCanvas/Main/Buttons/PlayButton\n"
                                     "expect scene play within 3s\n"
                                     "key left\n"
                                     "key escape\n"
@@ -210,20 +210,20 @@ TEST_F(PlayCommandTest, OfflineTheGameSaysSoAndPlaysOn) {
       Script("offline.play",
              "expect scene menu within 6s\n"
              "wait 5s\n"
-             "expect active MenuCanvas/Main/MoreButton false\n"
-             "tap MenuCanvas/Main/ScoresButton\n"
+             "expect active MenuCanvas/Main/Buttons/MoreButton false\n"
+             "tap MenuCanvas/Main/Buttons/ScoresButton\n"
              "expect text MenuCanvas/Score/Board/Info \"WARNING!\\nCONNECTION FAILED\" within 10s\n"
              "wait 0.5s\n"
              "tap MenuCanvas/Score/BackButton\n"
              "expect active MenuCanvas/Score false within 1s\n"
              "wait 0.5s\n"
-             "tap MenuCanvas/Main/RateButton\n"
+             "tap MenuCanvas/Main/Buttons/SmallButtons/RateButton\n"
              "expect active MenuCanvas/Rate true within 1s\n"
              "wait 0.5s\n"
              "tap MenuCanvas/Rate/Panel/LaterButton\n"
              "expect active MenuCanvas/Rate false within 1s\n"
              "wait 0.5s\n"
-             "tap MenuCanvas/Main/PlayButton\n"
+             "tap MenuCanvas/Main/Buttons/PlayButton\n"
              "expect scene play within 3s\n"
              "expect active PlayCanvas/GameOver true within 120s\n"
              "expect scene menu within 5s\n");

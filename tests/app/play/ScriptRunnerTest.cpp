@@ -143,6 +143,16 @@ TEST_F(ScriptRunnerTest, TypeAndKeyReachTheInputService) {
             std::nullopt);
 }
 
+// A quick key is down and up within one frame; the game still sees it go down, once, and
+// the key is not left held.
+TEST_F(ScriptRunnerTest, QuickKeyGoesDownAndUpInOneFrame) {
+  EXPECT_EQ(Play("key x quick\nkey x quick\nwait 2 frames\n"
+                 "expect text Canvas/Typed xx within 0s\n"
+                 "expect text Canvas/Text xx within 0s"),
+            std::nullopt);
+  EXPECT_FALSE(m_host.engine().Service<InputService>().GetKey(KeyCode::X));
+}
+
 struct BadTap {
   const char* line;
   const char* message;

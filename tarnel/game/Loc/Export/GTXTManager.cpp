@@ -27,6 +27,11 @@ void GTXTManager::Init() {
   mDataDic->emplace(std::type_index(typeid(GTXTStorageLoc)), std::move(storage));
 }
 
+void GTXTManager::Reload() {
+  mDataDic.reset();
+  Init();
+}
+
 void GTXTManager::Shutdown() {
   mInstance.reset();
   GTXTStorageLoc::Instance = nullptr;

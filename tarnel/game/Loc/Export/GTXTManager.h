@@ -24,6 +24,9 @@ class GTXTManager {
   static GTXTManager& GetInstance();
 
   void Init();
+  // Chooses the language again and loads its table in place of the loaded one (a language
+  // picked in the game). Throws as Init does; the old table is gone either way.
+  void Reload();
 
   // The loaded storages by type; set (possibly empty) once Init has run.
   std::optional<std::map<std::type_index, std::unique_ptr<g::txt::GTXTStorage>>> mDataDic;

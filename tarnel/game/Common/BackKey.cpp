@@ -1,0 +1,31 @@
+#include <tarnel/game/Common/BackKey.h>
+
+#include <memory>
+
+#include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/Scene.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/game/Common/ScreenBack.h>
+#include <tarnel/platform/input/InputService.h>
+
+namespace tarnel::game {
+
+TARNEL_COMPONENT(BackKey, tarnel::Component);
+
+void BackKey::OnFrame() {
+  if (!tarnel::Input::GetKeyDown(tarnel::KeyCode::Escape)) return;
+  ScreenBack* top = nullptr;
+  for (const std::unique_ptr<tarnel::SceneObject>& root :
+       sceneObject()->engine().activeScene().roots())
+    if (ScreenBack* found = ScreenBack::Top(*root)) top = found;
+  if (!top) {
+    tarnel::Log::Info("Menu", "back: no open screen");
+    return;
+  }
+  tarnel::Log::Info("Menu", "back on {}", top->sceneObject()->name());
+  top->Back();
+}
+
+}  // namespace tarnel::game
