@@ -199,5 +199,97 @@ TEST_F(GameSessionTest, MoreGamesSteeringSettingAndQuit) {
   EXPECT_EQ(input.out, "1\n");
 }
 
+// The back key on every screen, from a fresh start, pressed as a quick tap (down and up before
+// one frame): each press goes back one level, and the main menu's asks whether to quit. The
+// screens say where the player is: the period tab, the steering words, the language in use.
+constexpr const char* kBackEverywhere = R"(expect scene menu within 6s
+wait 1s
+# The main menu: back asks whether to quit, and back again closes the question.
+key escape quick
+expect active MenuCanvas/Quit true within 1s
+wait 0.5s
+capture quit
+key escape quick
+expect active MenuCanvas/Quit false within 1s
+# The score board, its tabs and its name entry.
+tap MenuCanvas/Main/Buttons/ScoresButton
+expect active MenuCanvas/Score true within 1s
+wait 0.5s
+tap MenuCanvas/Score/Tabs/Today
+wait 1s
+capture board
+tap MenuCanvas/Score/SendButton
+expect active MenuCanvas/Keyboard true within 1s
+wait 0.5s
+key escape quick
+expect active MenuCanvas/Keyboard false within 1s
+expect active MenuCanvas/NameConfirm false within 1s
+expect active MenuCanvas/Score true
+tap MenuCanvas/Score/NameRow/EditName
+expect active MenuCanvas/Keyboard true within 1s
+wait 0.5s
+key escape quick
+expect active MenuCanvas/Keyboard false within 1s
+expect active MenuCanvas/Score true
+key escape quick
+expect active MenuCanvas/Score false within 1s
+wait 0.5s
+# Settings, its steering words and the language screen above it.
+tap MenuCanvas/Main/Buttons/SmallButtons/SettingsButton
+expect active MenuCanvas/Settings true within 1s
+wait 0.5s
+tap MenuCanvas/Settings/InputToggle
+wait 0.5s
+capture settings
+tap MenuCanvas/Settings/LanguageButton
+expect active MenuCanvas/Language true within 1s
+wait 0.5s
+capture language
+key escape quick
+expect active MenuCanvas/Language false within 1s
+expect active MenuCanvas/Settings true
+key escape quick
+expect active MenuCanvas/Settings false within 1s
+wait 0.5s
+# The rate screen and the more-games page.
+tap MenuCanvas/Main/Buttons/SmallButtons/RateButton
+expect active MenuCanvas/Rate true within 1s
+wait 0.5s
+key escape quick
+expect active MenuCanvas/Rate false within 1s
+expect active MenuCanvas/Main/Buttons/MoreButton true within 5s
+wait 0.5s
+tap MenuCanvas/Main/Buttons/MoreButton
+expect active MenuCanvas/MoreGame true within 1s
+wait 0.5s
+key escape quick
+expect active MenuCanvas/MoreGame false within 1s
+wait 0.5s
+capture menu
+# Two quick presses: the question opens and closes again.
+key escape quick
+key escape quick
+expect active MenuCanvas/Quit false within 1s
+tap MenuCanvas/Main/Buttons/QuitButton
+expect active MenuCanvas/Quit true within 1s
+wait 0.5s
+tap MenuCanvas/Quit/Panel/YesButton
+)";
+
+class BackKeySessionTest : public GameSessionTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BackKeySessionTest, BackGoesOneLevelUpOnEveryScreen) {
+  ASSERT_EQ(RunTarnel(m_home, {"settings", "set", "--type", "int", "Best", "12"}).exitCode, 0);
+  const std::string language = GetParam();
+  Play(Script("back.play", kBackEverywhere), language);
+  if (HasFatalFailure()) return;
+  for (const char* shot : {"quit", "board", "settings", "language", "menu"})
+    ExpectShot(shot, "session_back_" + language + "_" + shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BackKeySessionTest, ::testing::Values("en", "ar"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace tarnel::test

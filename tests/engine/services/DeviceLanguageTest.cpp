@@ -33,6 +33,9 @@ TEST(DeviceLanguageTest, LocaleNamesMapToLanguages) {
       {"jp_JP.UTF-8", DeviceLanguage::Japanese},
       {"zh_tw", DeviceLanguage::ChineseTraditional},
       {"ko-KR", DeviceLanguage::Korean},
+      {"ko", DeviceLanguage::Korean},
+      {"ja", DeviceLanguage::Japanese},
+      {"zh-TW", DeviceLanguage::ChineseTraditional},
       {"ar_EG.UTF-8", DeviceLanguage::Arabic},
       {"sr_RS@latin", DeviceLanguage::Unknown},
       // Chinese: the script decides, else the region, else no script.

@@ -84,3 +84,22 @@ TEST(ScoreRankingTest, FormatNumGroupsLongNumbersAndKeepsTheRest) {
 }
 
 }  // namespace
+
+// The player's own row: the saved name with the score last posted, nothing else.
+TEST(ScoreRankingTest, TheOwnRowHoldsThePlayersNameAndPostedScore) {
+  struct Case {
+    const char16_t* line;
+    const char16_t* name;
+    int64_t posted;
+    bool own;
+  };
+  for (const Case& c :
+       {Case{u"true01Ivan#12", u"Ivan", 12, true}, Case{u"true01Ivan# 1234 ", u"Ivan", 1234, true},
+        Case{u"true01Ivan#13", u"Ivan", 12, false}, Case{u"true01ivan#12", u"Ivan", 12, false},
+        Case{u"true01Ivan#0", u"Ivan", 0, false}, Case{u"true01Ivan 2#12", u"Ivan", 12, false},
+        Case{u"true01no score", u"", 0, false}}) {
+    const auto rows = ScoreRanking::Rows(c.line);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(ScoreRanking::IsPlayers(rows[0], c.name, c.posted), c.own) << tarnel::ToUtf8(c.line);
+  }
+}

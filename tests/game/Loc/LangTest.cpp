@@ -4,9 +4,12 @@
 
 #include <tarnel/base/Log.h>
 #include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/game/Loc/Export/GTXTManager.h>
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+#include <tarnel/game/Loc/LanguageChoice.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
 
@@ -119,6 +122,56 @@ TEST_F(LangTest, WithoutATableLabelsKeepTheirSceneText) {
   EXPECT_EQ(Label(u"menu_play")->text, u"scene");
   EXPECT_EQ(Lang::strLoading, u"LOADING...");
   EXPECT_TRUE(log.Contains("no text table is loaded"));
+}
+
+// A language picked in the game holds at once, for labels made before, hidden ones included,
+// and for the status texts; it is stored where the device language looks first.
+TEST_F(LangTest, AChosenLanguageIsStoredAndShownAtOnce) {
+  tarnel::Engine& engine = Start("en_US.UTF-8");
+  tarnel::Text* shown = Label(u"menu_play");
+  tarnel::Text* hidden = Label(u"btn_back");
+  hidden->sceneObject()->SetActive(false);
+  ASSERT_EQ(shown->text, u"PLAY");
+  struct Case {
+    const char* name;
+    const char16_t* play;
+    const char16_t* back;
+    const char16_t* loading;
+  };
+  for (const Case& c : {Case{"de", u"SPIELEN", u"ZURÜCK", u"LADEN..."},
+                        Case{"zh_tw", u"開始遊戲", u"返回", u"載入中..."},
+                        Case{"ja-JP", u"プレイ", u"戻る", u"読み込み中..."},
+                        Case{"en", u"PLAY", u"BACK", u"LOADING..."}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(LanguageChoice::Choose(engine, c.name));
+    EXPECT_EQ(shown->text, c.play);
+    EXPECT_EQ(hidden->text, c.back);
+    EXPECT_EQ(Lang::strLoading, c.loading);
+    EXPECT_EQ(engine.Service<tarnel::SettingsStore>().GetString("system_language"), c.name);
+  }
+}
+
+// A language whose table cannot be read changes nothing: the texts and the setting stay.
+TEST_F(LangTest, AChosenLanguageWithoutATableKeepsTheOneInUse) {
+  loc_test::TempFolder assets;
+  loc_test::WriteFile(assets.path() / "loc" / "loc_en.xtxt",
+                      loc_test::Table("id\tval\nmenu_play\tPLAY\n"));
+  tarnel::Engine& engine = Start("en_US.UTF-8", assets.path());
+  tarnel::Text* label = Label(u"menu_play");
+  tarnel::LogCapture log;
+  EXPECT_FALSE(LanguageChoice::Choose(engine, "de"));
+  EXPECT_TRUE(log.Contains("keeping the language in use before"));
+  EXPECT_EQ(label->text, u"PLAY");
+  EXPECT_FALSE(engine.Service<tarnel::SettingsStore>().HasKey("system_language"));
+  EXPECT_EQ(GTXTStorageLoc::GetLanguage(), GTXTStorageLoc::ELanguage::en);
+}
+
+// A device language without texts of its own reads English, and the log says why.
+TEST_F(LangTest, TheFallBackToEnglishIsLogged) {
+  tarnel::LogCapture log;
+  Start("pt_BR.UTF-8");
+  EXPECT_TRUE(
+      log.Contains("device language 'pt_BR.UTF-8' (Portuguese) has no texts of its own; using en"));
 }
 
 }  // namespace
