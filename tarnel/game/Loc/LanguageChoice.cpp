@@ -45,14 +45,15 @@ bool LanguageChoice::Choose(tarnel::Engine& engine, std::string_view name) {
   const std::string key(tarnel::DeviceLanguageService::kSettingKey);
   const std::string before = settings.GetString(key);
   if (tarnel::Result<void> stored = settings.SetString(key, name); !stored) {
-    tarnel::Log::Error(kModule, "the language '{}' could not be stored: {}", name, stored.error());
+    tarnel::Log::Error(kModule, "the language '{}' could not be stored: {}", name,
+                       stored.error().message);
     return false;
   }
   const bool loaded = LoadTable();
   if (!loaded) {
     tarnel::Log::Warning(kModule, "keeping the language in use before ('{}')", before);
-    const bool putBack = before.empty() ? settings.DeleteKey(key)
-                                        : settings.SetString(key, before).has_value();
+    const bool putBack =
+        before.empty() ? settings.DeleteKey(key) : settings.SetString(key, before).has_value();
     if (!putBack) tarnel::Log::Error(kModule, "the language setting could not be put back");
     LoadTable();
   }

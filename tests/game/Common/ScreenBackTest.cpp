@@ -15,6 +15,8 @@ using tarnel::SceneObject;
 
 namespace {
 
+using namespace tarnel::game;
+
 // A main screen under three pop-ups in drawing order: a board with a back button, an upload
 // window whose close button can be hidden, and a keyboard with a call list. Each back is
 // written into `backs`.

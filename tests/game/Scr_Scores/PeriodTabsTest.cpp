@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace tarnel::game;
+
 class PeriodTabsTest : public keyboard_test::HostScene {
  protected:
   PeriodTabsTest() {
