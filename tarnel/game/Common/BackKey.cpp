@@ -12,19 +12,18 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(BackKey, tarnel::Component);
+TARNEL_COMPONENT(BackKey, Component);
 
 void BackKey::OnFrame() {
-  if (!tarnel::Input::GetKeyDown(tarnel::KeyCode::Escape)) return;
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
   ScreenBack* top = nullptr;
-  for (const std::unique_ptr<tarnel::SceneObject>& root :
-       sceneObject()->engine().activeScene().roots())
+  for (const std::unique_ptr<SceneObject>& root : sceneObject()->engine().activeScene().roots())
     if (ScreenBack* found = ScreenBack::Top(*root)) top = found;
   if (!top) {
-    tarnel::Log::Info("Menu", "back: no open screen");
+    Log::Info("Menu", "back: no open screen");
     return;
   }
-  tarnel::Log::Info("Menu", "back on {}", top->sceneObject()->name());
+  Log::Info("Menu", "back on {}", top->sceneObject()->name());
   top->Back();
 }
 

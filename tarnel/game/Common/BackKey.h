@@ -8,7 +8,7 @@ namespace tarnel::game {
 // drawn on top (ScreenBack::Top over the scene's roots), which decides what back means there.
 // A press counts in the frame its key went down, also when it came up again before that
 // frame. One per scene; with none, Escape does nothing on the menus.
-class BackKey : public tarnel::Component {
+class BackKey : public Component {
  protected:
   void OnFrame() override;
 };

@@ -47,7 +47,7 @@ void SlideChildren(UiElement& screen, bool show) {
 }
 
 // The back key's view of a screen: on its way out or open again.
-void MarkScreen(tarnel::Component* screen, bool open) {
+void MarkScreen(Component* screen, bool open) {
   if (!screen) return;
   if (auto* back = screen->GetComponent<ScreenBack>())
     open ? back->MarkOpen() : back->MarkClosing();

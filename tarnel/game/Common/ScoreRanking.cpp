@@ -76,7 +76,7 @@ bool ScoreRanking::IsPlayers(const Row& row, std::u16string_view playerName, int
   std::u16string_view points = row.points;
   while (!points.empty() && IsBlank(points.front())) points.remove_prefix(1);
   while (!points.empty() && IsBlank(points.back())) points.remove_suffix(1);
-  return points == tarnel::ToUtf16(std::to_string(postedScore));
+  return points == ToUtf16(std::to_string(postedScore));
 }
 
 std::u16string ScoreRanking::FormatNum(std::u16string_view text) {

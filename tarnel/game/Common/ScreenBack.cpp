@@ -8,7 +8,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(ScreenBack, tarnel::Component);
+TARNEL_COMPONENT(ScreenBack, Component);
 TARNEL_FIELDS(ScreenBack, button, onBack, closes);
 TARNEL_OPERATIONS(ScreenBack, Back, MarkClosing, MarkOpen);
 
@@ -27,7 +27,7 @@ bool ScreenBack::Back() {
   return true;
 }
 
-ScreenBack* ScreenBack::Top(const tarnel::SceneObject& root) {
+ScreenBack* ScreenBack::Top(const SceneObject& root) {
   ScreenBack* top = nullptr;
   for (ScreenBack* screen : root.ComponentsInTree<ScreenBack>())
     if (screen->isOpen()) top = screen;

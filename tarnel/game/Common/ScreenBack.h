@@ -23,10 +23,10 @@ namespace tarnel::game {
 // A screen is open while it is active and not on its way out: performing a back that
 // `closes` it, or a menu hiding it (MarkClosing), starts its way out; activating or showing
 // it again ends that, so a second press during a 0.25 s slide goes to the screen beneath.
-class ScreenBack : public tarnel::Component {
+class ScreenBack : public Component {
  public:
-  tarnel::Ref<tarnel::Button> button;
-  tarnel::UiEvent<> onBack;
+  Ref<Button> button;
+  UiEvent<> onBack;
   // Whether back takes this screen away. The main screen stays under its quit confirmation.
   bool closes = true;
 
@@ -40,7 +40,7 @@ class ScreenBack : public tarnel::Component {
 
   // The open screen drawn last (in tree order, which is drawing order) at or under `root`,
   // or nullptr.
-  static ScreenBack* Top(const tarnel::SceneObject& root);
+  static ScreenBack* Top(const SceneObject& root);
 
  protected:
   void OnActivate() override { m_closing = false; }

@@ -26,13 +26,13 @@ bool LoadTable() {
     GTXTManager::GetInstance().Reload();
     return GTXTStorageLoc::Instance != nullptr;
   } catch (const std::exception& e) {
-    tarnel::Log::Error(kModule, "the text table could not be loaded: {}", e.what());
+    Log::Error(kModule, "the text table could not be loaded: {}", e.what());
     return false;
   }
 }
 
-void ApplyUnder(tarnel::SceneObject& root) {
-  constexpr auto all = tarnel::TreeSearch::WithInactive;
+void ApplyUnder(SceneObject& root) {
+  constexpr auto all = TreeSearch::WithInactive;
   for (Lang* lang : root.ComponentsInTree<Lang>(all)) lang->Apply();
   for (LangTextMesh* mesh : root.ComponentsInTree<LangTextMesh>(all)) mesh->Apply();
   for (MaterialLoc* material : root.ComponentsInTree<MaterialLoc>(all)) material->Apply();
@@ -40,35 +40,33 @@ void ApplyUnder(tarnel::SceneObject& root) {
 
 }  // namespace
 
-bool LanguageChoice::Choose(tarnel::Engine& engine, std::string_view name) {
-  tarnel::SettingsStore& settings = engine.Service<tarnel::SettingsStore>();
-  const std::string key(tarnel::DeviceLanguageService::kSettingKey);
+bool LanguageChoice::Choose(Engine& engine, std::string_view name) {
+  SettingsStore& settings = engine.Service<SettingsStore>();
+  const std::string key(DeviceLanguageService::kSettingKey);
   const std::string before = settings.GetString(key);
-  if (tarnel::Result<void> stored = settings.SetString(key, name); !stored) {
-    tarnel::Log::Error(kModule, "the language '{}' could not be stored: {}", name,
-                       stored.error().message);
+  if (Result<void> stored = settings.SetString(key, name); !stored) {
+    Log::Error(kModule, "the language '{}' could not be stored: {}", name, stored.error().message);
     return false;
   }
   const bool loaded = LoadTable();
   if (!loaded) {
-    tarnel::Log::Warning(kModule, "keeping the language in use before ('{}')", before);
+    Log::Warning(kModule, "keeping the language in use before ('{}')", before);
     const bool putBack =
         before.empty() ? settings.DeleteKey(key) : settings.SetString(key, before).has_value();
-    if (!putBack) tarnel::Log::Error(kModule, "the language setting could not be put back");
+    if (!putBack) Log::Error(kModule, "the language setting could not be put back");
     LoadTable();
   }
   Lang::ResetStatusTexts();
   ApplyEverywhere(engine);
   if (loaded)
-    tarnel::Log::Info(kModule, "language chosen: {} ({})", name,
-                      GTXTStorageLoc::LanguageName(GTXTStorageLoc::GetLanguage()));
+    Log::Info(kModule, "language chosen: {} ({})", name,
+              GTXTStorageLoc::LanguageName(GTXTStorageLoc::GetLanguage()));
   return loaded;
 }
 
-void LanguageChoice::ApplyEverywhere(tarnel::Engine& engine) {
-  for (const std::unique_ptr<tarnel::SceneObject>& root : engine.activeScene().roots())
-    ApplyUnder(*root);
-  for (const std::unique_ptr<tarnel::SceneObject>& root : engine.persistentScene().roots())
+void LanguageChoice::ApplyEverywhere(Engine& engine) {
+  for (const std::unique_ptr<SceneObject>& root : engine.activeScene().roots()) ApplyUnder(*root);
+  for (const std::unique_ptr<SceneObject>& root : engine.persistentScene().roots())
     ApplyUnder(*root);
 }
 

@@ -19,10 +19,10 @@ class LanguageChoice {
   // `name` is a table name ("de", "zh_tw", "jp", ...) or a locale name ("ja_JP", "zh-Hant").
   // A table that cannot be loaded is logged and the language in use before stays, setting
   // and texts alike. Returns whether the new language is in use.
-  static bool Choose(tarnel::Engine& engine, std::string_view name);
+  static bool Choose(Engine& engine, std::string_view name);
 
   // Shows the current table's texts again in every localised component.
-  static void ApplyEverywhere(tarnel::Engine& engine);
+  static void ApplyEverywhere(Engine& engine);
 };
 
 }  // namespace tarnel::game

@@ -12,12 +12,12 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(LanguageMenu, tarnel::Component);
+TARNEL_COMPONENT(LanguageMenu, Component);
 TARNEL_FIELDS(LanguageMenu, list, selectedColor, selectedText, normalColor, normalText);
 TARNEL_OPERATIONS(LanguageMenu, Choose, Mark);
 
 void LanguageMenu::Choose(std::u16string name) {
-  LanguageChoice::Choose(sceneObject()->engine(), tarnel::ToUtf8(name));
+  LanguageChoice::Choose(sceneObject()->engine(), ToUtf8(name));
   Mark();
 }
 
@@ -25,11 +25,11 @@ void LanguageMenu::Mark() {
   if (!list) return;
   const std::string_view inUse = GTXTStorageLoc::LanguageName(GTXTStorageLoc::GetLanguage());
   for (int i = 0; i < list->childCount(); ++i) {
-    tarnel::SceneObject* button = list->GetChild(i);
+    SceneObject* button = list->GetChild(i);
     const bool on = button->name() == inUse;
-    if (auto* image = button->GetComponent<tarnel::Image>())
+    if (auto* image = button->GetComponent<Image>())
       image->color = on ? selectedColor : normalColor;
-    if (auto* label = button->FirstInTree<tarnel::Text>(tarnel::TreeSearch::WithInactive))
+    if (auto* label = button->FirstInTree<Text>(TreeSearch::WithInactive))
       label->color = on ? selectedText : normalText;
   }
 }

@@ -18,13 +18,13 @@ namespace tarnel::game {
 // the language in use is marked: its Image takes `selectedColor` and its label (the first Text
 // under it) `selectedText`, the others `normalColor` and `normalText`. Marked again whenever
 // the screen is switched on.
-class LanguageMenu : public tarnel::Component {
+class LanguageMenu : public Component {
  public:
-  tarnel::Ref<tarnel::SceneObject> list;
-  tarnel::Color selectedColor{0.95f, 0.75f, 0.2f, 1};
-  tarnel::Color selectedText{0.1f, 0.1f, 0.15f, 1};
-  tarnel::Color normalColor{0.2f, 0.24f, 0.38f, 1};
-  tarnel::Color normalText{0.9f, 0.92f, 1, 1};
+  Ref<SceneObject> list;
+  Color selectedColor{0.95f, 0.75f, 0.2f, 1};
+  Color selectedText{0.1f, 0.1f, 0.15f, 1};
+  Color normalColor{0.2f, 0.24f, 0.38f, 1};
+  Color normalText{0.9f, 0.92f, 1, 1};
 
   // Uses the language `name` from now on (LanguageChoice::Choose) and marks its button.
   void Choose(std::u16string name);

@@ -10,7 +10,6 @@ namespace tarnel::game {
 namespace {
 
 GTXTStorageLoc::ELanguage TableOf(DeviceLanguage language) {
-  using DeviceLanguage;
   using ELanguage = GTXTStorageLoc::ELanguage;
   switch (language) {
     case DeviceLanguage::Russian:
@@ -41,19 +40,17 @@ GTXTStorageLoc::ELanguage TableOf(DeviceLanguage language) {
 // Every system language without a table of its own reads English. Chinese without a script
 // reads simplified, the written form of most of its readers; traditional has its own table.
 GTXTStorageLoc::ELanguage PluginScript::GetLanguage() {
-  using DeviceLanguage;
   using ELanguage = GTXTStorageLoc::ELanguage;
   // Without a running engine (tools) there are no stored settings: the environment decides.
-  const std::string locale =
-      Engine::HasCurrent()
-          ? Engine::Current().Service<DeviceLanguageService>().LocaleName()
-          : DeviceLanguageService::EnvironmentLocale();
+  const std::string locale = Engine::HasCurrent()
+                                 ? Engine::Current().Service<DeviceLanguageService>().LocaleName()
+                                 : DeviceLanguageService::EnvironmentLocale();
   const DeviceLanguage language = DeviceLanguageService::FromLocale(locale);
   const ELanguage chosen = TableOf(language);
   // Say why a player reads English: a device language without a table of its own, or none.
   if (chosen == ELanguage::en && language != DeviceLanguage::English)
     Log::Info("Loc", "device language '{}' ({}) has no texts of its own; using en", locale,
-                      DeviceLanguageName(language));
+              DeviceLanguageName(language));
   return chosen;
 }
 

@@ -8,7 +8,7 @@
 
 namespace tarnel::game {
 
-TARNEL_COMPONENT(PeriodTabs, tarnel::Component);
+TARNEL_COMPONENT(PeriodTabs, Component);
 TARNEL_FIELDS(PeriodTabs, tabs, selectedColor, selectedText, normalColor, normalText);
 TARNEL_OPERATIONS(PeriodTabs, Select);
 
@@ -16,12 +16,11 @@ void PeriodTabs::Select(int32_t state) {
   if (state < 0 || state > static_cast<int32_t>(tabs.size())) state = 0;
   m_selected = state;
   for (size_t i = 0; i < tabs.size(); ++i) {
-    tarnel::Image* tab = tabs[i].get();
+    Image* tab = tabs[i].get();
     if (!tab) continue;
     const bool on = static_cast<int32_t>(i) + 1 == state;
     tab->color = on ? selectedColor : normalColor;
-    if (auto* label =
-            tab->sceneObject()->FirstInTree<tarnel::Text>(tarnel::TreeSearch::WithInactive))
+    if (auto* label = tab->sceneObject()->FirstInTree<Text>(TreeSearch::WithInactive))
       label->color = on ? selectedText : normalText;
   }
 }

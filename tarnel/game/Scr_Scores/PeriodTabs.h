@@ -18,13 +18,13 @@ namespace tarnel::game {
 // leaderboardState 1 to 3). The selected tab takes `selectedColor` with its label (the first
 // Text under the tab) in `selectedText`; the others `normalColor` and `normalText`. Every
 // frame it follows the live menu's leaderboardState; with no period yet no tab is selected.
-class PeriodTabs : public tarnel::Component {
+class PeriodTabs : public Component {
  public:
-  std::vector<tarnel::Ref<tarnel::Image>> tabs;
-  tarnel::Color selectedColor{0.95f, 0.75f, 0.2f, 1};
-  tarnel::Color selectedText{0.1f, 0.1f, 0.15f, 1};
-  tarnel::Color normalColor{0.2f, 0.24f, 0.38f, 1};
-  tarnel::Color normalText{0.8f, 0.83f, 0.95f, 1};
+  std::vector<Ref<Image>> tabs;
+  Color selectedColor{0.95f, 0.75f, 0.2f, 1};
+  Color selectedText{0.1f, 0.1f, 0.15f, 1};
+  Color normalColor{0.2f, 0.24f, 0.38f, 1};
+  Color normalText{0.8f, 0.83f, 0.95f, 1};
 
   // Marks the tab of `state` (1 to 3) and unmarks the others.
   void Select(int32_t state);
