@@ -1,6 +1,6 @@
 include(CMakePackageConfigHelpers)
 
-install(TARGETS tarnel_base tarnel_txt tarnel_engine tarnel_platform tarnel_game tarnel_server
+install(TARGETS tarnel_base tarnel_sqlite tarnel_txt tarnel_engine tarnel_platform tarnel_game tarnel_server
   EXPORT tarnelTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -43,7 +43,8 @@ TEST_F(HttpAnswersTest, EveryKindOfAnswerIsWrittenAsBefore) {
        "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 3\r\n\r\n"
        "ok\n" +
            lastAnswer},
-      {"score answer", "GET /score/showuserstats.php?game=Tarnel HTTP/1.1\r\nHost: x\r\n\r\n" + last,
+      {"score answer",
+       "GET /score/showuserstats.php?game=Tarnel HTTP/1.1\r\nHost: x\r\n\r\n" + last,
        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 45\r\n\r\n"
        R"({"code":1,"data":"missing parameter: period"})" +
            lastAnswer},
@@ -55,7 +56,8 @@ TEST_F(HttpAnswersTest, EveryKindOfAnswerIsWrittenAsBefore) {
        "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 7\r\n"
        "Accept-Ranges: bytes\r\n\r\n" +
            lastAnswer},
-      {"one range", "GET /moregame/games.txt HTTP/1.1\r\nHost: x\r\nRange: bytes=2-4\r\n\r\n" + last,
+      {"one range",
+       "GET /moregame/games.txt HTTP/1.1\r\nHost: x\r\nRange: bytes=2-4\r\n\r\n" + last,
        "HTTP/1.1 206 Partial Content\r\nContent-Type: text/plain; charset=utf-8\r\n"
        "Content-Length: 3\r\nAccept-Ranges: bytes\r\nContent-Range: bytes 2-4/10\r\n\r\n234" +
            lastAnswer},

@@ -9,7 +9,7 @@
 
 #include <tarnel/base/Log.h>
 #include <tarnel/engine/core/Engine.h>
-#include <tarnel/engine/services/SettingsStoreSqlite.h>
+#include <tarnel/sqlite/Sqlite.h>
 
 namespace tarnel {
 
@@ -52,26 +52,6 @@ enum class Outcome {
 
 enum class Mode { Write, Read, Memory };
 
-bool IsDamageCode(int rc) {
-  int primary = rc & 0xFF;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// Runs a constant statement to completion and returns the first column of each row.
-int RunAll(sqlite3* db, std::string_view sql, std::vector<std::string>* rows = nullptr) {
-  SqliteStatement statement = SqliteStatement::Prepare(db, sql);
-  if (!statement) return sqlite3_errcode(db);
-  auto scope = statement.Use();
-  int rc;
-  while ((rc = sqlite3_step(scope.get())) == SQLITE_ROW) {
-    if (rows) {
-      const unsigned char* text = sqlite3_column_text(scope.get(), 0);
-      rows->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-    }
-  }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
 std::string LocalStamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -92,12 +72,12 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
 namespace detail {
 struct SettingsDb {
   // Declared first so that it is closed after the statements below are finalised.
-  SqliteConnection db;
-  SqliteStatement get;
-  SqliteStatement set;
-  SqliteStatement has;
-  SqliteStatement remove;
-  SqliteStatement list;
+  sqlite::Database db;
+  sqlite::Statement get;
+  sqlite::Statement set;
+  sqlite::Statement has;
+  sqlite::Statement remove;
+  sqlite::Statement list;
   bool persistent = false;
 };
 }  // namespace detail
@@ -112,8 +92,9 @@ struct Opened {
   std::string reason;
 };
 
-Opened Refused(int code, std::string reason) {
-  return {nullptr, IsDamageCode(code) ? Outcome::Damaged : Outcome::Failed, std::move(reason)};
+Opened Refused(Error error) {
+  return {nullptr, sqlite::IsDamage(error) ? Outcome::Damaged : Outcome::Failed,
+          std::move(error.message)};
 }
 
 // A file URI for `path`: the characters a URI gives a meaning to are escaped.
@@ -140,46 +121,73 @@ std::vector<std::string_view> ReadQueries(const std::string& name) {
   return {"mode=ro&immutable=1", "mode=ro"};
 }
 
-// Connects to `name` as `mode` asks.
-int Connect(const std::string& name, Mode mode, SqliteConnection& connection) {
-  if (mode != Mode::Read) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (mode == Mode::Memory) flags |= SQLITE_OPEN_MEMORY;
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
-    connection = SqliteConnection(raw);
-    return rc;
-  }
-  int rc = SQLITE_CANTOPEN;
+// Opens `name` read-only by the first of the ways to read it that works.
+Result<sqlite::Database> ConnectForReading(const std::string& name) {
+  Error last;
   for (std::string_view query : ReadQueries(name)) {
-    sqlite3* raw = nullptr;
-    rc = sqlite3_open_v2(FileUri(name, query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                         nullptr);
-    connection = SqliteConnection(raw);
-    if (rc == SQLITE_OK) rc = RunAll(raw, "SELECT count(*) FROM sqlite_schema");
-    if (rc == SQLITE_OK || IsDamageCode(rc)) break;
+    auto opened = sqlite::Database::Open(FileUri(name, query),
+                                         {.access = sqlite::Access::ReadOnly, .uri = true});
+    if (!opened) {
+      last = std::move(opened.error());
+      continue;
+    }
+    auto schema = opened->FirstColumn("SELECT count(*) FROM sqlite_schema");
+    if (schema) return std::move(*opened);
+    last = std::move(schema.error());
+    if (sqlite::IsDamage(last)) break;
   }
-  return rc;
+  return Fail(std::move(last));
 }
 
-int32_t IntPragma(sqlite3* db, std::string_view sql) {
-  std::vector<std::string> rows;
-  if (RunAll(db, sql, &rows) != SQLITE_OK || rows.empty()) return 0;
-  return static_cast<int32_t>(std::strtol(rows[0].c_str(), nullptr, 10));
+// Connects to `name` as `mode` asks.
+Result<sqlite::Database> Connect(const std::string& name, Mode mode) {
+  if (mode == Mode::Read) return ConnectForReading(name);
+  return sqlite::Database::Open(
+      name, {.access = mode == Mode::Memory ? sqlite::Access::Memory : sqlite::Access::ReadWrite});
+}
+
+int32_t IntPragma(sqlite::Database& db, std::string_view sql) {
+  auto rows = db.FirstColumn(sql);
+  if (!rows || rows->empty()) return 0;
+  return static_cast<int32_t>(std::strtol(rows->front().c_str(), nullptr, 10));
+}
+
+std::vector<std::string> Names(sqlite::Database& db, std::string_view sql) {
+  return db.FirstColumn(sql).value_or(std::vector<std::string>());
+}
+
+// Binds `key` as ?1 and steps once: whether a row came.
+Result<bool> StepWithKey(sqlite::Statement& statement, std::string_view key) {
+  TARNEL_TRY_VOID(statement.BindText(1, key));
+  return statement.Step();
+}
+
+Result<void> BindValue(sqlite::Statement& statement, int index, const SettingValue& value) {
+  return std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int32_t>)
+          return statement.BindInt64(index, v);
+        else if constexpr (std::is_same_v<T, float>)
+          return statement.BindDouble(index, static_cast<double>(v));
+        else
+          return statement.BindText(index, v);
+      },
+      value);
 }
 
 // What the file holds: nothing yet (a new file), the settings table, or something else.
 enum class Contents { Empty, OurTable, Other };
 
-Contents Inspect(sqlite3* db, std::string& reason) {
+Contents Inspect(sqlite::Database& db, std::string& reason) {
   const int32_t id = IntPragma(db, "PRAGMA application_id");
   const bool ours = id == 0 || id == kApplicationId;
   if (ours && IntPragma(db, "SELECT count(*) FROM sqlite_schema") == 0) return Contents::Empty;
-  std::vector<std::string> columns;
-  RunAll(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", &columns);
+  const std::vector<std::string> columns =
+      Names(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid");
   if (ours && columns == std::vector<std::string>{"key", "value"}) return Contents::OurTable;
-  std::vector<std::string> tables;
-  RunAll(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", &tables);
+  const std::vector<std::string> tables =
+      Names(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
   reason = fmt::format("not a settings file: application id {:#x}, tables: {}", id,
                        tables.empty() ? "none" : fmt::format("{}", fmt::join(tables, ", ")));
   return Contents::Other;
@@ -187,16 +195,16 @@ Contents Inspect(sqlite3* db, std::string& reason) {
 
 Opened OpenStore(const std::string& name, Mode mode) {
   auto store = std::make_unique<SettingsDb>();
-  int rc = Connect(name, mode, store->db);
-  if (rc != SQLITE_OK) return Refused(rc, store->db.ErrorText());
-  sqlite3* db = store->db.get();
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  auto connected = Connect(name, mode);
+  if (!connected) return Refused(std::move(connected.error()));
+  store->db = std::move(*connected);
+  sqlite::Database& db = store->db;
+  db.SetBusyTimeout(kBusyTimeoutMs);
 
   // The first statement that reads the file is what detects a file that is not a database.
-  std::vector<std::string> check;
-  rc = RunAll(db, "PRAGMA quick_check", &check);
-  if (rc != SQLITE_OK) return Refused(rc, store->db.ErrorText());
+  auto checked = db.FirstColumn("PRAGMA quick_check");
+  if (!checked) return Refused(std::move(checked.error()));
+  const std::vector<std::string>& check = *checked;
   if (check.size() != 1 || check[0] != "ok")
     return {nullptr, Outcome::Damaged,
             "quick check: " + (check.empty() ? std::string("no answer") : check[0])};
@@ -213,55 +221,57 @@ Opened OpenStore(const std::string& name, Mode mode) {
   const bool writable = mode != Mode::Read;
   const bool inMemory = mode == Mode::Memory;
   if (writable) {
-    std::vector<std::string> mode;
-    rc = RunAll(db, "PRAGMA journal_mode=WAL", &mode);
-    if (rc != SQLITE_OK) return Refused(rc, store->db.ErrorText());
+    auto journal = db.FirstColumn("PRAGMA journal_mode=WAL");
+    if (!journal) return Refused(std::move(journal.error()));
+    const std::vector<std::string>& mode = *journal;
     if (!inMemory && (mode.empty() || mode[0] != "wal"))
       Log::Warning("Settings", "{}: write-ahead log unavailable, using journal mode {}", name,
                    mode.empty() ? "?" : mode[0]);
     // FULL syncs the log at every commit, so a write that returned survives a power loss too,
     // not only a killed process. The game writes a handful of keys at menu moments; one sync
     // each is not felt.
-    rc = RunAll(db, "PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK && contents == Contents::Empty) {
-      rc = RunAll(db, kSchema);
-      if (rc == SQLITE_OK) rc = RunAll(db, fmt::format("PRAGMA application_id={}", kApplicationId));
+    Result<void> done = db.Exec("PRAGMA synchronous=FULL");
+    if (done && contents == Contents::Empty) {
+      done = db.Exec(kSchema);
+      if (done) done = db.Exec(fmt::format("PRAGMA application_id={}", kApplicationId));
     }
-    if (rc != SQLITE_OK) return Refused(rc, store->db.ErrorText());
+    if (!done) return Refused(std::move(done.error()));
   }
 
-  store->get = SqliteStatement::Prepare(db, "SELECT value FROM settings WHERE key = ?1");
-  store->set = SqliteStatement::Prepare(db,
-                                        "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                                        "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-  store->has = SqliteStatement::Prepare(db, "SELECT 1 FROM settings WHERE key = ?1");
-  store->remove = SqliteStatement::Prepare(db, "DELETE FROM settings WHERE key = ?1");
-  store->list = SqliteStatement::Prepare(db, "SELECT key, value FROM settings ORDER BY key");
-  if (!store->get || !store->set || !store->has || !store->remove || !store->list)
-    return Refused(sqlite3_errcode(db), "cannot prepare: " + store->db.ErrorText());
+  const std::pair<sqlite::Statement*, std::string_view> statements[] = {
+      {&store->get, "SELECT value FROM settings WHERE key = ?1"},
+      {&store->set,
+       "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+       "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+      {&store->has, "SELECT 1 FROM settings WHERE key = ?1"},
+      {&store->remove, "DELETE FROM settings WHERE key = ?1"},
+      {&store->list, "SELECT key, value FROM settings ORDER BY key"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    auto prepared = sqlite::Statement::Prepare(db, sql, /*persistent=*/true);
+    if (!prepared) return Refused(std::move(prepared.error()));
+    *statement = std::move(*prepared);
+  }
   store->persistent = writable && !inMemory;
   return {std::move(store), Outcome::Ok, {}};
 }
 
 // The value in column `column` of the current row, or none for a value no getter returns.
-std::optional<SettingValue> ReadValue(sqlite3_stmt* s, int column, std::string_view key) {
-  switch (sqlite3_column_type(s, column)) {
-    case SQLITE_INTEGER: {
-      sqlite3_int64 v = sqlite3_column_int64(s, column);
+std::optional<SettingValue> ReadValue(const sqlite::Statement& s, int column,
+                                      std::string_view key) {
+  switch (s.Type(column)) {
+    case sqlite::ColumnType::Integer: {
+      int64_t v = s.ColumnInt64(column);
       if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
         Log::Warning("Settings", "\"{}\" holds {}, which is not a 32-bit integer", key, v);
         return std::nullopt;
       }
       return SettingValue(std::in_place_index<0>, static_cast<int32_t>(v));
     }
-    case SQLITE_FLOAT:
-      return SettingValue(std::in_place_index<1>,
-                          static_cast<float>(sqlite3_column_double(s, column)));
-    case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-      return SettingValue(std::in_place_index<2>,
-                          std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))));
-    }
+    case sqlite::ColumnType::Float:
+      return SettingValue(std::in_place_index<1>, static_cast<float>(s.ColumnDouble(column)));
+    case sqlite::ColumnType::Text:
+      return SettingValue(std::in_place_index<2>, s.ColumnText(column));
     default:
       return std::nullopt;
   }
@@ -298,23 +308,18 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
 std::map<std::string, SettingValue> Salvage(const std::string& name) {
   std::map<std::string, SettingValue> rows;
   for (std::string_view query : ReadQueries(name)) {
-    SqliteConnection db;
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(FileUri(name, query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                    nullptr);
-    db = SqliteConnection(raw);
-    if (!db || RunAll(raw, "SELECT count(*) FROM sqlite_schema") != SQLITE_OK) continue;
+    auto db = sqlite::Database::Open(FileUri(name, query),
+                                     {.access = sqlite::Access::ReadOnly, .uri = true});
+    if (!db || !db->FirstColumn("SELECT count(*) FROM sqlite_schema")) continue;
     for (std::string_view order : {"ASC", "DESC"}) {
-      SqliteStatement scan = SqliteStatement::Prepare(
-          raw, fmt::format("SELECT key, value FROM settings ORDER BY key {}", order));
+      auto scan = sqlite::Statement::Prepare(
+          *db, fmt::format("SELECT key, value FROM settings ORDER BY key {}", order));
       if (!scan) continue;
-      auto scope = scan.Use();
-      while (sqlite3_step(scope.get()) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(scope.get(), 0));
-        if (!text) continue;
-        std::string key(text, static_cast<size_t>(sqlite3_column_bytes(scope.get(), 0)));
-        if (auto value = ReadValue(scope.get(), 1, key))
-          rows.emplace(std::move(key), std::move(*value));
+      sqlite::StatementUse use(*scan);
+      while (use->Step().value_or(false)) {
+        if (scan->Type(0) == sqlite::ColumnType::Null) continue;
+        std::string key = scan->ColumnText(0);
+        if (auto value = ReadValue(*scan, 1, key)) rows.emplace(std::move(key), std::move(*value));
       }
     }
     break;  // read once: a second way would only find the same rows
@@ -392,11 +397,13 @@ SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::Restore(const std::map<std::string, SettingValue>& rows) {
   // One transaction: the salvage lands whole or not at all, and costs one sync.
-  RunAll(m_store->db.get(), "BEGIN");
+  // Without a transaction each row is stored on its own, which loses nothing but time.
+  const bool inTransaction = m_store->db.Exec("BEGIN").has_value();
   size_t stored = 0;
   for (const auto& [key, value] : rows) stored += Set(key, value) ? 1 : 0;
-  const bool committed = RunAll(m_store->db.get(), "COMMIT") == SQLITE_OK;
-  if (!committed) RunAll(m_store->db.get(), "ROLLBACK");
+  const bool committed = !inTransaction || m_store->db.Exec("COMMIT").has_value();
+  if (!committed && !m_store->db.Exec("ROLLBACK"))
+    Log::Warning("Settings", "cannot roll back the salvage in {}", m_path.string());
   Log::Warning("Settings", "{} of {} salvaged rows stored in {}", committed ? stored : 0,
                rows.size(), persistent() ? m_path.string() : "memory");
 }
@@ -407,16 +414,14 @@ bool SettingsStore::persistent() const {
 
 std::optional<SettingValue> SettingsStore::Get(std::string_view key) const {
   if (!m_store) return std::nullopt;
-  auto scope = m_store->get.Use();
-  sqlite3_stmt* s = scope.get();
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return std::nullopt;
-  if (rc != SQLITE_ROW) {
-    Log::Warning("Settings", "cannot read \"{}\": {}", key, m_store->db.ErrorText());
+  sqlite::StatementUse use(m_store->get);
+  Result<bool> row = StepWithKey(*use, key);
+  if (!row) {
+    Log::Warning("Settings", "cannot read \"{}\": {}", key, row.error().message);
     return std::nullopt;
   }
-  return ReadValue(s, 0, key);
+  if (!*row) return std::nullopt;
+  return ReadValue(*use, 0, key);
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -442,25 +447,12 @@ Result<void> SettingsStore::Set(std::string_view key, const SettingValue& value)
   if (!m_store) return Fail(fmt::format("cannot store \"{}\": the settings are not open", key));
   if (const float* f = std::get_if<float>(&value); f && std::isnan(*f))
     return Fail(fmt::format("cannot store \"{}\": not a number", key));
-  auto scope = m_store->set.Use();
-  sqlite3_stmt* s = scope.get();
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  std::visit(
-      [s](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, int32_t>) {
-          sqlite3_bind_int(s, 2, v);
-        } else if constexpr (std::is_same_v<T, float>) {
-          sqlite3_bind_double(s, 2, static_cast<double>(v));
-        } else {
-          sqlite3_bind_text(s, 2, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
-        }
-      },
-      value);
-  int rc = sqlite3_step(s);
-  if (rc != SQLITE_DONE)
+  sqlite::StatementUse use(m_store->set);
+  Result<void> bound = BindValue(*use, 2, value);
+  Result<bool> stepped = bound ? StepWithKey(*use, key) : Fail(std::move(bound.error()));
+  if (!stepped)
     return Fail(fmt::format("cannot store \"{}\" in {}: {}", key, m_path.string(),
-                            m_store->db.ErrorText()));
+                            stepped.error().message));
   return Ok();
 }
 
@@ -478,40 +470,42 @@ Result<void> SettingsStore::SetString(std::string_view key, std::string_view val
 
 bool SettingsStore::HasKey(std::string_view key) const {
   if (!m_store) return false;
-  auto scope = m_store->has.Use();
-  sqlite3_bind_text(scope.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(scope.get());
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    Log::Warning("Settings", "cannot read \"{}\": {}", key, m_store->db.ErrorText());
-  return rc == SQLITE_ROW;
+  sqlite::StatementUse use(m_store->has);
+  Result<bool> row = StepWithKey(*use, key);
+  if (!row) {
+    Log::Warning("Settings", "cannot read \"{}\": {}", key, row.error().message);
+    return false;
+  }
+  return *row;
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
   if (!m_store) return false;
-  auto scope = m_store->remove.Use();
-  sqlite3_bind_text(scope.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(scope.get());
-  if (rc != SQLITE_DONE) {
+  sqlite::StatementUse use(m_store->remove);
+  Result<bool> row = StepWithKey(*use, key);
+  if (!row) {
     Log::Error("Settings", "cannot delete \"{}\" from {}: {}", key, m_path.string(),
-               m_store->db.ErrorText());
+               row.error().message);
     return false;
   }
-  return sqlite3_changes(m_store->db.get()) > 0;
+  return m_store->db.Changes() > 0;
 }
 
 std::vector<SettingEntry> SettingsStore::List() const {
   std::vector<SettingEntry> entries;
   if (!m_store) return entries;
-  auto scope = m_store->list.Use();
-  sqlite3_stmt* s = scope.get();
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    std::string key(text, static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-    if (auto value = ReadValue(s, 1, key)) entries.push_back({std::move(key), std::move(*value)});
+  sqlite::StatementUse use(m_store->list);
+  while (true) {
+    Result<bool> row = use->Step();
+    if (!row) {
+      Log::Warning("Settings", "cannot list {}: {}", m_path.string(), row.error().message);
+      break;
+    }
+    if (!*row) break;
+    std::string key = use->ColumnText(0);
+    if (auto value = ReadValue(*use, 1, key))
+      entries.push_back({std::move(key), std::move(*value)});
   }
-  if (rc != SQLITE_DONE)
-    Log::Warning("Settings", "cannot list {}: {}", m_path.string(), m_store->db.ErrorText());
   return entries;
 }
 
