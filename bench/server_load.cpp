@@ -38,7 +38,7 @@
 #include <tarnel/engine/services/Url.h>
 #include <tarnel/server/RankPeriod.h>
 #include <tarnel/server/ReferenceServer.h>
-#include <tarnel/server/Sqlite.h>
+#include <tarnel/sqlite/Sqlite.h>
 #include "bench/support/Limits.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/support/TempDir.h"
@@ -201,13 +201,13 @@ std::unique_ptr<ReferenceServer> StartServer(const std::filesystem::path& root,
   options.postSalt = std::string(kSalt);
   options.database = database;
   if (threads > 0) options.threads = threads;
-  ReferenceServer::Created created = ReferenceServer::Create(options);
-  if (!created.server) {
-    std::fprintf(stderr, "cannot start the server: %s\n", created.error.c_str());
+  auto created = ReferenceServer::Create(options);
+  if (!created) {
+    std::fprintf(stderr, "cannot start the server: %s\n", created.error().message.c_str());
     return nullptr;
   }
-  created.server->Start();
-  return std::move(created.server);
+  (*created)->Start();
+  return std::move(*created);
 }
 
 // Each client thread's last accepted score, so that the board can be checked afterwards.
@@ -221,7 +221,7 @@ class Accepted {
     for (size_t t = 0; t < m_scores.size(); ++t) {
       if (m_scores[t] < 0) continue;
       auto entry = server.Scores().Find("Tarnel", prefix + std::to_string(t));
-      if (!entry || entry->score != m_scores[t]) {
+      if (!entry || !*entry || (*entry)->score != m_scores[t]) {
         std::fprintf(stderr, "an accepted post of %s%zu is missing\n", prefix.c_str(), t);
         all = false;
       }
@@ -262,30 +262,30 @@ bool MeasurePosts(ReferenceServer& server, const char* backend, double seconds,
 
 // Fills a board file directly: `devices` entries with set times over the year before `now`
 // (or all at least 31 days old when `noneInPeriod`).
-void FillBoard(const std::filesystem::path& file, size_t devices, int64_t now, bool noneInPeriod) {
-  tarnel::server::SqliteDatabase db = tarnel::server::SqliteDatabase::Open(file);
-  db.Exec("PRAGMA journal_mode = WAL");
-  db.Exec("PRAGMA synchronous = OFF");
-  db.Exec("BEGIN");
-  tarnel::server::SqliteStatement insert(
-      db,
-      "INSERT OR REPLACE INTO scores (game, device, name, score, set_at, day)"
-      " VALUES ('Tarnel', ?1, ?2, ?3, ?4, ?5)");
+tarnel::Result<void> FillBoard(const std::filesystem::path& file, size_t devices, int64_t now,
+                               bool noneInPeriod) {
+  TARNEL_TRY(tarnel::sqlite::Database db, tarnel::sqlite::Database::Open(file.string()));
+  TARNEL_TRY_VOID(db.Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; BEGIN"));
+  TARNEL_TRY(tarnel::sqlite::Statement insert,
+             tarnel::sqlite::Statement::Prepare(
+                 db,
+                 "INSERT OR REPLACE INTO scores (game, device, name, score, set_at, day)"
+                 " VALUES ('Tarnel', ?1, ?2, ?3, ?4, ?5)"));
   uint64_t seed = 88172645463325252ull;
   for (size_t i = 0; i < devices; ++i) {
     seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
     int64_t back = static_cast<int64_t>(seed % static_cast<uint64_t>(365 * kMicrosPerDay));
     if (noneInPeriod) back = 31 * kMicrosPerDay + back % (334 * kMicrosPerDay);
     int64_t at = now - back;
-    tarnel::server::StatementUse use(insert);
-    use->BindText(1, "dev-" + std::to_string(i));
-    use->BindText(2, "P" + std::to_string(i));
-    use->BindInt64(3, static_cast<int64_t>(seed >> 40) % 1'000'000);
-    use->BindInt64(4, at);
-    use->BindInt64(5, tarnel::server::DayOfMicros(at));
-    use->Step();
+    tarnel::sqlite::StatementUse use(insert);
+    TARNEL_TRY_VOID(use->BindText(1, "dev-" + std::to_string(i)));
+    TARNEL_TRY_VOID(use->BindText(2, "P" + std::to_string(i)));
+    TARNEL_TRY_VOID(use->BindInt64(3, static_cast<int64_t>(seed >> 40) % 1'000'000));
+    TARNEL_TRY_VOID(use->BindInt64(4, at));
+    TARNEL_TRY_VOID(use->BindInt64(5, tarnel::server::DayOfMicros(at)));
+    TARNEL_TRY_VOID(use->Step());
   }
-  db.Exec("COMMIT");
+  return db.Exec("COMMIT");
 }
 
 // p50 and p99 of one period's ranking. Requests come a little apart, as a server's do: a loop
@@ -297,8 +297,8 @@ std::pair<double, double> RankingMillis(tarnel::server::ScoreStore& store,
   for (int i = 0; i < iterations; ++i) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     Clock::time_point before = Clock::now();
-    std::vector<tarnel::server::ScoreEntry> top =
-        store.Top("Tarnel", tarnel::server::PeriodStart(period, now), 100);
+    auto top = store.Top("Tarnel", tarnel::server::PeriodStart(period, now), 100);
+    if (!top) std::fprintf(stderr, "a ranking failed: %s\n", top.error().message.c_str());
     millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
   }
   std::sort(millis.begin(), millis.end());
@@ -426,14 +426,20 @@ int main(int argc, char** argv) {
     for (bool none : {false, true}) {
       std::filesystem::path file =
           root / ("rank-" + std::to_string(devices) + (none ? "-old" : "") + ".db");
-      { auto store = tarnel::server::ScoreStore::Open("", file); }
-      FillBoard(file, devices, now, none);
+      // Opened once first for its schema, then filled, then opened as a server would.
+      tarnel::Result<void> filled = tarnel::server::ScoreStore::Open("", file).has_value()
+                                        ? FillBoard(file, devices, now, none)
+                                        : tarnel::Fail("cannot make the board " + file.string());
       auto store = tarnel::server::ScoreStore::Open("", file);
+      if (!filled || !store) {
+        std::fprintf(stderr, "%s\n", (!filled ? filled.error() : store.error()).message.c_str());
+        return 2;
+      }
       for (RankPeriod period : {RankPeriod::Today, RankPeriod::Last30Days, RankPeriod::AllTime}) {
         const char* name = period == RankPeriod::Today        ? "today"
                            : period == RankPeriod::Last30Days ? "last30days"
                                                               : "alltime";
-        auto [p50, p99] = RankingMillis(*store, period, now, 1000);
+        auto [p50, p99] = RankingMillis(**store, period, now, 1000);
         char what[96];
         std::snprintf(what, sizeof what, "ranking %s p99 (p50 %.3f), %zuk devices%s", name, p50,
                       devices / 1000, none ? ", none in period" : "");

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace tarnel::server;
+using tarnel::Result;
 
 // The fuzzer's own salt, of the length the game's has.
 constexpr std::string_view kSalt = "fuzz-salt-0123456789-abcdefghijklmnopqrstuvwxy";
@@ -93,13 +94,12 @@ void RoundTripRanking(const ScorePost& post) {
 }
 
 void CheckPost(const QueryParams& params) {
-  const Checked<ScorePost> checked = CheckScorePost(params, kSalt);
-  Require(checked.value.has_value() == (checked.code == AnswerCode::Ok));
-  if (!checked.value) {
-    Require(!checked.reason.empty());
+  const Result<ScorePost> checked = CheckScorePost(params, kSalt);
+  if (!checked) {
+    Require(AnswerCodeOf(checked.error()) != AnswerCode::Ok && !checked.error().message.empty());
     return;
   }
-  const ScorePost& post = *checked.value;
+  const ScorePost& post = *checked;
   Require(Only(params, "game") == post.game && Clean(post.game, kMaxGameBytes));
   Require(Only(params, "ver") == post.ver && Clean(post.ver, kMaxVersionBytes));
   Require(Only(params, "device") == post.device && Clean(post.device, kMaxDeviceBytes));
@@ -139,25 +139,29 @@ void CheckSignedPost(QueryParams params) {
     for (char& c : signature) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   params.erase("hash");
   params.emplace("hash", signature);
-  const Checked<ScorePost> checked = CheckScorePost(params, kSalt);
-  Require(checked.code != AnswerCode::BadSignature);
+  const Result<ScorePost> checked = CheckScorePost(params, kSalt);
+  Require(checked || AnswerCodeOf(checked.error()) != AnswerCode::BadSignature);
   CheckPost(params);
 }
 
 void CheckRanking(const QueryParams& params) {
-  const Checked<RankingQuery> checked = CheckRankingQuery(params);
-  Require(checked.value.has_value() == (checked.code == AnswerCode::Ok));
-  if (!checked.value) return;
-  Require(Only(params, "game") == checked.value->game && Clean(checked.value->game, kMaxGameBytes));
+  const Result<RankingQuery> checked = CheckRankingQuery(params);
+  if (!checked) {
+    Require(AnswerCodeOf(checked.error()) == AnswerCode::BadParameter);
+    return;
+  }
+  Require(Only(params, "game") == checked->game && Clean(checked->game, kMaxGameBytes));
   const auto period = Only(params, "period");
-  Require(period && ParseRankPeriod(*period) == checked.value->period);
+  Require(period && ParseRankPeriod(*period) == checked->period);
 }
 
 void CheckAd(const QueryParams& params) {
-  const Checked<std::string> checked = CheckAdQuery(params);
-  Require(checked.value.has_value() == (checked.code == AnswerCode::Ok));
-  if (!checked.value) return;
-  Require(Only(params, "game") == *checked.value && Clean(*checked.value, kMaxGameBytes));
+  const Result<std::string> checked = CheckAdQuery(params);
+  if (!checked) {
+    Require(AnswerCodeOf(checked.error()) == AnswerCode::BadParameter);
+    return;
+  }
+  Require(Only(params, "game") == *checked && Clean(*checked, kMaxGameBytes));
   const auto ver = Only(params, "ver");
   Require(ver && Clean(*ver, kMaxVersionBytes));
 }

@@ -71,19 +71,24 @@ int RunServer(const ServerArgs& args) {
     options.accessLog = server::AccessLogTarget::File;
     options.accessLogFile = args.accessLogFile;
   }
-  server::ReferenceServer::Created created = server::ReferenceServer::Create(std::move(options));
-  if (!created.server) {
-    std::cerr << "tarnel server: " << created.error << "\n";
+  auto created = server::ReferenceServer::Create(std::move(options));
+  if (!created) {
+    std::cerr << "tarnel server: " << created.error().message << "\n";
     pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
     return 1;
   }
-  created.server->Start();
-  std::cout << "listening on " << created.server->Address() << std::endl;
+  server::ReferenceServer& server = **created;
+  server.Start();
+  std::cout << "listening on " << server.Address() << std::endl;
 
   int signal = 0;
-  while (sigwait(&stopSignals, &signal) == 0 && signal == SIGHUP) created.server->ReopenAccessLog();
+  while (sigwait(&stopSignals, &signal) == 0 && signal == SIGHUP) {
+    // A log that cannot be reopened keeps going to the old file.
+    if (Result<void> reopened = server.ReopenAccessLog(); !reopened)
+      Log::Error("Server", "{}", reopened.error().message);
+  }
   Log::Info("Server", "stopping on signal {}", signal);
-  created.server->Stop();
+  server.Stop();
   return 0;
 }
 

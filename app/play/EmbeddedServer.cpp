@@ -93,20 +93,20 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const Options& options) {
     return nullptr;
   }
 
-  server::ReferenceServer::Created created;
+  Result<std::unique_ptr<server::ReferenceServer>> created = Fail("no port tried");
   if (const int preferred = LoopbackPort(options.configuredAddress); preferred > 0) {
     serverOptions.port = preferred;
     created = server::ReferenceServer::Create(serverOptions);
   }
-  if (!created.server) {
+  if (!created) {
     serverOptions.port = 0;
     created = server::ReferenceServer::Create(serverOptions);
   }
-  if (!created.server) {
-    Log::Error(kModule, "the embedded server did not start: {}", created.error);
+  if (!created) {
+    Log::Error(kModule, "the embedded server did not start: {}", created.error().message);
     return nullptr;
   }
-  std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer(std::move(created.server)));
+  std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer(std::move(*created)));
   CopyCatalogue(options.assetsFolder / "moregame", serverOptions.staticDir / "moregame",
                 options.configuredAddress, embedded->m_address);
   embedded->m_server->Start();

@@ -16,9 +16,10 @@ namespace tarnel::server {
 
 namespace {
 
-int OpenForAppend(const std::filesystem::path& file, std::string& error) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) error = "cannot open the access log " + file.string() + ": " + std::strerror(errno);
+Result<FileDescriptor> OpenForAppend(const std::filesystem::path& file) {
+  FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (!fd.valid())
+    return Fail("cannot open the access log " + file.string() + ": " + std::strerror(errno));
   return fd;
 }
 
@@ -82,22 +83,17 @@ std::string EscapeForLog(std::string_view bytes, size_t maxBytes) {
   return out;
 }
 
-std::unique_ptr<AccessLog> AccessLog::Open(AccessLogTarget target,
-                                           const std::filesystem::path& file, std::string& error) {
-  int fd = -1;
+Result<std::unique_ptr<AccessLog>> AccessLog::Open(AccessLogTarget target,
+                                                   const std::filesystem::path& file) {
+  FileDescriptor fd;
   if (target == AccessLogTarget::File) {
-    fd = OpenForAppend(file, error);
-    if (fd < 0) return nullptr;
+    TARNEL_TRY(fd, OpenForAppend(file));
   }
-  return std::unique_ptr<AccessLog>(new AccessLog(target, file, fd));
+  return std::unique_ptr<AccessLog>(new AccessLog(target, file, std::move(fd)));
 }
 
-AccessLog::AccessLog(AccessLogTarget target, std::filesystem::path file, int fd)
-    : m_target(target), m_file(std::move(file)), m_fd(fd) {}
-
-AccessLog::~AccessLog() {
-  if (m_fd >= 0) ::close(m_fd);
-}
+AccessLog::AccessLog(AccessLogTarget target, std::filesystem::path file, FileDescriptor fd)
+    : m_target(target), m_file(std::move(file)), m_fd(std::move(fd)) {}
 
 void AccessLog::Write(std::string_view method, std::string_view path, int status,
                       double milliseconds) {
@@ -122,7 +118,7 @@ void AccessLog::Write(std::string_view method, std::string_view path, int status
 
 void AccessLog::WriteLine(std::string_view line) {
   std::lock_guard lock(m_mutex);
-  int fd = m_target == AccessLogTarget::File ? m_fd : STDERR_FILENO;
+  int fd = m_target == AccessLogTarget::File ? m_fd.get() : STDERR_FILENO;
   // One write per line, so that lines of several servers appending to one file never mix.
   size_t written = 0;
   while (written < line.size()) {
@@ -133,14 +129,12 @@ void AccessLog::WriteLine(std::string_view line) {
   }
 }
 
-bool AccessLog::Reopen(std::string& error) {
-  if (m_target != AccessLogTarget::File) return true;
-  int fd = OpenForAppend(m_file, error);
-  if (fd < 0) return false;
+Result<void> AccessLog::Reopen() {
+  if (m_target != AccessLogTarget::File) return Ok();
+  TARNEL_TRY(FileDescriptor fd, OpenForAppend(m_file));
   std::lock_guard lock(m_mutex);
-  ::close(m_fd);
-  m_fd = fd;
-  return true;
+  m_fd = std::move(fd);
+  return Ok();
 }
 
 }  // namespace tarnel::server

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include <tarnel/base/FileDescriptor.h>
+#include <tarnel/base/Result.h>
+
 namespace tarnel::server {
 
 // Where the one line per request goes.
@@ -20,28 +23,27 @@ enum class AccessLogTarget {
 // Outside bytes are escaped, so every line is valid UTF-8 and a single line. Thread-safe.
 class AccessLog {
  public:
-  // Null (and `error` set) when the file cannot be opened for appending.
-  static std::unique_ptr<AccessLog> Open(AccessLogTarget target, const std::filesystem::path& file,
-                                         std::string& error);
-  ~AccessLog();
+  // Fails when the file cannot be opened for appending.
+  static Result<std::unique_ptr<AccessLog>> Open(AccessLogTarget target,
+                                                 const std::filesystem::path& file);
   AccessLog(const AccessLog&) = delete;
   AccessLog& operator=(const AccessLog&) = delete;
 
   void Write(std::string_view method, std::string_view path, int status, double milliseconds);
 
   // For a File target: opens the path again and writes there from now on, so that an operator
-  // can move the old file aside and signal the server. Keeps the old file and returns false
-  // (with `error`) when the path cannot be opened. Other targets: nothing to do, true.
-  bool Reopen(std::string& error);
+  // can move the old file aside and signal the server. Keeps the old file and fails when the
+  // path cannot be opened. Other targets: nothing to do.
+  Result<void> Reopen();
 
  private:
-  AccessLog(AccessLogTarget target, std::filesystem::path file, int fd);
+  AccessLog(AccessLogTarget target, std::filesystem::path file, FileDescriptor fd);
   void WriteLine(std::string_view line);
 
   AccessLogTarget m_target;
   std::filesystem::path m_file;
   std::mutex m_mutex;
-  int m_fd = -1;
+  FileDescriptor m_fd;
 };
 
 // `bytes` as one line of valid UTF-8: printable characters kept, a backslash doubled, control

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+
+#include <tarnel/base/Result.h>
 
 namespace tarnel::server {
 
@@ -18,26 +19,21 @@ struct AdConfigMsg {
   std::string reserved;
 };
 
-// The operator's ad configuration file is missing, not JSON, or has a member of the wrong type.
-class AdConfigError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The operator-edited file (DIR/adconfig.json) holding one AdConfigMsg as a JSON object with the
 // seven members by their names. It is read on every request, so an edit applies at once.
 class AdConfigFile {
  public:
   explicit AdConfigFile(std::filesystem::path file) : m_file(std::move(file)) {}
 
-  // Writes the defaults when there is no file yet; an existing file is never touched.
-  // Returns false (and logs why) when the file cannot be written.
-  bool WriteDefaultIfMissing() const;
+  // Writes the defaults when there is no file yet; an existing file is never touched. Fails,
+  // saying why, when the file cannot be written.
+  Result<void> WriteDefaultIfMissing() const;
 
   // Every member must be present with its type (integers in 32 bits, texts); other members are
   // ignored, so the operator may keep notes. Only a regular file of at most `maxBytes` is read.
-  // Throws AdConfigError naming the problem.
-  AdConfigMsg Read(size_t maxBytes = kDefaultMaxBytes) const;
+  // A missing or unreadable file, one that is not JSON or has a member of the wrong type fails
+  // with the file and the problem named.
+  Result<AdConfigMsg> Read(size_t maxBytes = kDefaultMaxBytes) const;
 
   static constexpr size_t kDefaultMaxBytes = 64 * 1024;
 

@@ -14,15 +14,18 @@
 #include <tarnel/server/ScoreRequest.h>
 #include <tarnel/server/StaticFiles.h>
 #include <tarnel/server/http/ByteRange.h>
+#include <tarnel/server/http/HttpResponse.h>
 #include <tarnel/server/http/HttpServer.h>
 
 namespace tarnel::server {
 
 namespace {
 
+using boost::beast::http::field;
 using http::HttpRequest;
 using http::HttpResponder;
 using http::HttpResponse;
+using http::TextResponse;
 
 constexpr const char* kJson = "application/json";
 
@@ -32,16 +35,18 @@ int64_t SystemMicros() {
       .count();
 }
 
-HttpResponse Json(std::string body) {
-  HttpResponse response;
-  response.contentType = kJson;
-  response.body = std::move(body);
-  return response;
+TextResponse Json(std::string body) {
+  return http::Text(200, kJson, std::move(body));
 }
 
-HttpResponse Answer(AnswerCode code, std::string_view data) {
+TextResponse Answer(AnswerCode code, std::string_view data) {
   nlohmann::json answer = {{"code", static_cast<int>(code)}, {"data", data}};
   return Json(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// A refused query: its code and reason.
+TextResponse Answer(const Error& refusal) {
+  return Answer(AnswerCodeOf(refusal), refusal.message);
 }
 
 }  // namespace
@@ -73,16 +78,16 @@ struct ReferenceServer::Impl {
 
   void Route(HttpRequest& request, HttpResponder respond);
   void PostScore(const HttpRequest& request, HttpResponder respond);
-  HttpResponse ShowRanking(const HttpRequest& request);
-  HttpResponse ShowAdConfig(const HttpRequest& request);
-  HttpResponse Health();
+  TextResponse ShowRanking(const HttpRequest& request);
+  TextResponse ShowAdConfig(const HttpRequest& request);
+  TextResponse Health();
   HttpResponse ServeStatic(const HttpRequest& request);
 };
 
 void ReferenceServer::Impl::Route(HttpRequest& request, HttpResponder respond) {
   if (request.method != "GET" && request.method != "HEAD") {
-    HttpResponse refused = HttpResponse::Status(405);
-    refused.headers.emplace_back("Allow", "GET, HEAD");
+    TextResponse refused = http::Status(405);
+    refused.set(field::allow, "GET, HEAD");
     respond(std::move(refused));
     return;
   }
@@ -101,13 +106,13 @@ void ReferenceServer::Impl::Route(HttpRequest& request, HttpResponder respond) {
 }
 
 void ReferenceServer::Impl::PostScore(const HttpRequest& request, HttpResponder respond) {
-  Checked<ScorePost> checked = CheckScorePost(request.query, options.postSalt);
-  if (!checked.value) {
-    Log::Warning("Server", "score post refused: {}", checked.reason);
-    respond(Answer(checked.code, checked.reason));
+  Result<ScorePost> checked = CheckScorePost(request.query, options.postSalt);
+  if (!checked) {
+    Log::Warning("Server", "score post refused: {}", checked.error().message);
+    respond(Answer(checked.error()));
     return;
   }
-  ScorePost& post = *checked.value;
+  ScorePost& post = *checked;
   // The answer waits for the batch holding this post to be durable; the loop serves others
   // meanwhile. std::function wants a copyable callable, hence the shared responder.
   auto shared = std::make_shared<HttpResponder>(std::move(respond));
@@ -119,126 +124,97 @@ void ReferenceServer::Impl::PostScore(const HttpRequest& request, HttpResponder 
                  });
 }
 
-HttpResponse ReferenceServer::Impl::ShowRanking(const HttpRequest& request) {
-  Checked<RankingQuery> checked = CheckRankingQuery(request.query);
-  if (!checked.value) return Answer(checked.code, checked.reason);
-  try {
-    std::vector<ScoreEntry> top =
-        scores->Top(checked.value->game, PeriodStart(checked.value->period, Now()), kRankingLines);
-    return Answer(AnswerCode::Ok, RankingData(top));
-  } catch (const StoreError& e) {
-    Log::Error("Server", "cannot read the ranking: {}", e.what());
+TextResponse ReferenceServer::Impl::ShowRanking(const HttpRequest& request) {
+  Result<RankingQuery> checked = CheckRankingQuery(request.query);
+  if (!checked) return Answer(checked.error());
+  Result<std::vector<ScoreEntry>> top =
+      scores->Top(checked->game, PeriodStart(checked->period, Now()), kRankingLines);
+  if (!top) {
+    Log::Error("Server", "cannot read the ranking: {}", top.error().message);
     return Answer(AnswerCode::ServerFailure, "storage failure");
   }
+  return Answer(AnswerCode::Ok, RankingData(*top));
 }
 
-HttpResponse ReferenceServer::Impl::ShowAdConfig(const HttpRequest& request) {
-  Checked<std::string> checked = CheckAdQuery(request.query);
-  if (!checked.value) return Answer(checked.code, checked.reason);
-  try {
-    return Json(AdConfigFile::AnswerJson(adConfig.Read(options.maxAdConfigBytes)));
-  } catch (const AdConfigError& e) {
-    Log::Error("Server", "broken ad configuration: {}", e.what());
+TextResponse ReferenceServer::Impl::ShowAdConfig(const HttpRequest& request) {
+  Result<std::string> checked = CheckAdQuery(request.query);
+  if (!checked) return Answer(checked.error());
+  Result<AdConfigMsg> config = adConfig.Read(options.maxAdConfigBytes);
+  if (!config) {
+    Log::Error("Server", "broken ad configuration: {}", config.error().message);
     // No "data" at all: the game then keeps what it has instead of mapping a stand-in.
     nlohmann::json answer = {{"code", static_cast<int>(AnswerCode::ServerFailure)}};
     return Json(answer.dump());
   }
+  return Json(AdConfigFile::AnswerJson(*config));
 }
 
-HttpResponse ReferenceServer::Impl::Health() {
-  HttpResponse response;
-  response.contentType = "text/plain; charset=utf-8";
-  try {
-    scores->Check();
-    response.body = "ok\n";
-  } catch (const StoreError& e) {
-    Log::Error("Server", "health check: the storage cannot be read: {}", e.what());
-    response.status = 503;
-    response.body = "storage unavailable\n";
+TextResponse ReferenceServer::Impl::Health() {
+  constexpr std::string_view kText = "text/plain; charset=utf-8";
+  Result<void> readable = scores->Check();
+  if (!readable) {
+    Log::Error("Server", "health check: the storage cannot be read: {}", readable.error().message);
+    return http::Text(503, kText, "storage unavailable\n");
   }
-  return response;
+  return http::Text(200, kText, "ok\n");
 }
 
 HttpResponse ReferenceServer::Impl::ServeStatic(const HttpRequest& request) {
-  if (!files) return HttpResponse::Status(404);
+  if (!files) return http::Status(404);
   StaticFiles::Resolved resolved = files->Resolve(request.path);
   if (resolved.lookup == StaticFiles::Lookup::Refused) {
     Log::Warning("Server", "refused the static path {}", EscapeForLog(request.path));
-    return HttpResponse::Status(403);
+    return http::Status(403);
   }
-  if (resolved.lookup == StaticFiles::Lookup::NotFound) return HttpResponse::Status(404);
-  std::string bytes;
-  std::string error;
-  if (!ReadBoundedFile(resolved.file, options.maxStaticFileBytes, bytes, error)) {
-    Log::Error("Server", "cannot serve {}: {}", EscapeForLog(resolved.file.string()), error);
-    return HttpResponse::Status(500);
+  if (resolved.lookup == StaticFiles::Lookup::NotFound) return http::Status(404);
+  Result<OpenFile> file = OpenBoundedFile(resolved.file, options.maxStaticFileBytes);
+  if (!file) {
+    Log::Error("Server", "cannot serve {}: {}", EscapeForLog(resolved.file.string()),
+               file.error().message);
+    return http::Status(500);
   }
   files->CountHit(request.path);
 
-  HttpResponse response;
-  response.contentType = std::string(resolved.contentType);
-  response.headers.emplace_back("Accept-Ranges", "bytes");
+  // The bytes are read from the open file while the answer is written, a chunk at a time; a
+  // file replaced by renaming another over it meanwhile is still served whole from the old one.
+  const uint64_t size = file->size;
   http::ByteRange range;
-  if (request.range) range = http::ParseByteRange(*request.range, bytes.size());
-  switch (range.kind) {
-    case http::ByteRange::Kind::Whole:
-      response.body = std::move(bytes);
-      break;
-    case http::ByteRange::Kind::Unsatisfiable:
-      response.status = 416;
-      response.contentType.clear();
-      response.headers.emplace_back("Content-Range", "bytes */" + std::to_string(bytes.size()));
-      break;
-    case http::ByteRange::Kind::Part:
-      response.status = 206;
-      response.headers.emplace_back("Content-Range", "bytes " + std::to_string(range.first) + "-" +
-                                                         std::to_string(range.last) + "/" +
-                                                         std::to_string(bytes.size()));
-      response.body = bytes.substr(range.first, range.last - range.first + 1);
-      break;
+  if (request.range) range = http::ParseByteRange(*request.range, size);
+  if (range.kind == http::ByteRange::Kind::Unsatisfiable) {
+    TextResponse response = http::Status(416);
+    response.set(field::accept_ranges, "bytes");
+    response.set(field::content_range, "bytes */" + std::to_string(size));
+    return response;
   }
+  const bool part = range.kind == http::ByteRange::Kind::Part;
+  http::FileResponse response =
+      http::FileSpan(part ? 206 : 200, resolved.contentType, std::move(file->fd),
+                     part ? range.first : 0, part ? range.last - range.first + 1 : size);
+  response.set(field::accept_ranges, "bytes");
+  if (part)
+    response.set(field::content_range, "bytes " + std::to_string(range.first) + "-" +
+                                           std::to_string(range.last) + "/" + std::to_string(size));
   return response;
 }
 
-ReferenceServer::Created ReferenceServer::Create(ServerOptions options) {
-  Created created;
-  if (options.postSalt.empty()) {
-    created.error = "no post salt: the build settings must give one";
-    return created;
-  }
-  if (options.dataDir.empty()) {
-    created.error = "no data folder given";
-    return created;
-  }
-  if (options.port < 0 || options.port > 65535) {
-    created.error = "port " + std::to_string(options.port) + " is out of range";
-    return created;
-  }
+Result<std::unique_ptr<ReferenceServer>> ReferenceServer::Create(ServerOptions options) {
+  if (options.postSalt.empty()) return Fail("no post salt: the build settings must give one");
+  if (options.dataDir.empty()) return Fail("no data folder given");
+  if (options.port < 0 || options.port > 65535)
+    return Fail("port " + std::to_string(options.port) + " is out of range");
   std::error_code error;
   std::filesystem::create_directories(options.dataDir, error);
-  if (error) {
-    created.error =
-        "cannot create the data folder " + options.dataDir.string() + ": " + error.message();
-    return created;
-  }
+  if (error)
+    return Fail("cannot create the data folder " + options.dataDir.string() + ": " +
+                error.message());
 
   auto impl = std::make_unique<Impl>();
-  impl->accessLog = AccessLog::Open(options.accessLog, options.accessLogFile, created.error);
-  if (!impl->accessLog) return created;
-  try {
-    impl->scores = ScoreStore::Open(options.database, options.dataDir / "scores.db");
-  } catch (const StoreError& e) {
-    created.error = e.what();
-    return created;
-  }
+  TARNEL_TRY(impl->accessLog, AccessLog::Open(options.accessLog, options.accessLogFile));
+  TARNEL_TRY(impl->scores, ScoreStore::Open(options.database, options.dataDir / "scores.db"));
   impl->adConfig = AdConfigFile(options.dataDir / "adconfig.json");
-  if (!impl->adConfig.WriteDefaultIfMissing()) {
-    created.error = "cannot write " + impl->adConfig.Path().string();
-    return created;
-  }
+  TARNEL_TRY_VOID(impl->adConfig.WriteDefaultIfMissing());
   if (!options.staticDir.empty()) {
-    impl->files = StaticFiles::Open(options.staticDir, created.error);
-    if (!impl->files) return created;
+    TARNEL_TRY(impl->files, StaticFiles::Open(options.staticDir));
   }
 
   impl->options = std::move(options);
@@ -257,22 +233,20 @@ ReferenceServer::Created ReferenceServer::Create(ServerOptions options) {
   httpOptions.shutdownGrace = std::chrono::milliseconds(std::max(0, o.shutdownGraceMillis));
   httpOptions.maxConnections = o.maxConnections;
   Impl* self = impl.get();
-  impl->http = http::HttpServer::Create(
-      std::move(httpOptions),
-      [self](HttpRequest& request, HttpResponder respond) {
-        self->Route(request, std::move(respond));
-      },
-      [self](const HttpRequest& request, int status, double millis) {
-        // The query is left out: it holds players' names and device identifiers.
-        std::string_view path = request.path;
-        if (path.empty())
-          path = std::string_view(request.target).substr(0, request.target.find('?'));
-        self->accessLog->Write(request.method, path, status, millis);
-      },
-      created.error);
-  if (!impl->http) return created;
-  created.server.reset(new ReferenceServer(std::move(impl)));
-  return created;
+  TARNEL_TRY(impl->http,
+             http::HttpServer::Create(
+                 std::move(httpOptions),
+                 [self](HttpRequest& request, HttpResponder respond) {
+                   self->Route(request, std::move(respond));
+                 },
+                 [self](const HttpRequest& request, int status, double millis) {
+                   // The query is left out: it holds players' names and device identifiers.
+                   std::string_view path = request.path;
+                   if (path.empty())
+                     path = std::string_view(request.target).substr(0, request.target.find('?'));
+                   self->accessLog->Write(request.method, path, status, millis);
+                 }));
+  return std::unique_ptr<ReferenceServer>(new ReferenceServer(std::move(impl)));
 }
 
 ReferenceServer::ReferenceServer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -305,11 +279,8 @@ void ReferenceServer::Stop() {
   if (m_impl->http) m_impl->http->Stop();
 }
 
-bool ReferenceServer::ReopenAccessLog() {
-  std::string error;
-  if (m_impl->accessLog->Reopen(error)) return true;
-  Log::Error("Server", "{}", error);
-  return false;
+Result<void> ReferenceServer::ReopenAccessLog() {
+  return m_impl->accessLog->Reopen();
 }
 
 size_t ReferenceServer::StaticHits(std::string_view path) const {

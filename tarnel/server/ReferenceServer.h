@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/server/ScoreStore.h>
 #include <tarnel/server/ServerOptions.h>
 
@@ -21,11 +22,9 @@ namespace tarnel::server {
 // within the shutdown grace and returns. Every answer writes one access-log line.
 class ReferenceServer {
  public:
-  struct Created {
-    std::unique_ptr<ReferenceServer> server;  // null on failure
-    std::string error;                        // why, for the operator
-  };
-  static Created Create(ServerOptions options);
+  // Fails, saying why in words for the operator, when the storage, the data or static folder,
+  // the access log or the address cannot be used.
+  static Result<std::unique_ptr<ReferenceServer>> Create(ServerOptions options);
 
   ~ReferenceServer();
   ReferenceServer(const ReferenceServer&) = delete;
@@ -40,9 +39,9 @@ class ReferenceServer {
   // Idempotent; a stopped server cannot be started again.
   void Stop();
 
-  // Opens the access log file again (after the operator rotated it). False, with the old file
-  // kept and the reason logged, when the file cannot be opened.
-  bool ReopenAccessLog();
+  // Opens the access log file again (after the operator rotated it). Fails, keeping the old
+  // file, when the file cannot be opened.
+  Result<void> ReopenAccessLog();
 
   // Requests of a static path (decoded, e.g. "/moregame/games.json") answered with its file.
   size_t StaticHits(std::string_view path) const;

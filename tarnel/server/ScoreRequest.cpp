@@ -3,6 +3,7 @@
 #include <utf8.h>
 
 #include <charconv>
+#include <optional>
 
 #include <tarnel/base/Md5.h>
 
@@ -10,24 +11,16 @@ namespace tarnel::server {
 
 namespace {
 
-struct Failure {
-  AnswerCode code;
-  std::string reason;
-};
+Failure<Error> Refuse(std::string reason) {
+  return Fail(std::move(reason), static_cast<int>(AnswerCode::BadParameter));
+}
 
 // The single value of a parameter, or why there is none.
-std::optional<std::string> Single(const QueryParams& params, const std::string& key,
-                                  std::optional<Failure>& failure) {
+Result<std::string> Single(const QueryParams& params, const std::string& key) {
   auto [first, last] = params.equal_range(key);
-  if (first == last) {
-    failure = Failure{AnswerCode::BadParameter, "missing parameter: " + key};
-    return std::nullopt;
-  }
-  if (std::next(first) != last) {
-    // Two values would leave it open which one was signed.
-    failure = Failure{AnswerCode::BadParameter, "repeated parameter: " + key};
-    return std::nullopt;
-  }
+  if (first == last) return Refuse("missing parameter: " + key);
+  // Two values would leave it open which one was signed.
+  if (std::next(first) != last) return Refuse("repeated parameter: " + key);
   return first->second;
 }
 
@@ -38,32 +31,22 @@ bool HasControl(std::string_view text) {
 }
 
 // A short identifier-like text: game, ver, device.
-std::optional<std::string> Token(const QueryParams& params, const std::string& key, size_t maxBytes,
-                                 std::optional<Failure>& failure) {
-  std::optional<std::string> value = Single(params, key, failure);
-  if (!value) return std::nullopt;
-  if (value->empty() || value->size() > maxBytes || HasControl(*value) ||
-      !utf8::is_valid(value->begin(), value->end())) {
-    failure = Failure{AnswerCode::BadParameter, "malformed parameter: " + key + " (1.." +
-                                                    std::to_string(maxBytes) +
-                                                    " bytes of UTF-8 without control characters)"};
-    return std::nullopt;
-  }
+Result<std::string> Token(const QueryParams& params, const std::string& key, size_t maxBytes) {
+  TARNEL_TRY(std::string value, Single(params, key));
+  if (value.empty() || value.size() > maxBytes || HasControl(value) ||
+      !utf8::is_valid(value.begin(), value.end()))
+    return Refuse("malformed parameter: " + key + " (1.." + std::to_string(maxBytes) +
+                  " bytes of UTF-8 without control characters)");
   return value;
 }
 
-std::optional<std::string> Name(const QueryParams& params, std::optional<Failure>& failure) {
-  std::optional<std::string> value = Single(params, "name", failure);
-  if (!value) return std::nullopt;
-  bool valid =
-      utf8::is_valid(value->begin(), value->end()) && value->find('\0') == std::string::npos;
-  size_t length = valid ? static_cast<size_t>(utf8::distance(value->begin(), value->end())) : 0;
-  if (!valid || length == 0 || length > kMaxNameCodePoints) {
-    failure = Failure{AnswerCode::BadParameter, "malformed parameter: name (1.." +
-                                                    std::to_string(kMaxNameCodePoints) +
-                                                    " characters of UTF-8)"};
-    return std::nullopt;
-  }
+Result<std::string> Name(const QueryParams& params) {
+  TARNEL_TRY(std::string value, Single(params, "name"));
+  bool valid = utf8::is_valid(value.begin(), value.end()) && value.find('\0') == std::string::npos;
+  size_t length = valid ? static_cast<size_t>(utf8::distance(value.begin(), value.end())) : 0;
+  if (!valid || length == 0 || length > kMaxNameCodePoints)
+    return Refuse("malformed parameter: name (1.." + std::to_string(kMaxNameCodePoints) +
+                  " characters of UTF-8)");
   return value;
 }
 
@@ -100,14 +83,6 @@ bool SameHexIgnoringCase(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-template <typename T>
-Checked<T> Fail(Failure failure) {
-  Checked<T> result;
-  result.code = failure.code;
-  result.reason = std::move(failure.reason);
-  return result;
-}
-
 }  // namespace
 
 std::string ScoreSignature(std::string_view name, int32_t score, std::string_view postSalt,
@@ -122,64 +97,38 @@ std::string ScoreSignature(std::string_view name, int32_t score, std::string_vie
   return tarnel::Md5Hex(text);
 }
 
-Checked<ScorePost> CheckScorePost(const QueryParams& params, std::string_view postSalt) {
-  std::optional<Failure> failure;
+Result<ScorePost> CheckScorePost(const QueryParams& params, std::string_view postSalt) {
   ScorePost post;
-  auto game = Token(params, "game", kMaxGameBytes, failure);
-  if (!game) return Fail<ScorePost>(*failure);
-  auto name = Name(params, failure);
-  if (!name) return Fail<ScorePost>(*failure);
-  auto scoreText = Single(params, "score", failure);
-  if (!scoreText) return Fail<ScorePost>(*failure);
-  auto score = Score(*scoreText);
-  if (!score)
-    return Fail<ScorePost>(
-        {AnswerCode::BadParameter, "malformed parameter: score (a decimal 0..2147483647)"});
-  auto ver = Token(params, "ver", kMaxVersionBytes, failure);
-  if (!ver) return Fail<ScorePost>(*failure);
-  auto device = Token(params, "device", kMaxDeviceBytes, failure);
-  if (!device) return Fail<ScorePost>(*failure);
-  auto hash = Single(params, "hash", failure);
-  if (!hash) return Fail<ScorePost>(*failure);
-  if (!IsHex32(*hash))
-    return Fail<ScorePost>({AnswerCode::BadParameter, "malformed parameter: hash (32 hex digits)"});
-
-  if (!SameHexIgnoringCase(*hash, ScoreSignature(*name, *score, postSalt, *ver, *device)))
-    return Fail<ScorePost>({AnswerCode::BadSignature, "bad signature"});
-
-  post.game = std::move(*game);
-  post.name = std::move(*name);
+  TARNEL_TRY(post.game, Token(params, "game", kMaxGameBytes));
+  TARNEL_TRY(post.name, Name(params));
+  TARNEL_TRY(std::string scoreText, Single(params, "score"));
+  std::optional<int32_t> score = Score(scoreText);
+  if (!score) return Refuse("malformed parameter: score (a decimal 0..2147483647)");
   post.score = *score;
-  post.ver = std::move(*ver);
-  post.device = std::move(*device);
-  Checked<ScorePost> result;
-  result.value = std::move(post);
-  return result;
+  TARNEL_TRY(post.ver, Token(params, "ver", kMaxVersionBytes));
+  TARNEL_TRY(post.device, Token(params, "device", kMaxDeviceBytes));
+  TARNEL_TRY(std::string hash, Single(params, "hash"));
+  if (!IsHex32(hash)) return Refuse("malformed parameter: hash (32 hex digits)");
+  if (!SameHexIgnoringCase(hash,
+                           ScoreSignature(post.name, post.score, postSalt, post.ver, post.device)))
+    return Fail("bad signature", static_cast<int>(AnswerCode::BadSignature));
+  return post;
 }
 
-Checked<RankingQuery> CheckRankingQuery(const QueryParams& params) {
-  std::optional<Failure> failure;
-  auto game = Token(params, "game", kMaxGameBytes, failure);
-  if (!game) return Fail<RankingQuery>(*failure);
-  auto periodName = Single(params, "period", failure);
-  if (!periodName) return Fail<RankingQuery>(*failure);
-  auto period = ParseRankPeriod(*periodName);
-  if (!period)
-    return Fail<RankingQuery>(
-        {AnswerCode::BadParameter, "malformed parameter: period (today, last30days or alltime)"});
-  Checked<RankingQuery> result;
-  result.value = RankingQuery{std::move(*game), *period};
-  return result;
+Result<RankingQuery> CheckRankingQuery(const QueryParams& params) {
+  RankingQuery query;
+  TARNEL_TRY(query.game, Token(params, "game", kMaxGameBytes));
+  TARNEL_TRY(std::string periodName, Single(params, "period"));
+  std::optional<RankPeriod> period = ParseRankPeriod(periodName);
+  if (!period) return Refuse("malformed parameter: period (today, last30days or alltime)");
+  query.period = *period;
+  return query;
 }
 
-Checked<std::string> CheckAdQuery(const QueryParams& params) {
-  std::optional<Failure> failure;
-  auto game = Token(params, "game", kMaxGameBytes, failure);
-  if (!game) return Fail<std::string>(*failure);
-  if (!Token(params, "ver", kMaxVersionBytes, failure)) return Fail<std::string>(*failure);
-  Checked<std::string> result;
-  result.value = std::move(*game);
-  return result;
+Result<std::string> CheckAdQuery(const QueryParams& params) {
+  TARNEL_TRY(std::string game, Token(params, "game", kMaxGameBytes));
+  TARNEL_TRY_VOID(Token(params, "ver", kMaxVersionBytes));
+  return game;
 }
 
 }  // namespace tarnel::server

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/server/RankPeriod.h>
 #include <tarnel/server/http/HttpMessage.h>
 
@@ -40,24 +39,22 @@ struct RankingQuery {
   RankPeriod period = RankPeriod::AllTime;
 };
 
-// Either the value or the code and a short reason for the client ("missing parameter: score").
-template <typename T>
-struct Checked {
-  std::optional<T> value;
-  AnswerCode code = AnswerCode::Ok;
-  std::string reason;
-};
+// The checks below fail with a short reason for the client ("missing parameter: score") as the
+// Error's message and the AnswerCode to answer with as its code.
+inline AnswerCode AnswerCodeOf(const Error& error) {
+  return static_cast<AnswerCode>(error.code);
+}
 
 // Checks the parameters of "/score/adduserstats.php": each of game, name, score, ver, device and
 // hash present exactly once and within bounds, score a canonical decimal 0..2^31-1, and hash the
 // MD5 hex of name + score + postSalt + ver + device (either letter case accepted).
-Checked<ScorePost> CheckScorePost(const QueryParams& params, std::string_view postSalt);
+Result<ScorePost> CheckScorePost(const QueryParams& params, std::string_view postSalt);
 
 // Checks the parameters of "/score/showuserstats.php": game and a known period, once each.
-Checked<RankingQuery> CheckRankingQuery(const QueryParams& params);
+Result<RankingQuery> CheckRankingQuery(const QueryParams& params);
 
 // Checks game and ver of "/ad/show.php", present once each and within bounds.
-Checked<std::string> CheckAdQuery(const QueryParams& params);
+Result<std::string> CheckAdQuery(const QueryParams& params);
 
 // The signature a client puts in "hash" for these values (lower-case MD5 hex).
 std::string ScoreSignature(std::string_view name, int32_t score, std::string_view postSalt,

@@ -48,12 +48,18 @@ std::vector<ScorePostRecord> FoldPosts(const std::vector<ScorePostRecord>& posts
   return folded;
 }
 
-std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& database,
-                                             const std::filesystem::path& sqliteFile) {
-  if (database.empty()) return SqliteScoreStore::Open(sqliteFile);
-  if (IsPostgresUri(database)) return PostgresScoreStore::Open(database);
-  throw StoreError("unknown database \"" + database +
-                   "\": give a postgresql:// URI, or none for SQLite in the data folder");
+Result<std::unique_ptr<ScoreStore>> ScoreStore::Open(const std::string& database,
+                                                     const std::filesystem::path& sqliteFile) {
+  if (database.empty()) {
+    TARNEL_TRY(std::unique_ptr<ScoreStore> store, SqliteScoreStore::Open(sqliteFile));
+    return store;
+  }
+  if (IsPostgresUri(database)) {
+    TARNEL_TRY(std::unique_ptr<ScoreStore> store, PostgresScoreStore::Open(database));
+    return store;
+  }
+  return Fail("unknown database \"" + database +
+              "\": give a postgresql:// URI, or none for SQLite in the data folder");
 }
 
 ScoreStore::~ScoreStore() {
@@ -104,28 +110,26 @@ void ScoreStore::WriterLoop() {
     }
     posts.clear();
     for (Queued& queued : batch) posts.push_back(std::move(queued.post));
-    bool stored = true;
-    try {
-      CommitBatch(posts);
-    } catch (const std::exception& e) {
-      Log::Error("Server", "cannot store {} score posts: {}", posts.size(), e.what());
-      stored = false;
-    }
+    const Result<void> committed = CommitBatch(posts);
+    if (!committed)
+      Log::Error("Server", "cannot store {} score posts: {}", posts.size(),
+                 committed.error().message);
+    const bool stored = committed.has_value();
     for (Queued& queued : batch) queued.done(stored);
     batch.clear();
   }
 }
 
-ScoreEntry ScoreStore::Post(std::string_view game, std::string_view device, std::string_view name,
-                            int64_t score, int64_t nowMicros) {
+Result<ScoreEntry> ScoreStore::Post(std::string_view game, std::string_view device,
+                                    std::string_view name, int64_t score, int64_t nowMicros) {
   std::promise<bool> result;
   std::future<bool> stored = result.get_future();
   Submit(
       ScorePostRecord{std::string(game), std::string(device), std::string(name), score, nowMicros},
       [&result](bool ok) { result.set_value(ok); });
-  if (!stored.get()) throw StoreError("the score post was not stored");
-  std::optional<ScoreEntry> entry = Find(game, device);
-  if (!entry) throw StoreError("the stored score post cannot be read back");
+  if (!stored.get()) return Fail("the score post was not stored");
+  TARNEL_TRY(std::optional<ScoreEntry> entry, Find(game, device));
+  if (!entry) return Fail("the stored score post cannot be read back");
   return *entry;
 }
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include <tarnel/server/StoreError.h>
+#include <tarnel/base/Result.h>
 
 namespace tarnel::server {
 
@@ -51,9 +51,9 @@ std::vector<ScorePostRecord> FoldPosts(const std::vector<ScorePostRecord>& posts
 class ScoreStore {
  public:
   // `database` empty: SQLite at `sqliteFile`; "postgresql://..." or "postgres://...": that
-  // PostgreSQL database. Creates or migrates the schema. Throws StoreError.
-  static std::unique_ptr<ScoreStore> Open(const std::string& database,
-                                          const std::filesystem::path& sqliteFile);
+  // PostgreSQL database. Creates or migrates the schema.
+  static Result<std::unique_ptr<ScoreStore>> Open(const std::string& database,
+                                                  const std::filesystem::path& sqliteFile);
 
   virtual ~ScoreStore();
   ScoreStore(const ScoreStore&) = delete;
@@ -68,20 +68,22 @@ class ScoreStore {
   // name in any case.
   void Submit(ScorePostRecord post, Stored done);
 
-  // Submit() and wait. Returns the entry as stored afterwards; throws StoreError when the
-  // post was not stored.
-  ScoreEntry Post(std::string_view game, std::string_view device, std::string_view name,
-                  int64_t score, int64_t nowMicros);
+  // Submit() and wait. The entry as stored afterwards; fails when the post was not stored.
+  Result<ScoreEntry> Post(std::string_view game, std::string_view device, std::string_view name,
+                          int64_t score, int64_t nowMicros);
 
   // At most `limit` entries of the game whose best score was set at or after `sinceMicros`,
   // best first; equal scores in the order they were set. Reads only about the rows it returns
   // (plus one per day of the period), however large the board.
-  virtual std::vector<ScoreEntry> Top(std::string_view game, int64_t sinceMicros, size_t limit) = 0;
+  virtual Result<std::vector<ScoreEntry>> Top(std::string_view game, int64_t sinceMicros,
+                                              size_t limit) = 0;
 
-  virtual std::optional<ScoreEntry> Find(std::string_view game, std::string_view device) = 0;
+  // The entry of a device, none when it never posted.
+  virtual Result<std::optional<ScoreEntry>> Find(std::string_view game,
+                                                 std::string_view device) = 0;
 
-  // Throws StoreError when the storage cannot be read.
-  virtual void Check() = 0;
+  // Fails when the storage cannot be read.
+  virtual Result<void> Check() = 0;
 
   // Which kind of storage: "sqlite" or "postgresql".
   virtual std::string_view Kind() const = 0;
@@ -89,8 +91,8 @@ class ScoreStore {
  protected:
   ScoreStore() = default;
 
-  // Stores the posts, in order, as one durable transaction, or none of them (throws).
-  virtual void CommitBatch(const std::vector<ScorePostRecord>& posts) = 0;
+  // Stores the posts, in order, as one durable transaction, or none of them.
+  virtual Result<void> CommitBatch(const std::vector<ScorePostRecord>& posts) = 0;
 
   // The writer runs CommitBatch, so it starts once the derived store is complete and stops
   // (after committing what is queued) before the derived store goes.

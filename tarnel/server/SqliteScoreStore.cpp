@@ -1,7 +1,6 @@
 #include <tarnel/server/SqliteScoreStore.h>
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 #include <queue>
 
@@ -11,6 +10,10 @@ namespace tarnel::server {
 
 namespace {
 
+using sqlite::Database;
+using sqlite::Statement;
+using sqlite::StatementUse;
+
 constexpr int kSchemaVersion = 1;
 
 // The day of set_at, as DayOfMicros computes it, for rows written before the column existed.
@@ -18,64 +21,74 @@ constexpr const char* kDaySql =
     "CASE WHEN set_at >= 0 THEN set_at / 86400000000"
     " ELSE -((-set_at + 86399999999) / 86400000000) END";
 
-int UserVersion(SqliteDatabase& db) {
-  SqliteStatement statement(db, "PRAGMA user_version");
-  StatementUse use(statement);
-  return use->Step() ? static_cast<int>(statement.ColumnInt64(0)) : 0;
+Result<int> UserVersion(Database& db) {
+  TARNEL_TRY(std::vector<std::string> rows, db.FirstColumn("PRAGMA user_version"));
+  return rows.empty() ? 0 : std::stoi(rows.front());
 }
 
-bool HasColumn(SqliteDatabase& db, const char* table, std::string_view column) {
-  SqliteStatement statement(db, (std::string("PRAGMA table_info(") + table + ")").c_str());
-  StatementUse use(statement);
-  while (use->Step())
-    if (statement.ColumnText(1) == column) return true;
-  return false;
+Result<bool> HasColumn(Database& db, const char* table, std::string_view column) {
+  TARNEL_TRY(std::vector<std::string> names,
+             db.FirstColumn(std::string("SELECT name FROM pragma_table_info('") + table + "')"));
+  return std::find(names.begin(), names.end(), column) != names.end();
 }
 
-void Migrate(SqliteDatabase& db, const std::filesystem::path& file) {
-  db.Exec("BEGIN IMMEDIATE");
-  try {
-    int version = UserVersion(db);
-    if (version > kSchemaVersion)
-      throw SqliteError(file.string() + " was made by a newer server (schema " +
-                        std::to_string(version) + ")");
-    db.Exec(
-        "CREATE TABLE IF NOT EXISTS scores ("
-        " game TEXT NOT NULL,"
-        " device TEXT NOT NULL,"
-        " name TEXT NOT NULL,"
-        " score INTEGER NOT NULL,"
-        " set_at INTEGER NOT NULL,"
-        " day INTEGER NOT NULL DEFAULT 0,"
-        " PRIMARY KEY (game, device))");
-    // A board of the first schema: the day of every entry is filled in once.
-    if (!HasColumn(db, "scores", "day")) {
-      db.Exec("ALTER TABLE scores ADD COLUMN day INTEGER NOT NULL DEFAULT 0");
-      db.Exec((std::string("UPDATE scores SET day = ") + kDaySql).c_str());
-    }
-    db.Exec("CREATE INDEX IF NOT EXISTS scores_rank ON scores (game, score DESC, set_at ASC)");
-    db.Exec("CREATE INDEX IF NOT EXISTS scores_day ON scores (game, day, score DESC, set_at ASC)");
-    db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-    db.Exec("COMMIT");
-  } catch (...) {
-    try {
-      db.Exec("ROLLBACK");
-    } catch (const SqliteError&) {
-    }
-    throw;
+// Runs `work` in a transaction: committed when it succeeds, rolled back when it fails.
+template <typename Work>
+Result<void> InTransaction(Database& db, const char* begin, Work&& work) {
+  TARNEL_TRY_VOID(db.Exec(begin));
+  Result<void> done = work();
+  if (done) done = db.Exec("COMMIT");
+  if (!done) {
+    // SQLite may have ended the transaction itself; the first failure is the one to report.
+    Result<void> rolledBack = db.Exec("ROLLBACK");
+    if (!rolledBack) done.error().message += " (" + rolledBack.error().message + ")";
   }
+  return done;
 }
 
-SqliteDatabase OpenWriter(const std::filesystem::path& file) {
-  SqliteDatabase db = SqliteDatabase::Open(file);
+Result<void> Migrate(Database& db, const std::filesystem::path& file) {
+  return InTransaction(db, "BEGIN IMMEDIATE", [&]() -> Result<void> {
+    TARNEL_TRY(int version, UserVersion(db));
+    if (version > kSchemaVersion)
+      return Fail(file.string() + " was made by a newer server (schema " + std::to_string(version) +
+                  ")");
+    TARNEL_TRY_VOID(
+        db.Exec("CREATE TABLE IF NOT EXISTS scores ("
+                " game TEXT NOT NULL,"
+                " device TEXT NOT NULL,"
+                " name TEXT NOT NULL,"
+                " score INTEGER NOT NULL,"
+                " set_at INTEGER NOT NULL,"
+                " day INTEGER NOT NULL DEFAULT 0,"
+                " PRIMARY KEY (game, device))"));
+    // A board of the first schema: the day of every entry is filled in once.
+    TARNEL_TRY(bool hasDay, HasColumn(db, "scores", "day"));
+    if (!hasDay) {
+      TARNEL_TRY_VOID(db.Exec("ALTER TABLE scores ADD COLUMN day INTEGER NOT NULL DEFAULT 0"));
+      TARNEL_TRY_VOID(db.Exec(std::string("UPDATE scores SET day = ") + kDaySql));
+    }
+    TARNEL_TRY_VOID(
+        db.Exec("CREATE INDEX IF NOT EXISTS scores_rank ON scores (game, score DESC, set_at ASC)"));
+    TARNEL_TRY_VOID(db.Exec(
+        "CREATE INDEX IF NOT EXISTS scores_day ON scores (game, day, score DESC, set_at ASC)"));
+    return db.Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  });
+}
+
+Result<Database> OpenConnection(const std::filesystem::path& file) {
+  return Database::Open(file.string(), {.ownerSerializes = true});
+}
+
+Result<Database> OpenWriter(const std::filesystem::path& file) {
+  TARNEL_TRY(Database db, OpenConnection(file));
   // Several server threads and perhaps an operator's sqlite3 shell share the file.
-  db.Exec("PRAGMA busy_timeout = 5000");
-  db.Exec("PRAGMA journal_mode = WAL");
+  TARNEL_TRY_VOID(db.Exec("PRAGMA busy_timeout = 5000"));
+  TARNEL_TRY_VOID(db.Exec("PRAGMA journal_mode = WAL"));
   // A batch is answered once its commit is in the WAL file: a killed server loses nothing it
   // acknowledged. NORMAL leaves the sync to checkpoints, so a power loss may take the last
   // batches; a sync per batch (FULL) would cap posts at the disk's sync rate.
-  db.Exec("PRAGMA synchronous = NORMAL");
-  Migrate(db, file);
+  TARNEL_TRY_VOID(db.Exec("PRAGMA synchronous = NORMAL"));
+  TARNEL_TRY_VOID(Migrate(db, file));
   return db;
 }
 
@@ -93,25 +106,40 @@ constexpr const char* kSinceSql =
     "WHERE game = ?1 AND set_at >= ?2 ORDER BY score DESC, set_at ASC LIMIT ?3";
 constexpr const char* kLastDaySql =
     "SELECT day FROM scores WHERE game = ?1 ORDER BY day DESC LIMIT 1";
+// The right-hand sides all see the row as it was before the update.
+constexpr const char* kUpsertSql =
+    "INSERT INTO scores (game, device, name, score, set_at, day)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
+    " ON CONFLICT (game, device) DO UPDATE SET"
+    " name = excluded.name,"
+    " set_at = CASE WHEN excluded.score > score THEN excluded.set_at ELSE set_at END,"
+    " day = CASE WHEN excluded.score > score THEN excluded.day ELSE day END,"
+    " score = MAX(score, excluded.score)";
 
 std::string Select(const char* where) {
   return std::string(kColumns) + where;
 }
 
-SqliteDatabase OpenReader(const std::filesystem::path& file) {
-  SqliteDatabase db = SqliteDatabase::Open(file);
-  db.Exec("PRAGMA busy_timeout = 5000");
-  db.Exec("PRAGMA query_only = 1");
-  return db;
+Result<Statement> PrepareSelect(const Database& db, const char* where) {
+  return Statement::Prepare(db, Select(where), /*persistent=*/true);
 }
 
-ScoreEntry ReadEntry(SqliteStatement& statement) {
+ScoreEntry ReadEntry(const Statement& statement) {
   ScoreEntry entry;
   entry.device = statement.ColumnText(0);
   entry.name = statement.ColumnText(1);
   entry.score = statement.ColumnInt64(2);
   entry.setAtMicros = statement.ColumnInt64(3);
   return entry;
+}
+
+// Steps `statement` to its end, every row an entry.
+Result<void> ReadAll(Statement& statement, std::vector<ScoreEntry>& entries) {
+  while (true) {
+    TARNEL_TRY(bool row, statement.Step());
+    if (!row) return Ok();
+    entries.push_back(ReadEntry(statement));
+  }
 }
 
 int64_t Limit(size_t limit) {
@@ -122,78 +150,66 @@ int64_t Limit(size_t limit) {
 
 // A reading connection with its statements; one caller uses it at a time.
 struct SqliteScoreStore::Reader {
-  explicit Reader(const std::filesystem::path& file)
-      : db(OpenReader(file)),
-        find(db, Select(kFindSql).c_str()),
-        allTime(db, Select(kAllTimeSql).c_str()),
-        since(db, Select(kSinceSql).c_str()),
-        lastDay(db, kLastDaySql) {}
+  static Result<std::unique_ptr<Reader>> Open(const std::filesystem::path& file) {
+    auto reader = std::make_unique<Reader>();
+    TARNEL_TRY(reader->db, OpenConnection(file));
+    TARNEL_TRY_VOID(reader->db.Exec("PRAGMA busy_timeout = 5000"));
+    TARNEL_TRY_VOID(reader->db.Exec("PRAGMA query_only = 1"));
+    TARNEL_TRY(reader->find, PrepareSelect(reader->db, kFindSql));
+    TARNEL_TRY(reader->allTime, PrepareSelect(reader->db, kAllTimeSql));
+    TARNEL_TRY(reader->since, PrepareSelect(reader->db, kSinceSql));
+    TARNEL_TRY(reader->lastDay, Statement::Prepare(reader->db, kLastDaySql, true));
+    return reader;
+  }
 
   // The statement for the `index`-th day of a merge, prepared on first use: each day's cursor
   // stays open while the merge takes rows from all of them.
-  SqliteStatement& Day(size_t index) {
-    while (days.size() <= index) days.emplace_back(db, Select(kDaySqlTop).c_str());
-    return days[index];
+  Result<Statement*> Day(size_t index) {
+    while (days.size() <= index) {
+      TARNEL_TRY(Statement day, PrepareSelect(db, kDaySqlTop));
+      days.push_back(std::move(day));
+    }
+    return &days[index];
   }
 
-  SqliteDatabase db;
-  SqliteStatement find;
-  SqliteStatement allTime;
-  SqliteStatement since;
-  SqliteStatement lastDay;
-  std::vector<SqliteStatement> days;
+  // Declared first so that it is closed after the statements below are finalised.
+  Database db;
+  Statement find;
+  Statement allTime;
+  Statement since;
+  Statement lastDay;
+  std::vector<Statement> days;
 };
 
-// A reader taken from the pool for one call. Declared before any StatementUse of that call, so
-// that every statement it used is reset before the reader goes back to the pool, where
-// another thread may take it at once (a connection is never used by two threads at a time).
-// A call that fails drops its reader with the exception instead.
-class SqliteScoreStore::Lease {
- public:
-  explicit Lease(SqliteScoreStore& store)
-      : m_store(store), m_reader(store.TakeReader()), m_exceptions(std::uncaught_exceptions()) {}
-  ~Lease() {
-    if (std::uncaught_exceptions() == m_exceptions) m_store.ReturnReader(std::move(m_reader));
-  }
-  Lease(const Lease&) = delete;
-  Lease& operator=(const Lease&) = delete;
-  Reader* operator->() const { return m_reader.get(); }
-  Reader& operator*() const { return *m_reader; }
+template <typename Read>
+auto SqliteScoreStore::WithReader(Read&& read) -> decltype(read(std::declval<Reader&>())) {
+  TARNEL_TRY(std::unique_ptr<Reader> reader, TakeReader());
+  auto result = read(*reader);
+  if (result) ReturnReader(std::move(reader));
+  return result;
+}
 
- private:
-  SqliteScoreStore& m_store;
-  std::unique_ptr<Reader> m_reader;
-  int m_exceptions;
-};
-
-std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::filesystem::path& file) {
-  SqliteDatabase db = OpenWriter(file);
-  std::unique_ptr<SqliteScoreStore> store(new SqliteScoreStore(file, std::move(db)));
+Result<std::unique_ptr<SqliteScoreStore>> SqliteScoreStore::Open(
+    const std::filesystem::path& file) {
+  TARNEL_TRY(Database db, OpenWriter(file));
+  TARNEL_TRY(Statement upsert, Statement::Prepare(db, kUpsertSql, /*persistent=*/true));
+  std::unique_ptr<SqliteScoreStore> store(
+      new SqliteScoreStore(file, std::move(db), std::move(upsert)));
+  // One reader up front, so that a file that cannot be read fails here and not later.
+  TARNEL_TRY(std::unique_ptr<Reader> reader, store->TakeReader());
+  store->ReturnReader(std::move(reader));
   store->StartWriter();
   return store;
 }
 
-SqliteScoreStore::SqliteScoreStore(std::filesystem::path file, SqliteDatabase db)
-    : m_file(std::move(file)),
-      m_db(std::move(db)),
-      // The right-hand sides all see the row as it was before the update.
-      m_upsert(m_db,
-               "INSERT INTO scores (game, device, name, score, set_at, day)"
-               " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
-               " ON CONFLICT (game, device) DO UPDATE SET"
-               " name = excluded.name,"
-               " set_at = CASE WHEN excluded.score > score THEN excluded.set_at ELSE set_at END,"
-               " day = CASE WHEN excluded.score > score THEN excluded.day ELSE day END,"
-               " score = MAX(score, excluded.score)") {
-  // One reader up front, so that a file that cannot be read fails here and not later.
-  ReturnReader(TakeReader());
-}
+SqliteScoreStore::SqliteScoreStore(std::filesystem::path file, Database db, Statement upsert)
+    : m_file(std::move(file)), m_db(std::move(db)), m_upsert(std::move(upsert)) {}
 
 SqliteScoreStore::~SqliteScoreStore() {
   StopWriter();
 }
 
-std::unique_ptr<SqliteScoreStore::Reader> SqliteScoreStore::TakeReader() {
+Result<std::unique_ptr<SqliteScoreStore::Reader>> SqliteScoreStore::TakeReader() {
   {
     std::lock_guard lock(m_readersMutex);
     if (!m_idleReaders.empty()) {
@@ -202,7 +218,7 @@ std::unique_ptr<SqliteScoreStore::Reader> SqliteScoreStore::TakeReader() {
       return reader;
     }
   }
-  return std::make_unique<Reader>(m_file);
+  return Reader::Open(m_file);
 }
 
 void SqliteScoreStore::ReturnReader(std::unique_ptr<Reader> reader) {
@@ -210,69 +226,62 @@ void SqliteScoreStore::ReturnReader(std::unique_ptr<Reader> reader) {
   if (m_idleReaders.size() < kMaxIdleReaders) m_idleReaders.push_back(std::move(reader));
 }
 
-void SqliteScoreStore::CommitBatch(const std::vector<ScorePostRecord>& posts) {
-  m_db.Exec("BEGIN IMMEDIATE");
-  try {
+Result<void> SqliteScoreStore::CommitBatch(const std::vector<ScorePostRecord>& posts) {
+  return InTransaction(m_db, "BEGIN IMMEDIATE", [&]() -> Result<void> {
     for (const ScorePostRecord& post : posts) {
       StatementUse use(m_upsert);
-      use->BindText(1, post.game);
-      use->BindText(2, post.device);
-      use->BindText(3, post.name);
-      use->BindInt64(4, post.score);
-      use->BindInt64(5, post.atMicros);
-      use->BindInt64(6, DayOfMicros(post.atMicros));
-      use->Step();
+      TARNEL_TRY_VOID(use->BindText(1, post.game));
+      TARNEL_TRY_VOID(use->BindText(2, post.device));
+      TARNEL_TRY_VOID(use->BindText(3, post.name));
+      TARNEL_TRY_VOID(use->BindInt64(4, post.score));
+      TARNEL_TRY_VOID(use->BindInt64(5, post.atMicros));
+      TARNEL_TRY_VOID(use->BindInt64(6, DayOfMicros(post.atMicros)));
+      TARNEL_TRY_VOID(use->Step());
     }
-    m_db.Exec("COMMIT");
-  } catch (...) {
-    try {
-      m_db.Exec("ROLLBACK");
-    } catch (const SqliteError&) {
-    }
-    throw;
-  }
+    return Ok();
+  });
 }
 
-std::vector<ScoreEntry> SqliteScoreStore::Top(std::string_view game, int64_t sinceMicros,
-                                              size_t limit) {
-  Lease reader(*this);
-  std::vector<ScoreEntry> entries;
-  if (limit == 0) return entries;
-  if (sinceMicros == std::numeric_limits<int64_t>::min()) {
-    StatementUse use(reader->allTime);
-    use->BindText(1, game);
-    use->BindInt64(2, Limit(limit));
-    while (use->Step()) entries.push_back(ReadEntry(reader->allTime));
-    return entries;
-  }
+Result<std::vector<ScoreEntry>> SqliteScoreStore::Top(std::string_view game, int64_t sinceMicros,
+                                                      size_t limit) {
+  return WithReader([&](Reader& reader) -> Result<std::vector<ScoreEntry>> {
+    std::vector<ScoreEntry> entries;
+    if (limit == 0) return entries;
+    if (sinceMicros == std::numeric_limits<int64_t>::min()) {
+      StatementUse use(reader.allTime);
+      TARNEL_TRY_VOID(use->BindText(1, game));
+      TARNEL_TRY_VOID(use->BindInt64(2, Limit(limit)));
+      TARNEL_TRY_VOID(ReadAll(*use, entries));
+      return entries;
+    }
 
-  int64_t firstDay = DayOfMicros(sinceMicros);
-  std::optional<int64_t> lastDay;
-  {
-    StatementUse use(reader->lastDay);
-    use->BindText(1, game);
-    if (use->Step()) lastDay = reader->lastDay.ColumnInt64(0);
-  }
-  if (!lastDay || *lastDay < firstDay) return entries;
-  if (*lastDay - firstDay >= kMaxMergedDays) {
-    StatementUse use(reader->since);
-    use->BindText(1, game);
-    use->BindInt64(2, sinceMicros);
-    use->BindInt64(3, Limit(limit));
-    while (use->Step()) entries.push_back(ReadEntry(reader->since));
-    return entries;
-  }
+    int64_t firstDay = DayOfMicros(sinceMicros);
+    std::optional<int64_t> lastDay;
+    {
+      StatementUse use(reader.lastDay);
+      TARNEL_TRY_VOID(use->BindText(1, game));
+      TARNEL_TRY(bool row, use->Step());
+      if (row) lastDay = use->ColumnInt64(0);
+    }
+    if (!lastDay || *lastDay < firstDay) return entries;
+    if (*lastDay - firstDay >= kMaxMergedDays) {
+      StatementUse use(reader.since);
+      TARNEL_TRY_VOID(use->BindText(1, game));
+      TARNEL_TRY_VOID(use->BindInt64(2, sinceMicros));
+      TARNEL_TRY_VOID(use->BindInt64(3, Limit(limit)));
+      TARNEL_TRY_VOID(ReadAll(*use, entries));
+      return entries;
+    }
 
-  // Each day's best come in rank order from the day index; the period's best are the first
-  // `limit` of their merge, so no day gives more rows than the answer takes from it (plus one).
-  size_t dayCount = static_cast<size_t>(*lastDay - firstDay + 1);
-  struct Cursor {
-    ScoreEntry head;
-    size_t day;
-  };
-  auto after = [](const Cursor& a, const Cursor& b) { return RanksBefore(b.head, a.head); };
-  std::priority_queue<Cursor, std::vector<Cursor>, decltype(after)> heads(after);
-  {
+    // Each day's best come in rank order from the day index; the period's best are the first
+    // `limit` of their merge, so no day gives more rows than the answer takes from it (plus one).
+    size_t dayCount = static_cast<size_t>(*lastDay - firstDay + 1);
+    struct Cursor {
+      ScoreEntry head;
+      size_t day;
+    };
+    auto after = [](const Cursor& a, const Cursor& b) { return RanksBefore(b.head, a.head); };
+    std::priority_queue<Cursor, std::vector<Cursor>, decltype(after)> heads(after);
     // Every day cursor is reset however the merge ends, so none keeps its snapshot open.
     struct ResetDays {
       Reader& reader;
@@ -280,40 +289,47 @@ std::vector<ScoreEntry> SqliteScoreStore::Top(std::string_view game, int64_t sin
       ~ResetDays() {
         for (size_t d = 0; d < count && d < reader.days.size(); ++d) reader.days[d].Reset();
       }
-    } resetDays{*reader, dayCount};
+    } resetDays{reader, dayCount};
     for (size_t d = 0; d < dayCount; ++d) {
-      SqliteStatement& statement = reader->Day(d);
-      statement.BindText(1, game);
-      statement.BindInt64(2, firstDay + static_cast<int64_t>(d));
-      statement.BindInt64(3, sinceMicros);
-      statement.BindInt64(4, Limit(limit));
-      if (statement.Step()) heads.push(Cursor{ReadEntry(statement), d});
+      TARNEL_TRY(Statement * statement, reader.Day(d));
+      TARNEL_TRY_VOID(statement->BindText(1, game));
+      TARNEL_TRY_VOID(statement->BindInt64(2, firstDay + static_cast<int64_t>(d)));
+      TARNEL_TRY_VOID(statement->BindInt64(3, sinceMicros));
+      TARNEL_TRY_VOID(statement->BindInt64(4, Limit(limit)));
+      TARNEL_TRY(bool row, statement->Step());
+      if (row) heads.push(Cursor{ReadEntry(*statement), d});
     }
     while (!heads.empty() && entries.size() < limit) {
       Cursor top = heads.top();
       heads.pop();
       entries.push_back(std::move(top.head));
-      SqliteStatement& statement = reader->days[top.day];
-      if (statement.Step()) heads.push(Cursor{ReadEntry(statement), top.day});
+      Statement& statement = reader.days[top.day];
+      TARNEL_TRY(bool row, statement.Step());
+      if (row) heads.push(Cursor{ReadEntry(statement), top.day});
     }
-  }
-  return entries;
+    return entries;
+  });
 }
 
-std::optional<ScoreEntry> SqliteScoreStore::Find(std::string_view game, std::string_view device) {
-  Lease reader(*this);
-  StatementUse use(reader->find);
-  use->BindText(1, game);
-  use->BindText(2, device);
-  if (!use->Step()) return std::nullopt;
-  return ReadEntry(reader->find);
+Result<std::optional<ScoreEntry>> SqliteScoreStore::Find(std::string_view game,
+                                                         std::string_view device) {
+  return WithReader([&](Reader& reader) -> Result<std::optional<ScoreEntry>> {
+    StatementUse use(reader.find);
+    TARNEL_TRY_VOID(use->BindText(1, game));
+    TARNEL_TRY_VOID(use->BindText(2, device));
+    TARNEL_TRY(bool row, use->Step());
+    if (!row) return std::optional<ScoreEntry>();
+    return std::optional<ScoreEntry>(ReadEntry(reader.find));
+  });
 }
 
-void SqliteScoreStore::Check() {
-  Lease reader(*this);
-  StatementUse use(reader->lastDay);
-  use->BindText(1, "");
-  use->Step();
+Result<void> SqliteScoreStore::Check() {
+  return WithReader([&](Reader& reader) -> Result<void> {
+    StatementUse use(reader.lastDay);
+    TARNEL_TRY_VOID(use->BindText(1, ""));
+    TARNEL_TRY_VOID(use->Step());
+    return Ok();
+  });
 }
 
 }  // namespace tarnel::server

@@ -4,10 +4,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <tarnel/server/ScoreStore.h>
-#include <tarnel/server/Sqlite.h>
+#include <tarnel/sqlite/Sqlite.h>
 
 namespace tarnel::server {
 
@@ -21,28 +22,34 @@ namespace tarnel::server {
 // (game, day, score, set_at) answers a period by merging the best of each of its days.
 class SqliteScoreStore final : public ScoreStore {
  public:
-  // Opens or creates the file and creates or migrates its schema. Throws SqliteError.
-  static std::unique_ptr<SqliteScoreStore> Open(const std::filesystem::path& file);
+  // Opens or creates the file and creates or migrates its schema.
+  static Result<std::unique_ptr<SqliteScoreStore>> Open(const std::filesystem::path& file);
   ~SqliteScoreStore() override;
 
-  std::vector<ScoreEntry> Top(std::string_view game, int64_t sinceMicros, size_t limit) override;
-  std::optional<ScoreEntry> Find(std::string_view game, std::string_view device) override;
-  void Check() override;
+  Result<std::vector<ScoreEntry>> Top(std::string_view game, int64_t sinceMicros,
+                                      size_t limit) override;
+  Result<std::optional<ScoreEntry>> Find(std::string_view game, std::string_view device) override;
+  Result<void> Check() override;
   std::string_view Kind() const override { return "sqlite"; }
 
  protected:
-  void CommitBatch(const std::vector<ScorePostRecord>& posts) override;
+  Result<void> CommitBatch(const std::vector<ScorePostRecord>& posts) override;
 
  private:
   struct Reader;
-  class Lease;
-  SqliteScoreStore(std::filesystem::path file, SqliteDatabase db);
-  std::unique_ptr<Reader> TakeReader();
+  SqliteScoreStore(std::filesystem::path file, sqlite::Database db, sqlite::Statement upsert);
+  Result<std::unique_ptr<Reader>> TakeReader();
   void ReturnReader(std::unique_ptr<Reader> reader);
+  // Runs `read` on a pooled reader. The reader goes back to the pool only when the read
+  // succeeded (a failed one may be broken), and only after every statement the read used has
+  // been reset: another thread may take it at once, and a connection is never used by two
+  // threads at a time.
+  template <typename Read>
+  auto WithReader(Read&& read) -> decltype(read(std::declval<Reader&>()));
 
   std::filesystem::path m_file;
-  SqliteDatabase m_db;  // the writer's, used on the writer thread only
-  SqliteStatement m_upsert;
+  sqlite::Database m_db;  // the writer's, used on the writer thread only
+  sqlite::Statement m_upsert;
   std::mutex m_readersMutex;
   std::vector<std::unique_ptr<Reader>> m_idleReaders;
 };

@@ -30,14 +30,11 @@ bool SafeRelative(std::string_view relative) {
 
 }  // namespace
 
-std::unique_ptr<StaticFiles> StaticFiles::Open(const std::filesystem::path& root,
-                                               std::string& error) {
+Result<std::unique_ptr<StaticFiles>> StaticFiles::Open(const std::filesystem::path& root) {
   std::error_code code;
   std::filesystem::path canonical = std::filesystem::canonical(root, code);
-  if (code || !std::filesystem::is_directory(canonical, code)) {
-    error = "the static folder " + root.string() + " is not an existing folder";
-    return nullptr;
-  }
+  if (code || !std::filesystem::is_directory(canonical, code))
+    return Fail("the static folder " + root.string() + " is not an existing folder");
   return std::unique_ptr<StaticFiles>(new StaticFiles(std::move(canonical)));
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <tarnel/base/Result.h>
+
 namespace tarnel::server {
 
 // The operator's folder of files served as they are (the more-games catalogue, its version
@@ -20,8 +22,8 @@ class StaticFiles {
     std::string_view contentType;
   };
 
-  // The root must be an existing folder. Returns null and sets `error` otherwise.
-  static std::unique_ptr<StaticFiles> Open(const std::filesystem::path& root, std::string& error);
+  // The root must be an existing folder.
+  static Result<std::unique_ptr<StaticFiles>> Open(const std::filesystem::path& root);
 
   // Maps a decoded URL path ("/moregame/games.json") to a regular file under the root.
   // Refused: a NUL, a backslash, an empty segment (so no absolute path after the leading "/"),

@@ -71,13 +71,12 @@ class LoopbackServer {
         postSalt.empty() ? tarnel::BuildSettings::Current().postSalt : std::move(postSalt);
     options.threads = 2;
     options.keepAliveSeconds = 1;
-    tarnel::server::ReferenceServer::Created created =
-        tarnel::server::ReferenceServer::Create(std::move(options));
-    if (!created.server) {
-      ADD_FAILURE() << "the reference server did not start: " << created.error;
+    auto created = tarnel::server::ReferenceServer::Create(std::move(options));
+    if (!created) {
+      ADD_FAILURE() << "the reference server did not start: " << created.error().message;
       return;
     }
-    m_server = std::move(created.server);
+    m_server = std::move(*created);
     m_server->Start();
   }
 

@@ -40,13 +40,14 @@ TEST(EscapeForLog, KeepsTextAndEscapesEverythingElse) {
 TEST(AccessLog, AppendsToItsFileAndReopensItAfterRotation) {
   test::TempDir dir;
   std::filesystem::path file = dir.Path() / "access.log";
-  std::string error;
-  std::unique_ptr<AccessLog> log = AccessLog::Open(AccessLogTarget::File, file, error);
-  ASSERT_TRUE(log) << error;
+  auto opened = AccessLog::Open(AccessLogTarget::File, file);
+  ASSERT_TRUE(opened) << opened.error().message;
+  std::unique_ptr<AccessLog> log = std::move(*opened);
   log->Write("GET", "/a\n", 200, 0.4);
   std::filesystem::rename(file, dir.Path() / "access.log.1");
   log->Write("GET", "/still-old", 404, 1);
-  ASSERT_TRUE(log->Reopen(error)) << error;
+  Result<void> reopened = log->Reopen();
+  ASSERT_TRUE(reopened) << reopened.error().message;
   log->Write("HEAD", "/new", 200, 1);
 
   std::string old = ReadAll(dir.Path() / "access.log.1");
@@ -54,8 +55,9 @@ TEST(AccessLog, AppendsToItsFileAndReopensItAfterRotation) {
   EXPECT_NE(old.find("[Server] GET /still-old 404 1.0ms\n"), std::string::npos) << old;
   EXPECT_EQ(ReadAll(file).find("[Server] HEAD /new 200 1.0ms\n") != std::string::npos, true);
 
-  EXPECT_FALSE(AccessLog::Open(AccessLogTarget::File, dir.Path() / "no" / "such", error));
-  EXPECT_NE(error.find("no/such"), std::string::npos);
+  auto refused = AccessLog::Open(AccessLogTarget::File, dir.Path() / "no" / "such");
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().message.find("no/such"), std::string::npos);
 }
 
 }  // namespace

@@ -85,10 +85,11 @@ TEST(AdConfigFile, DefaultIsNotWrittenOverAnExistingFile) {
 
 TEST(AdConfigFile, UnwritableFolderIsReported) {
   TempDir dir;
-  LogCapture capture;
   AdConfigFile config(dir.Path() / "missing-folder" / "adconfig.json");
-  EXPECT_FALSE(config.WriteDefaultIfMissing());
-  EXPECT_TRUE(capture.Contains("cannot write the default ad configuration"));
+  Result<void> written = config.WriteDefaultIfMissing();
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.error().message.find("cannot write the default ad configuration"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(HttpLimitsTest, ABodyOnGetIsRefusedAndNeverReadAsARequest) {
   ASSERT_EQ(answers.size(), 1u) << text;
   EXPECT_EQ(answers[0].status, 400);
   EXPECT_NE(answers[0].head.find("Connection: close"), std::string::npos);
-  EXPECT_FALSE(m_server->Scores().Find("Tarnel", "smuggler"));
+  EXPECT_FALSE(m_server->Scores().Find("Tarnel", "smuggler").value());
 }
 
 TEST_F(HttpLimitsTest, MalformedRequestsGet400AndTheConnectionCloses) {

@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include <tarnel/base/Md5.h>
-#include <tarnel/engine/services/Url.h>
 
 namespace tarnel::server::test {
 
@@ -58,6 +57,25 @@ HttpReply Transfer(const std::string& url, const std::string* postBody) {
 
 }  // namespace
 
+std::string GameEscape(std::string_view text) {
+  static constexpr std::string_view kPunctuation = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == ' ') {
+      out += '+';
+    } else if (byte < 32 || byte > 126 || kPunctuation.find(c) != std::string_view::npos) {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 HttpReply HttpGet(const std::string& url) {
   return Transfer(url, nullptr);
 }
@@ -72,9 +90,9 @@ std::string SignedPostUrl(const std::string& base, std::string_view game, std::s
   std::string scoreText = std::to_string(score);
   std::string signedText =
       std::string(name) + scoreText + std::string(salt) + std::string(ver) + std::string(device);
-  return base + "/score/adduserstats.php?game=" + std::string(game) +
-         "&name=" + tarnel::EscapeURL(name) + "&score=" + scoreText + "&ver=" + std::string(ver) +
-         "&device=" + std::string(device) + "&hash=" + tarnel::Md5Hex(signedText);
+  return base + "/score/adduserstats.php?game=" + std::string(game) + "&name=" + GameEscape(name) +
+         "&score=" + scoreText + "&ver=" + std::string(ver) + "&device=" + std::string(device) +
+         "&hash=" + tarnel::Md5Hex(signedText);
 }
 
 std::string RankingUrl(const std::string& base, std::string_view game, std::string_view period) {

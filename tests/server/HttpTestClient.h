@@ -29,7 +29,12 @@ using tarnel::test::TempDir;
 // A post salt of the right length for tests; the real one lives in the build settings.
 inline constexpr std::string_view kTestSalt = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";
 
-// The post URL exactly as the game builds it: name escaped by the engine, signed unescaped.
+// `text` escaped as the game escapes query values: a blank as '+', every byte outside printable
+// ASCII and the punctuation @&;:<>=?"'/\!#%+$,{}|^[]` as lower-case %xx. (The tests of the
+// server stay off the engine, so this is written out here.)
+std::string GameEscape(std::string_view text);
+
+// The post URL exactly as the game builds it: name escaped as the game does, signed unescaped.
 std::string SignedPostUrl(const std::string& base, std::string_view game, std::string_view name,
                           int64_t score, std::string_view ver, std::string_view device,
                           std::string_view salt = kTestSalt);

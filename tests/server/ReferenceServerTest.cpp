@@ -21,7 +21,7 @@ TEST_P(ScoreBoardTest, SignedPostWithAmpersandBlanksAndLettersIsInEveryPeriod) {
   for (const char* period : {"today", "last30days", "alltime"}) {
     EXPECT_EQ(Ranking(period), std::vector<std::string>{name + "#1234"}) << period;
   }
-  std::optional<ScoreEntry> stored = m_server->Scores().Find("Tarnel", "device-1");
+  std::optional<ScoreEntry> stored = m_server->Scores().Find("Tarnel", "device-1").value();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->name, name);
 }
@@ -58,8 +58,8 @@ TEST_P(ScoreBoardTest, BadSignatureStoresNothing) {
     nlohmann::json answer = GetJson(url);
     EXPECT_EQ(answer["code"], static_cast<int>(AnswerCode::BadSignature)) << url;
   }
-  EXPECT_FALSE(m_server->Scores().Find("Tarnel", "dev"));
-  EXPECT_FALSE(m_server->Scores().Find("Tarnel", "deW"));
+  EXPECT_FALSE(m_server->Scores().Find("Tarnel", "dev").value());
+  EXPECT_FALSE(m_server->Scores().Find("Tarnel", "deW").value());
   EXPECT_TRUE(Ranking("alltime").empty());
 }
 
@@ -228,25 +228,25 @@ TEST(ReferenceServerCreate, RefusesUnusableOptions) {
   TempDir dir;
   ServerOptions noSalt;
   noSalt.dataDir = dir.Path();
-  EXPECT_FALSE(ReferenceServer::Create(noSalt).server);
+  EXPECT_FALSE(ReferenceServer::Create(noSalt));
 
   ServerOptions missingStatic;
   missingStatic.dataDir = dir.Path();
   missingStatic.postSalt = std::string(kTestSalt);
   missingStatic.staticDir = dir.Path() / "no-such-folder";
-  ReferenceServer::Created created = ReferenceServer::Create(missingStatic);
-  EXPECT_FALSE(created.server);
-  EXPECT_NE(created.error.find("no-such-folder"), std::string::npos);
+  auto created = ReferenceServer::Create(missingStatic);
+  ASSERT_FALSE(created);
+  EXPECT_NE(created.error().message.find("no-such-folder"), std::string::npos);
 
   ServerOptions first;
   first.dataDir = dir.Path() / "a";
   first.postSalt = std::string(kTestSalt);
-  ReferenceServer::Created running = ReferenceServer::Create(first);
-  ASSERT_TRUE(running.server) << running.error;
+  auto running = ReferenceServer::Create(first);
+  ASSERT_TRUE(running) << running.error().message;
   ServerOptions samePort = first;
   samePort.dataDir = dir.Path() / "b";
-  samePort.port = running.server->Port();
-  EXPECT_FALSE(ReferenceServer::Create(samePort).server);
+  samePort.port = (*running)->Port();
+  EXPECT_FALSE(ReferenceServer::Create(samePort));
 }
 
 }  // namespace

@@ -10,6 +10,12 @@ namespace {
 
 const std::string kSalt(test::kTestSalt);
 
+// Ok for an accepted query, else the code it was refused with.
+template <typename T>
+AnswerCode Code(const Result<T>& checked) {
+  return checked ? AnswerCode::Ok : AnswerCodeOf(checked.error());
+}
+
 QueryParams SignedParams(const std::string& name, const std::string& score,
                          const std::string& device = "dev", const std::string& ver = "1.0") {
   return {{"game", "Tarnel"}, {"name", name},
@@ -45,16 +51,16 @@ TEST(CheckScorePost, AcceptsAKnownSignature) {
   const QueryParams params = {{"game", "Tarnel"}, {"name", "Ann"},
                               {"score", "12"},    {"ver", "1.0"},
                               {"device", "dev"},  {"hash", "0a91c6a3cc64da88c120d311c3e2610e"}};
-  EXPECT_TRUE(CheckScorePost(params, kSalt).value);
+  EXPECT_TRUE(CheckScorePost(params, kSalt));
 }
 
 TEST(CheckScorePost, AcceptsWhatTheGameSends) {
-  Checked<ScorePost> checked = CheckScorePost(SignedParams("Zoë & Ann", "2147483647"), kSalt);
-  ASSERT_TRUE(checked.value) << checked.reason;
-  EXPECT_EQ(checked.value->name, "Zoë & Ann");
-  EXPECT_EQ(checked.value->score, 2147483647);
-  EXPECT_EQ(checked.value->device, "dev");
-  EXPECT_TRUE(CheckScorePost(SignedParams("x", "0"), kSalt).value);
+  Result<ScorePost> checked = CheckScorePost(SignedParams("Zoë & Ann", "2147483647"), kSalt);
+  ASSERT_TRUE(checked) << checked.error().message;
+  EXPECT_EQ(checked->name, "Zoë & Ann");
+  EXPECT_EQ(checked->score, 2147483647);
+  EXPECT_EQ(checked->device, "dev");
+  EXPECT_TRUE(CheckScorePost(SignedParams("x", "0"), kSalt));
 }
 
 // Each length limit at its value and one past it; a name counts characters, the others bytes.
@@ -86,10 +92,11 @@ TEST(CheckScorePost, LengthLimitsHoldAtTheirValueAndRefuseOnePast) {
       {"device of 129 bytes", SignedParams("Ann", "1", repeat("d", kMaxDeviceBytes + 1)), false},
   };
   for (const Case& c : cases) {
-    Checked<ScorePost> checked = CheckScorePost(c.params, kSalt);
-    EXPECT_EQ(checked.value.has_value(), c.accepted) << c.what << ": " << checked.reason;
+    Result<ScorePost> checked = CheckScorePost(c.params, kSalt);
+    EXPECT_EQ(checked.has_value(), c.accepted)
+        << c.what << ": " << (checked ? std::string() : checked.error().message);
     if (!c.accepted) {
-      EXPECT_EQ(checked.code, AnswerCode::BadParameter) << c.what;
+      EXPECT_EQ(Code(checked), AnswerCode::BadParameter) << c.what;
     }
   }
 }
@@ -98,7 +105,7 @@ TEST(CheckScorePost, HashInUpperCaseIsTheSameSignature) {
   QueryParams params = SignedParams("Ann", "12");
   std::string& hash = params.find("hash")->second;
   for (char& c : hash) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_TRUE(CheckScorePost(params, kSalt).value);
+  EXPECT_TRUE(CheckScorePost(params, kSalt));
 }
 
 TEST(CheckScorePost, RefusesMalformedValues) {
@@ -141,9 +148,9 @@ TEST(CheckScorePost, RefusesMalformedValues) {
        }()},
   };
   for (const Case& c : cases) {
-    Checked<ScorePost> checked = CheckScorePost(c.params, kSalt);
-    EXPECT_FALSE(checked.value) << c.what;
-    EXPECT_EQ(checked.code, AnswerCode::BadParameter) << c.what << ": " << checked.reason;
+    Result<ScorePost> checked = CheckScorePost(c.params, kSalt);
+    ASSERT_FALSE(checked) << c.what;
+    EXPECT_EQ(Code(checked), AnswerCode::BadParameter) << c.what << ": " << checked.error().message;
   }
 }
 
@@ -153,21 +160,19 @@ TEST(CheckScorePost, SignatureCoversEveryPart) {
     QueryParams params = SignedParams("Ann", "12");
     std::string& value = params.find(key)->second;
     value += "1";
-    Checked<ScorePost> checked = CheckScorePost(params, kSalt);
-    EXPECT_EQ(checked.code, AnswerCode::BadSignature) << key;
+    EXPECT_EQ(Code(CheckScorePost(params, kSalt)), AnswerCode::BadSignature) << key;
   }
-  EXPECT_EQ(CheckScorePost(SignedParams("Ann", "12"), kSalt + "x").code, AnswerCode::BadSignature);
+  EXPECT_EQ(Code(CheckScorePost(SignedParams("Ann", "12"), kSalt + "x")), AnswerCode::BadSignature);
 }
 
 TEST(CheckRankingQuery, KnowsTheThreePeriods) {
-  EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", "today"}}).value->period,
-            RankPeriod::Today);
-  EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", "last30days"}}).value->period,
+  EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", "today"}})->period, RankPeriod::Today);
+  EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", "last30days"}})->period,
             RankPeriod::Last30Days);
-  EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", "alltime"}}).value->period,
-            RankPeriod::AllTime);
+  EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", "alltime"}})->period, RankPeriod::AllTime);
   for (const char* period : {"month", "Today", "ALLTIME", ""})
-    EXPECT_EQ(CheckRankingQuery({{"game", "T"}, {"period", period}}).code, AnswerCode::BadParameter)
+    EXPECT_EQ(Code(CheckRankingQuery({{"game", "T"}, {"period", period}})),
+              AnswerCode::BadParameter)
         << period;
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include <tarnel/server/RankOrder.h>
-#include <tarnel/server/Sqlite.h>
+#include <tarnel/sqlite/Sqlite.h>
 #include "tests/server/ServerFixture.h"
 
 namespace tarnel::server::test {
@@ -34,7 +34,7 @@ TEST_P(ScoreStoreTest, EveryPeriodAnswersAsAFullScanWould) {
     int64_t at = start + static_cast<int64_t>(i) * (45 * kDay / 300) + i;
     int64_t score = (i * 37) % 50;
     std::string name = "n" + std::to_string(i);
-    store.Post("Tarnel", device, name, score, at);
+    ASSERT_TRUE(store.Post("Tarnel", device, name, score, at));
     ScoreEntry& entry = expected[device];
     if (entry.device.empty() || score > entry.score) {
       entry.score = score;
@@ -43,7 +43,7 @@ TEST_P(ScoreStoreTest, EveryPeriodAnswersAsAFullScanWould) {
     entry.device = device;
     entry.name = name;
   }
-  store.Post("Other", "d1", "elsewhere", 999, kNoon);
+  ASSERT_TRUE(store.Post("Other", "d1", "elsewhere", 999, kNoon));
   const int64_t since[] = {std::numeric_limits<int64_t>::min(), kNoon - 30 * kDay,
                            kNoon - 30 * kDay + kDay / 3, kNoon - kDay / 2, kNoon + kDay};
   for (int64_t from : since) {
@@ -52,7 +52,7 @@ TEST_P(ScoreStoreTest, EveryPeriodAnswersAsAFullScanWould) {
       if (entry.setAtMicros >= from) all.push_back(entry);
     std::sort(all.begin(), all.end(), RanksBefore);
     if (all.size() > 40) all.resize(40);
-    std::vector<ScoreEntry> top = store.Top("Tarnel", from, 40);
+    std::vector<ScoreEntry> top = store.Top("Tarnel", from, 40).value();
     ASSERT_EQ(top.size(), all.size()) << from;
     for (size_t i = 0; i < top.size(); ++i) {
       EXPECT_EQ(top[i].device, all[i].device) << from << " rank " << i;
@@ -80,7 +80,9 @@ TEST_P(ScoreStoreTest, ConcurrentPostsAreAllStoredOnceAcknowledged) {
   for (int t = 0; t < kThreads; ++t) {
     for (int d = 0; d < 5; ++d) {
       std::optional<ScoreEntry> entry =
-          m_server->Scores().Find("Tarnel", "c" + std::to_string(t) + "-" + std::to_string(d));
+          m_server->Scores()
+              .Find("Tarnel", "c" + std::to_string(t) + "-" + std::to_string(d))
+              .value();
       ASSERT_TRUE(entry);
       EXPECT_EQ(entry->score, kPosts - 5 + d);
       EXPECT_EQ(entry->name, "P" + std::to_string(kPosts - 5 + d));
@@ -122,7 +124,7 @@ TEST_P(ScoreStoreTest, PostsOfOneDeviceInOneBatchEndAsPostedOneByOne) {
       }
       last = i;
     }
-    std::optional<ScoreEntry> entry = store.Find("Tarnel", "burst" + std::to_string(d));
+    std::optional<ScoreEntry> entry = store.Find("Tarnel", "burst" + std::to_string(d)).value();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->score, best);
     EXPECT_EQ(entry->setAtMicros, bestAt);
@@ -152,7 +154,7 @@ TEST(FoldPosts, OnePerDeviceAsPostingThemInTurnWouldLeave) {
 TEST_P(ScoreStoreTest, ConcurrentReadsShareTheReadersSafely) {
   ScoreStore& store = m_server->Scores();
   for (int i = 0; i < 30; ++i)
-    store.Post("Tarnel", "r" + std::to_string(i), "n", i, kNoon - (i % 3) * kDay);
+    ASSERT_TRUE(store.Post("Tarnel", "r" + std::to_string(i), "n", i, kNoon - (i % 3) * kDay));
   constexpr int kThreads = 6;
   constexpr int kReads = 300;
   const int64_t since[] = {std::numeric_limits<int64_t>::min(), kNoon - kDay / 2, kNoon - 30 * kDay,
@@ -162,21 +164,19 @@ TEST_P(ScoreStoreTest, ConcurrentReadsShareTheReadersSafely) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kReads; ++i) {
-        try {
-          if (i % 5 == 4) {
-            if (!store.Find("Tarnel", "r" + std::to_string(i % 30))) ++failed;
-          } else {
-            std::vector<ScoreEntry> top = store.Top("Tarnel", since[(i + t) % 4], 10);
-            if (since[(i + t) % 4] != kNoon + kDay && top.empty()) ++failed;
-          }
-        } catch (const StoreError&) {
-          ++failed;
+        if (i % 5 == 4) {
+          auto found = store.Find("Tarnel", "r" + std::to_string(i % 30));
+          if (!found || !*found) ++failed;
+        } else {
+          auto top = store.Top("Tarnel", since[(i + t) % 4], 10);
+          if (!top || (since[(i + t) % 4] != kNoon + kDay && top->empty())) ++failed;
         }
       }
     });
   }
   threads.emplace_back([&] {
-    for (int i = 0; i < 40; ++i) store.Post("Tarnel", "w", "n", i, kNoon);
+    for (int i = 0; i < 40; ++i)
+      if (!store.Post("Tarnel", "w", "n", i, kNoon)) ++failed;
   });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(failed, 0);
@@ -186,24 +186,28 @@ TEST(SqliteScoreStore, ABoardOfTheFirstSchemaIsMigrated) {
   TempDir dir;
   std::filesystem::path file = dir.Path() / "scores.db";
   {
-    SqliteDatabase db = SqliteDatabase::Open(file);
-    db.Exec(
+    auto db = sqlite::Database::Open(file.string());
+    ASSERT_TRUE(db) << db.error().message;
+    ASSERT_TRUE(db->Exec(
         "CREATE TABLE scores (game TEXT NOT NULL, device TEXT NOT NULL, name TEXT NOT NULL,"
-        " score INTEGER NOT NULL, set_at INTEGER NOT NULL, PRIMARY KEY (game, device))");
-    db.Exec("INSERT INTO scores VALUES ('Tarnel', 'old', 'Old', 50, 1715342400000000)");
-    db.Exec("INSERT INTO scores VALUES ('Tarnel', 'older', 'Older', 60, 1715000000000000)");
+        " score INTEGER NOT NULL, set_at INTEGER NOT NULL, PRIMARY KEY (game, device));"
+        "INSERT INTO scores VALUES ('Tarnel', 'old', 'Old', 50, 1715342400000000);"
+        "INSERT INTO scores VALUES ('Tarnel', 'older', 'Older', 60, 1715000000000000)"));
   }
-  std::unique_ptr<ScoreStore> store = ScoreStore::Open("", file);
+  auto store = ScoreStore::Open("", file);
+  ASSERT_TRUE(store) << store.error().message;
   int64_t noon = int64_t{1'715'342'400} * 1'000'000;
-  std::vector<ScoreEntry> today = store->Top("Tarnel", noon - 3600'000'000LL, 10);
+  std::vector<ScoreEntry> today = (*store)->Top("Tarnel", noon - 3600'000'000LL, 10).value();
   ASSERT_EQ(today.size(), 1u);
   EXPECT_EQ(today[0].name, "Old");
-  EXPECT_EQ(store->Top("Tarnel", std::numeric_limits<int64_t>::min(), 10).size(), 2u);
+  EXPECT_EQ((*store)->Top("Tarnel", std::numeric_limits<int64_t>::min(), 10)->size(), 2u);
 }
 
 TEST(ScoreStore, AnUnknownDatabaseIsRefused) {
   TempDir dir;
-  EXPECT_THROW(ScoreStore::Open("mysql://x", dir.Path() / "s.db"), StoreError);
+  auto store = ScoreStore::Open("mysql://x", dir.Path() / "s.db");
+  ASSERT_FALSE(store);
+  EXPECT_NE(store.error().message.find("unknown database"), std::string::npos);
 }
 
 }  // namespace

@@ -246,9 +246,10 @@ TEST(ServerCommand, NothingAcknowledgedIsLostWhenKilled) {
   }
   ASSERT_FALSE(acknowledged.empty());
   // The file as the killed server left it, opened as the next server would open it.
-  std::unique_ptr<ScoreStore> store = ScoreStore::Open("", data.Path() / "scores.db");
+  auto store = ScoreStore::Open("", data.Path() / "scores.db");
+  ASSERT_TRUE(store) << store.error().message;
   for (const auto& [device, best] : acknowledged) {
-    std::optional<ScoreEntry> entry = store->Find("Tarnel", device);
+    std::optional<ScoreEntry> entry = (*store)->Find("Tarnel", device).value();
     ASSERT_TRUE(entry) << device;
     EXPECT_GE(entry->score, best) << device;
   }

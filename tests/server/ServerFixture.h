@@ -38,9 +38,9 @@ class ServerFixture : public ::testing::Test {
     options.clock = [this] { return m_now.load(); };
     options.database = m_database;
     if (adjust) adjust(options);
-    ReferenceServer::Created created = ReferenceServer::Create(std::move(options));
-    ASSERT_TRUE(created.server) << created.error;
-    m_server = std::move(created.server);
+    auto created = ReferenceServer::Create(std::move(options));
+    ASSERT_TRUE(created) << created.error().message;
+    m_server = std::move(*created);
     m_server->Start();
   }
 

@@ -90,9 +90,9 @@ TEST_F(StaticFilesServerTest, NoStaticFolderServesNothing) {
 
 TEST(StaticFilesResolve, RefusesUnsafePathsBeforeTouchingTheDisk) {
   TempDir root;
-  std::string error;
-  std::unique_ptr<StaticFiles> files = StaticFiles::Open(root.Path(), error);
-  ASSERT_TRUE(files) << error;
+  auto opened = StaticFiles::Open(root.Path());
+  ASSERT_TRUE(opened) << opened.error().message;
+  std::unique_ptr<StaticFiles> files = std::move(*opened);
   const std::string refused[] = {"..",
                                  "/..",
                                  "/a/../b",

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace tarnel::server {
 
@@ -27,20 +24,6 @@ struct HttpRequest {
 
   bool IsHead() const { return method == "HEAD"; }
 };
-
-// One answer. A HEAD request gets the same header lines (Content-Length included) and no body.
-struct HttpResponse {
-  int status = 200;
-  std::string contentType;  // no Content-Type line when empty
-  std::string body;
-  std::vector<std::pair<std::string, std::string>> headers;  // any further lines
-  bool close = false;  // close the connection once this answer is written
-
-  static HttpResponse Status(int status);
-};
-
-// "OK", "Not Found", ...; "Unknown" for a code the server never sends.
-const char* ReasonPhrase(int status);
 
 }  // namespace http
 }  // namespace tarnel::server

@@ -7,9 +7,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/write.hpp>
+#include <boost/beast/http/serializer.hpp>
+#include <boost/beast/http/write.hpp>
 
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <list>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <tarnel/base/Log.h>
+#include <tarnel/server/http/HttpResponse.h>
 
 namespace tarnel::server::http {
 
@@ -264,8 +265,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Refuse(int status) {
     m_request = m_parser.Take();
-    HttpResponse response = HttpResponse::Status(status);
-    response.close = true;
+    m_started = Clock::now();
+    TextResponse response = Status(status);
+    response.keep_alive(false);
     // The answer is written like any other, so the refused client learns why.
     SetPhase(Phase::Handling);
     Write(std::move(response));
@@ -286,34 +288,43 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void Write(HttpResponse response) {
+    std::visit([this](auto& message) { Write(std::move(message)); }, response);
+  }
+
+  // A message with the serializer that writes it, alive until the write has ended. Made for
+  // each answer, so an idle connection holds no answer's buffers.
+  template <typename Body>
+  struct Outgoing {
+    explicit Outgoing(beast::http::response<Body> answer)
+        : message(std::move(answer)), serializer(message) {}
+    beast::http::response<Body> message;
+    beast::http::response_serializer<Body> serializer;
+  };
+
+  template <typename Body>
+  void Write(beast::http::response<Body> message) {
     SetPhase(Phase::Writing);
-    bool close =
-        response.close || !m_request.keepAlive || m_closeAfterAnswer || m_server.stopping.load();
-    m_status = response.status;
+    bool close = !message.keep_alive() || !m_request.keepAlive || m_closeAfterAnswer ||
+                 m_server.stopping.load();
+    m_status = static_cast<int>(message.result_int());
     m_closeAfterAnswer = close;
-    m_head.clear();
-    m_head += "HTTP/1.1 ";
-    m_head += std::to_string(response.status);
-    m_head += ' ';
-    m_head += ReasonPhrase(response.status);
-    m_head += "\r\n";
-    if (!response.contentType.empty()) m_head += "Content-Type: " + response.contentType + "\r\n";
-    m_head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-    for (const auto& [name, value] : response.headers) m_head += name + ": " + value + "\r\n";
-    if (close) m_head += "Connection: close\r\n";
-    m_head += "\r\n";
-    m_body = m_request.IsHead() ? std::string() : std::move(response.body);
+    // Every answer says HTTP/1.1, whatever the request's version: "Connection: close" when
+    // this one ends the connection, no Connection line when it stays open.
+    message.keep_alive(!close);
     SetDeadline(Clock::now() + m_server.options.writeTimeout);
-    std::array<asio::const_buffer, 2> buffers = {asio::buffer(m_head), asio::buffer(m_body)};
-    asio::async_write(
-        m_socket, buffers,
-        [self = shared_from_this()](boost::system::error_code ec, size_t) { self->Written(ec); });
+    auto outgoing = std::make_shared<Outgoing<Body>>(std::move(message));
+    auto written = [self = shared_from_this(), outgoing](boost::system::error_code ec, size_t) {
+      self->Written(ec);
+    };
+    if (m_request.IsHead())
+      beast::http::async_write_header(m_socket, outgoing->serializer, std::move(written));
+    else
+      beast::http::async_write(m_socket, outgoing->serializer, std::move(written));
   }
 
   void Written(boost::system::error_code ec) {
     std::chrono::duration<double, std::milli> elapsed = Clock::now() - m_started;
     if (m_server.logger) m_server.logger(m_request, m_status, elapsed.count());
-    m_body.clear();
     if (ec) {
       Close();
       return;
@@ -373,8 +384,6 @@ class Session : public std::enable_shared_from_this<Session> {
   HttpRequest m_request;
   Clock::time_point m_started;
   int m_status = 0;
-  std::string m_head;
-  std::string m_body;
 };
 
 }  // namespace detail
@@ -386,14 +395,14 @@ HttpResponder::HttpResponder(HttpResponder&& other) noexcept = default;
 
 HttpResponder& HttpResponder::operator=(HttpResponder&& other) noexcept {
   if (this != &other) {
-    if (m_session) (*this)(HttpResponse::Status(500));
+    if (m_session) (*this)(Status(500));
     m_session = std::move(other.m_session);
   }
   return *this;
 }
 
 HttpResponder::~HttpResponder() {
-  if (m_session) (*this)(HttpResponse::Status(500));
+  if (m_session) (*this)(Status(500));
 }
 
 void HttpResponder::operator()(HttpResponse response) {
@@ -443,8 +452,8 @@ void HttpServer::Impl::Accept() {
   });
 }
 
-std::unique_ptr<HttpServer> HttpServer::Create(HttpServerOptions options, HttpHandler handler,
-                                               HttpLogger logger, std::string& error) {
+Result<std::unique_ptr<HttpServer>> HttpServer::Create(HttpServerOptions options,
+                                                       HttpHandler handler, HttpLogger logger) {
   auto impl = std::make_unique<Impl>();
   impl->options = std::move(options);
   impl->handler = std::move(handler);
@@ -464,10 +473,7 @@ std::unique_ptr<HttpServer> HttpServer::Create(HttpServerOptions options, HttpHa
   const HttpServerOptions& o = impl->options;
   boost::system::error_code ec;
   asio::ip::address address = asio::ip::make_address(o.host, ec);
-  if (ec) {
-    error = "cannot listen on " + o.host + ": not an IP address";
-    return nullptr;
-  }
+  if (ec) return Fail("cannot listen on " + o.host + ": not an IP address");
   auto acceptor = std::make_unique<tcp::acceptor>(*impl->loops[0]);
   tcp::endpoint endpoint(address, static_cast<unsigned short>(o.port));
   acceptor->open(endpoint.protocol(), ec);
@@ -476,10 +482,9 @@ std::unique_ptr<HttpServer> HttpServer::Create(HttpServerOptions options, HttpHa
   if (!ec) acceptor->set_option(tcp::acceptor::reuse_address(true), ec);
   if (!ec) acceptor->bind(endpoint, ec);
   if (!ec) acceptor->listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) {
-    error = "cannot listen on " + o.host + ":" + std::to_string(o.port) + " (" + ec.message() + ")";
-    return nullptr;
-  }
+  if (ec)
+    return Fail("cannot listen on " + o.host + ":" + std::to_string(o.port) + " (" + ec.message() +
+                ")");
   impl->port = acceptor->local_endpoint().port();
   impl->acceptor = std::move(acceptor);
   impl->acceptPause = std::make_unique<asio::steady_timer>(*impl->loops[0]);

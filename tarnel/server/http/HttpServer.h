@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include <tarnel/base/Result.h>
 #include <tarnel/server/http/HttpMessage.h>
+#include <tarnel/server/http/HttpResponse.h>
 #include <tarnel/server/http/RequestParser.h>
 
 namespace tarnel::server::http {
@@ -62,12 +64,13 @@ using HttpLogger = std::function<void(const HttpRequest& request, int status, do
 
 // An HTTP/1.1 server on a few event loops: keep-alive, pipelining answered in order, the
 // limits of RequestLimits, timeouts for idle, slow and non-reading clients, and a cap on
-// connections. Create() binds, so Port() is known before Start().
+// connections. Answers are Beast messages written by Beast's serializer. Create() binds, so
+// Port() is known before Start().
 class HttpServer {
  public:
-  // Null (and `error` set) when the address cannot be bound.
-  static std::unique_ptr<HttpServer> Create(HttpServerOptions options, HttpHandler handler,
-                                            HttpLogger logger, std::string& error);
+  // Fails when the address cannot be bound.
+  static Result<std::unique_ptr<HttpServer>> Create(HttpServerOptions options, HttpHandler handler,
+                                                    HttpLogger logger);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

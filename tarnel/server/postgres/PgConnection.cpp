@@ -34,19 +34,19 @@ int64_t PgResult::Int64(int row, int column) const {
   return std::strtoll(PQgetvalue(m_result, row, column), nullptr, 10);
 }
 
-PgConnection PgConnection::Connect(const std::string& uri) {
+Result<PgConnection> PgConnection::Connect(const std::string& uri) {
   PGconn* conn = PQconnectdb(uri.c_str());
-  if (conn == nullptr) throw PgError("cannot connect to PostgreSQL: out of memory");
+  if (conn == nullptr) return Fail("cannot connect to PostgreSQL: out of memory");
   if (PQstatus(conn) != CONNECTION_OK) {
     // The URI may hold a password: only libpq's message is shown.
     std::string message = std::string("cannot connect to PostgreSQL: ") + PQerrorMessage(conn);
     PQfinish(conn);
     while (!message.empty() && message.back() == '\n') message.pop_back();
-    throw PgError(message);
+    return Fail(std::move(message));
   }
   PgConnection connection(conn);
   // Names and devices are UTF-8 whatever the server's default is.
-  connection.Exec("SET client_encoding = 'UTF8'");
+  TARNEL_TRY_VOID(connection.Exec("SET client_encoding = 'UTF8'"));
   return connection;
 }
 
@@ -65,7 +65,7 @@ PgConnection::~PgConnection() {
   if (m_conn != nullptr) PQfinish(m_conn);
 }
 
-PgResult PgConnection::Check(pg_result* result, std::string_view what) {
+Result<PgResult> PgConnection::Check(pg_result* result, std::string_view what) {
   PgResult owned(result);
   ExecStatusType status = result != nullptr ? PQresultStatus(result) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -73,13 +73,14 @@ PgResult PgConnection::Check(pg_result* result, std::string_view what) {
         std::string(what) + ": " +
         (result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
     while (!message.empty() && message.back() == '\n') message.pop_back();
-    throw PgError(message);
+    return Fail(std::move(message));
   }
   return owned;
 }
 
-void PgConnection::Exec(const char* sql) {
-  Check(PQexec(m_conn, sql), std::string("cannot run \"") + sql + "\"");
+Result<void> PgConnection::Exec(const char* sql) {
+  TARNEL_TRY_VOID(Check(PQexec(m_conn, sql), std::string("cannot run \"") + sql + "\""));
+  return Ok();
 }
 
 namespace {
@@ -93,18 +94,20 @@ std::vector<const char*> Values(const std::vector<std::string>& params) {
 
 }  // namespace
 
-PgResult PgConnection::Query(const char* sql, const std::vector<std::string>& params) {
+Result<PgResult> PgConnection::Query(const char* sql, const std::vector<std::string>& params) {
   std::vector<const char*> values = Values(params);
   return Check(PQexecParams(m_conn, sql, static_cast<int>(values.size()), nullptr, values.data(),
                             nullptr, nullptr, 0),
                std::string("cannot run \"") + sql + "\"");
 }
 
-void PgConnection::Prepare(const char* name, const char* sql) {
-  Check(PQprepare(m_conn, name, sql, 0, nullptr), std::string("cannot prepare \"") + sql + "\"");
+Result<void> PgConnection::Prepare(const char* name, const char* sql) {
+  TARNEL_TRY_VOID(Check(PQprepare(m_conn, name, sql, 0, nullptr),
+                        std::string("cannot prepare \"") + sql + "\""));
+  return Ok();
 }
 
-PgResult PgConnection::Run(const char* name, const std::vector<std::string>& params) {
+Result<PgResult> PgConnection::Run(const char* name, const std::vector<std::string>& params) {
   std::vector<const char*> values = Values(params);
   return Check(PQexecPrepared(m_conn, name, static_cast<int>(values.size()), values.data(), nullptr,
                               nullptr, 0),

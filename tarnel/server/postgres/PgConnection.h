@@ -5,23 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include <tarnel/server/StoreError.h>
+#include <tarnel/base/Result.h>
 
 struct pg_conn;
 struct pg_result;
 
 namespace tarnel::server {
 
-// Any failure of PostgreSQL: the message carries the server's or libpq's own text.
-class PgError : public StoreError {
- public:
-  using StoreError::StoreError;
-};
-
-// Owns one query result. Move-only.
+// Owns one query result. Move-only. Failures of PostgreSQL are Results whose message carries
+// the server's or libpq's own text.
 class PgResult {
  public:
-  explicit PgResult(pg_result* result) : m_result(result) {}
+  explicit PgResult(pg_result* result = nullptr) : m_result(result) {}
   PgResult(PgResult&& other) noexcept;
   PgResult& operator=(PgResult&& other) noexcept;
   PgResult(const PgResult&) = delete;
@@ -39,8 +34,10 @@ class PgResult {
 // Owns one connection. Values only ever reach SQL as bound parameters. Move-only.
 class PgConnection {
  public:
-  // Connects to a "postgresql://..." URI. Throws PgError.
-  static PgConnection Connect(const std::string& uri);
+  // Connects to a "postgresql://..." URI.
+  static Result<PgConnection> Connect(const std::string& uri);
+
+  PgConnection() = default;
 
   PgConnection(PgConnection&& other) noexcept;
   PgConnection& operator=(PgConnection&& other) noexcept;
@@ -48,20 +45,20 @@ class PgConnection {
   PgConnection& operator=(const PgConnection&) = delete;
   ~PgConnection();
 
-  // Statements without parameters (schema, transactions). Throws PgError.
-  void Exec(const char* sql);
-  // `sql` with $1.. bound to `params` as text. Throws PgError.
-  PgResult Query(const char* sql, const std::vector<std::string>& params);
+  // Statements without parameters (schema, transactions).
+  Result<void> Exec(const char* sql);
+  // `sql` with $1.. bound to `params` as text.
+  Result<PgResult> Query(const char* sql, const std::vector<std::string>& params);
   // A named statement prepared once per connection, then run with bound text parameters.
-  void Prepare(const char* name, const char* sql);
-  PgResult Run(const char* name, const std::vector<std::string>& params);
+  Result<void> Prepare(const char* name, const char* sql);
+  Result<PgResult> Run(const char* name, const std::vector<std::string>& params);
 
   // Whether the connection still works; a broken one is dropped and made anew by its owner.
   bool Healthy() const;
 
  private:
   explicit PgConnection(pg_conn* conn) : m_conn(conn) {}
-  PgResult Check(pg_result* result, std::string_view what);
+  Result<PgResult> Check(pg_result* result, std::string_view what);
   pg_conn* m_conn = nullptr;
 };
 

@@ -46,38 +46,46 @@ constexpr const char* kSince =
     "SELECT device, name, score, set_at FROM scores WHERE game = $1 AND set_at >= $2::bigint"
     " ORDER BY score DESC, set_at ASC, device ASC LIMIT $3::bigint";
 
-void Migrate(PgConnection& db) {
-  db.Exec("BEGIN");
-  try {
-    db.Exec(kSchemaLock);
-    db.Exec("CREATE TABLE IF NOT EXISTS tarnel_schema (version INTEGER NOT NULL)");
-    PgResult version = db.Query("SELECT version FROM tarnel_schema", {});
-    if (version.Rows() > 0 && version.Int64(0, 0) > kSchemaVersion)
-      throw PgError("the database was made by a newer server (schema " + version.Text(0, 0) + ")");
-    // Devices compare as bytes, as they do in the ranking's order on every server.
-    db.Exec(
-        "CREATE TABLE IF NOT EXISTS scores ("
-        " game TEXT NOT NULL,"
-        " device TEXT COLLATE \"C\" NOT NULL,"
-        " name TEXT NOT NULL,"
-        " score BIGINT NOT NULL,"
-        " set_at BIGINT NOT NULL,"
-        " day BIGINT NOT NULL,"
-        " PRIMARY KEY (game, device))");
-    db.Exec(
-        "CREATE INDEX IF NOT EXISTS scores_rank ON scores (game, score DESC, set_at ASC, device)");
-    db.Exec(
-        "CREATE INDEX IF NOT EXISTS scores_day ON scores"
-        " (game, day, score DESC, set_at ASC, device)");
-    if (version.Rows() == 0) db.Exec("INSERT INTO tarnel_schema (version) VALUES (1)");
-    db.Exec("COMMIT");
-  } catch (...) {
-    try {
-      db.Exec("ROLLBACK");
-    } catch (const PgError&) {
-    }
-    throw;
+// Runs `work` in a transaction: committed when it succeeds, rolled back when it fails. Sets
+// `broken` when not even the rollback went through: the connection is then of no more use.
+template <typename Work>
+Result<void> InTransaction(PgConnection& db, Work&& work, bool* broken = nullptr) {
+  TARNEL_TRY_VOID(db.Exec("BEGIN"));
+  Result<void> done = work();
+  if (done) done = db.Exec("COMMIT");
+  if (!done) {
+    Result<void> rolledBack = db.Exec("ROLLBACK");
+    if (!rolledBack && broken != nullptr) *broken = true;
   }
+  return done;
+}
+
+Result<void> Migrate(PgConnection& db) {
+  return InTransaction(db, [&]() -> Result<void> {
+    TARNEL_TRY_VOID(db.Exec(kSchemaLock));
+    TARNEL_TRY_VOID(db.Exec("CREATE TABLE IF NOT EXISTS tarnel_schema (version INTEGER NOT NULL)"));
+    TARNEL_TRY(PgResult version, db.Query("SELECT version FROM tarnel_schema", {}));
+    if (version.Rows() > 0 && version.Int64(0, 0) > kSchemaVersion)
+      return Fail("the database was made by a newer server (schema " + version.Text(0, 0) + ")");
+    // Devices compare as bytes, as they do in the ranking's order on every server.
+    TARNEL_TRY_VOID(
+        db.Exec("CREATE TABLE IF NOT EXISTS scores ("
+                " game TEXT NOT NULL,"
+                " device TEXT COLLATE \"C\" NOT NULL,"
+                " name TEXT NOT NULL,"
+                " score BIGINT NOT NULL,"
+                " set_at BIGINT NOT NULL,"
+                " day BIGINT NOT NULL,"
+                " PRIMARY KEY (game, device))"));
+    TARNEL_TRY_VOID(db.Exec(
+        "CREATE INDEX IF NOT EXISTS scores_rank ON scores (game, score DESC, set_at ASC, device)"));
+    TARNEL_TRY_VOID(
+        db.Exec("CREATE INDEX IF NOT EXISTS scores_day ON scores"
+                " (game, day, score DESC, set_at ASC, device)"));
+    if (version.Rows() == 0)
+      TARNEL_TRY_VOID(db.Exec("INSERT INTO tarnel_schema (version) VALUES (1)"));
+    return Ok();
+  });
 }
 
 std::vector<ScoreEntry> Entries(const PgResult& result) {
@@ -95,14 +103,23 @@ std::string Limit(size_t limit) {
 
 }  // namespace
 
-std::unique_ptr<PostgresScoreStore> PostgresScoreStore::Open(const std::string& uri) {
+template <typename Read>
+auto PostgresScoreStore::WithReader(Read&& read) -> decltype(read(std::declval<PgConnection&>())) {
+  TARNEL_TRY(PgConnection reader, TakeReader());
+  auto result = read(reader);
+  if (result) ReturnReader(std::move(reader));
+  return result;
+}
+
+Result<std::unique_ptr<PostgresScoreStore>> PostgresScoreStore::Open(const std::string& uri) {
   std::unique_ptr<PostgresScoreStore> store(new PostgresScoreStore(uri));
   {
     // The statements are prepared against the schema, so it comes first.
-    PgConnection schema = PgConnection::Connect(uri);
-    Migrate(schema);
+    TARNEL_TRY(PgConnection schema, PgConnection::Connect(uri));
+    TARNEL_TRY_VOID(Migrate(schema));
   }
-  store->ReturnReader(store->Connect());
+  TARNEL_TRY(PgConnection reader, store->Connect());
+  store->ReturnReader(std::move(reader));
   store->StartWriter();
   return store;
 }
@@ -113,17 +130,17 @@ PostgresScoreStore::~PostgresScoreStore() {
   StopWriter();
 }
 
-PgConnection PostgresScoreStore::Connect() const {
-  PgConnection connection = PgConnection::Connect(m_uri);
-  connection.Prepare("find", kFind);
-  connection.Prepare("all_time", kAllTime);
-  connection.Prepare("last_day", kLastDay);
-  connection.Prepare("period", kPeriod);
-  connection.Prepare("since", kSince);
+Result<PgConnection> PostgresScoreStore::Connect() const {
+  TARNEL_TRY(PgConnection connection, PgConnection::Connect(m_uri));
+  TARNEL_TRY_VOID(connection.Prepare("find", kFind));
+  TARNEL_TRY_VOID(connection.Prepare("all_time", kAllTime));
+  TARNEL_TRY_VOID(connection.Prepare("last_day", kLastDay));
+  TARNEL_TRY_VOID(connection.Prepare("period", kPeriod));
+  TARNEL_TRY_VOID(connection.Prepare("since", kSince));
   return connection;
 }
 
-PgConnection PostgresScoreStore::TakeReader() {
+Result<PgConnection> PostgresScoreStore::TakeReader() {
   {
     std::lock_guard lock(m_readersMutex);
     if (!m_idleReaders.empty()) {
@@ -141,10 +158,10 @@ void PostgresScoreStore::ReturnReader(PgConnection reader) {
     m_idleReaders.push_back(std::move(reader));
 }
 
-void PostgresScoreStore::CommitBatch(const std::vector<ScorePostRecord>& posts) {
+Result<void> PostgresScoreStore::CommitBatch(const std::vector<ScorePostRecord>& posts) {
   if (!m_writer || !m_writer->Healthy()) {
     m_writer.reset();
-    m_writer = Connect();
+    TARNEL_TRY(m_writer, Connect());
   }
   PgConnection& db = *m_writer;
   const std::vector<ScorePostRecord> folded = FoldPosts(posts);
@@ -160,59 +177,58 @@ void PostgresScoreStore::CommitBatch(const std::vector<ScorePostRecord>& posts) 
                    std::to_string(post.atMicros), std::to_string(DayOfMicros(post.atMicros))});
   }
   sql += kKeepBest;
-  try {
-    db.Exec("BEGIN");
-    if (!folded.empty()) db.Query(sql.c_str(), params);
-    db.Exec("COMMIT");
-  } catch (...) {
-    try {
-      db.Exec("ROLLBACK");
-    } catch (const PgError&) {
-      m_writer.reset();
-    }
-    throw;
-  }
+  bool broken = false;
+  Result<void> committed = InTransaction(
+      db,
+      [&]() -> Result<void> {
+        if (!folded.empty()) TARNEL_TRY_VOID(db.Query(sql.c_str(), params));
+        return Ok();
+      },
+      &broken);
+  if (broken) m_writer.reset();
+  return committed;
 }
 
-std::vector<ScoreEntry> PostgresScoreStore::Top(std::string_view game, int64_t sinceMicros,
-                                                size_t limit) {
-  PgConnection reader = TakeReader();
-  std::string gameText(game);
-  std::vector<ScoreEntry> entries;
-  if (limit == 0) {
-  } else if (sinceMicros == std::numeric_limits<int64_t>::min()) {
-    entries = Entries(reader.Run("all_time", {gameText, Limit(limit)}));
-  } else {
+Result<std::vector<ScoreEntry>> PostgresScoreStore::Top(std::string_view game, int64_t sinceMicros,
+                                                        size_t limit) {
+  return WithReader([&](PgConnection& reader) -> Result<std::vector<ScoreEntry>> {
+    std::string gameText(game);
+    if (limit == 0) return std::vector<ScoreEntry>();
+    if (sinceMicros == std::numeric_limits<int64_t>::min()) {
+      TARNEL_TRY(PgResult rows, reader.Run("all_time", {gameText, Limit(limit)}));
+      return Entries(rows);
+    }
     int64_t firstDay = DayOfMicros(sinceMicros);
-    PgResult last = reader.Run("last_day", {gameText});
-    if (last.Rows() > 0 && last.Int64(0, 0) >= firstDay) {
-      int64_t lastDay = last.Int64(0, 0);
-      if (lastDay - firstDay < kMaxMergedDays)
-        entries = Entries(
-            reader.Run("period", {gameText, std::to_string(sinceMicros), std::to_string(firstDay),
-                                  std::to_string(lastDay), Limit(limit)}));
-      else
-        entries =
-            Entries(reader.Run("since", {gameText, std::to_string(sinceMicros), Limit(limit)}));
+    TARNEL_TRY(PgResult last, reader.Run("last_day", {gameText}));
+    if (last.Rows() == 0 || last.Int64(0, 0) < firstDay) return std::vector<ScoreEntry>();
+    int64_t lastDay = last.Int64(0, 0);
+    if (lastDay - firstDay < kMaxMergedDays) {
+      TARNEL_TRY(PgResult rows, reader.Run("period", {gameText, std::to_string(sinceMicros),
+                                                      std::to_string(firstDay),
+                                                      std::to_string(lastDay), Limit(limit)}));
+      return Entries(rows);
     }
-  }
-  ReturnReader(std::move(reader));
-  return entries;
+    TARNEL_TRY(PgResult rows,
+               reader.Run("since", {gameText, std::to_string(sinceMicros), Limit(limit)}));
+    return Entries(rows);
+  });
 }
 
-std::optional<ScoreEntry> PostgresScoreStore::Find(std::string_view game, std::string_view device) {
-  PgConnection reader = TakeReader();
-  std::vector<ScoreEntry> entries =
-      Entries(reader.Run("find", {std::string(game), std::string(device)}));
-  ReturnReader(std::move(reader));
-  if (entries.empty()) return std::nullopt;
-  return entries.front();
+Result<std::optional<ScoreEntry>> PostgresScoreStore::Find(std::string_view game,
+                                                           std::string_view device) {
+  return WithReader([&](PgConnection& reader) -> Result<std::optional<ScoreEntry>> {
+    TARNEL_TRY(PgResult rows, reader.Run("find", {std::string(game), std::string(device)}));
+    std::vector<ScoreEntry> entries = Entries(rows);
+    if (entries.empty()) return std::optional<ScoreEntry>();
+    return std::optional<ScoreEntry>(std::move(entries.front()));
+  });
 }
 
-void PostgresScoreStore::Check() {
-  PgConnection reader = TakeReader();
-  reader.Query("SELECT 1", {});
-  ReturnReader(std::move(reader));
+Result<void> PostgresScoreStore::Check() {
+  return WithReader([&](PgConnection& reader) -> Result<void> {
+    TARNEL_TRY_VOID(reader.Query("SELECT 1", {}));
+    return Ok();
+  });
 }
 
 }  // namespace tarnel::server

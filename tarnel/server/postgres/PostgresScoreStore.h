@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tarnel/server/ScoreStore.h>
@@ -17,23 +18,28 @@ namespace tarnel::server {
 // once. Each batch is one transaction, reported stored once PostgreSQL has committed it.
 class PostgresScoreStore final : public ScoreStore {
  public:
-  // Connects, creates or migrates the schema. Throws PgError.
-  static std::unique_ptr<PostgresScoreStore> Open(const std::string& uri);
+  // Connects, creates or migrates the schema.
+  static Result<std::unique_ptr<PostgresScoreStore>> Open(const std::string& uri);
   ~PostgresScoreStore() override;
 
-  std::vector<ScoreEntry> Top(std::string_view game, int64_t sinceMicros, size_t limit) override;
-  std::optional<ScoreEntry> Find(std::string_view game, std::string_view device) override;
-  void Check() override;
+  Result<std::vector<ScoreEntry>> Top(std::string_view game, int64_t sinceMicros,
+                                      size_t limit) override;
+  Result<std::optional<ScoreEntry>> Find(std::string_view game, std::string_view device) override;
+  Result<void> Check() override;
   std::string_view Kind() const override { return "postgresql"; }
 
  protected:
-  void CommitBatch(const std::vector<ScorePostRecord>& posts) override;
+  Result<void> CommitBatch(const std::vector<ScorePostRecord>& posts) override;
 
  private:
   explicit PostgresScoreStore(std::string uri);
-  PgConnection Connect() const;
-  PgConnection TakeReader();
+  Result<PgConnection> Connect() const;
+  Result<PgConnection> TakeReader();
   void ReturnReader(PgConnection reader);
+  // Runs `read` on a pooled connection, which goes back to the pool only when the read
+  // succeeded.
+  template <typename Read>
+  auto WithReader(Read&& read) -> decltype(read(std::declval<PgConnection&>()));
 
   std::string m_uri;
   std::optional<PgConnection> m_writer;  // on the writer thread only; remade after a failure

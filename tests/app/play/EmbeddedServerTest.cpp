@@ -51,9 +51,9 @@ TEST(EmbeddedServer, TakesAnyFreePortWhenTheConfiguredOneIsTaken) {
   server::ServerOptions first;
   first.dataDir = folder.Path() / "first";
   first.postSalt = tarnel::BuildSettings::Current().postSalt;
-  server::ReferenceServer::Created holder = server::ReferenceServer::Create(first);
-  ASSERT_TRUE(holder.server) << holder.error;
-  const std::string taken = holder.server->Address();
+  auto holder = server::ReferenceServer::Create(first);
+  ASSERT_TRUE(holder) << holder.error().message;
+  const std::string taken = (*holder)->Address();
 
   std::unique_ptr<EmbeddedServer> server =
       EmbeddedServer::Start({.dataFolder = folder.Path() / "data",

@@ -47,7 +47,8 @@ TEST_F(MenuGoldenTest, TheBoardShowsArabicCjkAndLatinNames) {
                          "さくら",   "محمد 7", "Ana María"};
   int score = 98000;
   for (const char* name : names) {
-    (*server)->Scores().Post("Tarnel", std::string("device-") + name, name, score, now);
+    ASSERT_TRUE(
+        (*server)->Scores().Post("Tarnel", std::string("device-") + name, name, score, now));
     score = score * 2 / 3;
   }
   parts.menu->ShowScore();

@@ -78,8 +78,8 @@ class MenuScenarioTest : public online_test::OnlineScene {
 TEST_F(MenuScenarioTest, AFirstPostAsksForTheNameThenRanksItAndClosingTheWindowRefetches) {
   tarnel::LogCapture log;
   // Within the last 30 days but not today, so "today" ranks only the new post.
-  (*server)->Scores().Post("Tarnel", "rival-device", "Rival", 99,
-                           NowMicros() - int64_t{3} * 86'400'000'000);
+  ASSERT_TRUE((*server)->Scores().Post("Tarnel", "rival-device", "Rival", 99,
+                                       NowMicros() - int64_t{3} * 86'400'000'000));
   ASSERT_EQ(VelGlobals::nameChanged, 0);  // a fresh device never saved a name
   tarnel::StoredSettings::SetInt("Best", 4321);
 
@@ -119,7 +119,7 @@ TEST_F(MenuScenarioTest, AFirstPostAsksForTheNameThenRanksItAndClosingTheWindowR
   EXPECT_EQ(parts.message->text, Lang::strUploadComplete);
   EXPECT_EQ(VelGlobals::lastSendedScore, 4321);
   EXPECT_FALSE(parts.send->interactable);
-  auto stored = (*server)->Scores().Find("Tarnel", tarnel::ToUtf8(PluginScript::GetUUID()));
+  auto stored = (*server)->Scores().Find("Tarnel", tarnel::ToUtf8(PluginScript::GetUUID())).value();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->name,
             "Ana Mar\xC3\xAD"

@@ -127,7 +127,7 @@ class ScoreBoardTest : public online_test::OnlineScene {
 TEST_F(ScoreBoardTest, PostedNameWithAmpersandBlanksAndLettersBeyondAsciiRanksInEveryPeriod) {
   LoopbackServer& server = StartServer();
   UseServer(server.Address());
-  server->Scores().Post("Tarnel", "rival-device", "Rival", 99, NowMicros());
+  ASSERT_TRUE(server->Scores().Post("Tarnel", "rival-device", "Rival", 99, NowMicros()));
   VelGlobals::playerName = u"Zo\u00EB & J\u00FCrgen \u03A9";
   VelGlobals::bestScore = 1234567;
 
@@ -146,7 +146,7 @@ TEST_F(ScoreBoardTest, PostedNameWithAmpersandBlanksAndLettersBeyondAsciiRanksIn
   EXPECT_EQ(VelGlobals::lastSendedScore, 1234567);
   EXPECT_EQ(tarnel::StoredSettings::GetInt("PlayerLastSendedScore"), 1234567);
   EXPECT_FALSE(send->interactable);
-  auto stored = server->Scores().Find("Tarnel", tarnel::ToUtf8(PluginScript::GetUUID()));
+  auto stored = server->Scores().Find("Tarnel", tarnel::ToUtf8(PluginScript::GetUUID())).value();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->name, tarnel::ToUtf8(VelGlobals::playerName));
   EXPECT_EQ(stored->score, 1234567);
@@ -194,8 +194,8 @@ TEST_F(ScoreBoardTest, RankingLinesBeyondTheRowsAreIgnored) {
   LoopbackServer& server = StartServer();
   UseServer(server.Address());
   for (int i = 1; i <= 5; ++i)
-    server->Scores().Post("Tarnel", "device-" + std::to_string(i), "P" + std::to_string(i),
-                          i * 1000, NowMicros());
+    ASSERT_TRUE(server->Scores().Post("Tarnel", "device-" + std::to_string(i),
+                                      "P" + std::to_string(i), i * 1000, NowMicros()));
 
   menu->GetScoresDataUI(u"alltime");
   ASSERT_TRUE(FetchDone());
@@ -211,9 +211,9 @@ TEST_F(ScoreBoardTest, SamePeriodTwiceSendsOneRequestAndClosingTheUploadWindowRe
   tarnel::LogCapture log;
   const std::string_view path = "/score/showuserstats.php";
   // Within the last 30 days but not today: only a fetch of "last30days" shows it first.
-  server->Scores().Post("Tarnel", "old-device", "Earlier", 5,
-                        NowMicros() - int64_t{2} * 86'400'000'000);
-  server->Scores().Post("Tarnel", "new-device", "Lower", 4, NowMicros());
+  ASSERT_TRUE(server->Scores().Post("Tarnel", "old-device", "Earlier", 5,
+                                    NowMicros() - int64_t{2} * 86'400'000'000));
+  ASSERT_TRUE(server->Scores().Post("Tarnel", "new-device", "Lower", 4, NowMicros()));
 
   menu->GetScoresDataUI(u"alltime");
   menu->GetScoresDataUI(u"alltime");
@@ -294,7 +294,7 @@ TEST_F(ScoreBoardTest, BadSignatureIsRefusedLoggedAndStoresNothing) {
   const std::string url = tarnel::ToUtf8(
       VelGlobals::GetPostScoreUrl(VelGlobals::playerName, Globals::GameTitle(), 777));
   EXPECT_TRUE(log.Contains("POST SCORES TEST: " + url));
-  EXPECT_FALSE(server->Scores().Find("Tarnel", tarnel::ToUtf8(PluginScript::GetUUID())));
+  EXPECT_FALSE(server->Scores().Find("Tarnel", tarnel::ToUtf8(PluginScript::GetUUID())).value());
   EXPECT_EQ(VelGlobals::lastSendedScore, 0);
   EXPECT_TRUE(send->interactable);
 }
