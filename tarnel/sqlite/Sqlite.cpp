@@ -99,14 +99,14 @@ int64_t Database::Changes() const {
 
 Result<Statement> Statement::Prepare(const Database& db, std::string_view sql, bool persistent) {
   sqlite3_stmt* raw = nullptr;
-  const int rc = sqlite3_prepare_v3(db.Handle(), sql.data(), static_cast<int>(sql.size()),
+  const int rc = sqlite3_prepare_v3(db.m_db, sql.data(), static_cast<int>(sql.size()),
                                     persistent ? SQLITE_PREPARE_PERSISTENT : 0, &raw, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(raw);
-    return Fail(sqlite::ErrorOf(db.Handle(), rc, "cannot prepare \"" + std::string(sql) + "\""));
+    return Fail(sqlite::ErrorOf(db.m_db, rc, "cannot prepare \"" + std::string(sql) + "\""));
   }
   Statement statement;
-  statement.m_db = db.Handle();
+  statement.m_db = db.m_db;
   statement.m_stmt = raw;
   return statement;
 }

@@ -4,7 +4,7 @@
 // score board both reach SQLite through it. Owners of a connection and of a prepared statement,
 // RAII both, with every failure a tarnel::Result whose Error carries SQLite's own text, what
 // was being done, and SQLite's extended result code as its `code`. Values only ever reach SQL
-// through the Bind calls. SQLite's own header stays inside the library.
+// through the Bind calls. SQLite's own header and types stay inside the library.
 
 #include <cstdint>
 #include <string>
@@ -61,9 +61,8 @@ class Database {
   // Rows changed by the last INSERT, UPDATE or DELETE.
   int64_t Changes() const;
 
-  sqlite3* Handle() const { return m_db; }
-
  private:
+  friend class Statement;
   explicit Database(sqlite3* db) : m_db(db) {}
   sqlite3* m_db = nullptr;
 };
