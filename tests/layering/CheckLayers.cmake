@@ -3,14 +3,15 @@
 # Fails, naming file and line, when an #include <tarnel/...> under tarnel/ points up: from a
 # layer to one above it, or inside the engine from a folder to one above it. The orders are
 # the ones docs/engine.md draws:
-#   layers:         base < txt < engine < platform < game; the server on base alone
+#   layers:         base < sqlite < txt < engine < platform < game; the server on base and
+#                   sqlite alone
 #   engine folders: core < reflect < services < render < ui < scene
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake: pass -DSOURCE_DIR=<source root>")
 endif()
 
-set(layer_order base txt engine platform game)
+set(layer_order base sqlite txt engine platform game)
 set(engine_order core reflect services render ui scene)
 
 # The layer of a path relative to the source root (tarnel/...), in `out`.
@@ -49,8 +50,8 @@ function(check_edge from to why)
       PARENT_SCOPE)
     return()
   elseif(from_layer STREQUAL "server")
-    if(NOT to_layer STREQUAL "base")
-      set(${why} "the server builds on base alone, not on ${to_layer}" PARENT_SCOPE)
+    if(NOT to_layer STREQUAL "base" AND NOT to_layer STREQUAL "sqlite")
+      set(${why} "the server builds on base and sqlite alone, not on ${to_layer}" PARENT_SCOPE)
     endif()
     return()
   endif()
