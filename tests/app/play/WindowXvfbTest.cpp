@@ -157,9 +157,18 @@ TEST(WindowXvfb, ClickScreenshotResizeAndCleanQuit) {
     xdotool({"windowfocus", "--sync", window});
     xdotool({"key", "--clearmodifiers", key});
   };
+  // The capture ignores a press within 0.2 s of the one before, and of its start: a press a
+  // person makes that soon after the window opens may go unanswered, so press again until a
+  // picture comes.
   std::optional<DecodedImage> picture;
-  pressKey("F12");
-  ASSERT_TRUE(Until([&] { return (picture = screenshot()).has_value(); }, 20s)) << game.Err();
+  auto captureWithF12 = [&] {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      pressKey("F12");
+      if (Until([&] { return (picture = screenshot()).has_value(); }, 2s)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(captureWithF12()) << game.Err();
   ASSERT_EQ(picture->width, 720);
   ASSERT_EQ(picture->height, 1280);
   EXPECT_TRUE(Near(*picture, 170, 600, 64, 140, 242));  // the Tap button
@@ -168,8 +177,7 @@ TEST(WindowXvfb, ClickScreenshotResizeAndCleanQuit) {
   // A smaller window is a smaller screen; the canvas scales with it (0.75 here).
   xdotool({"windowsize", window, "540", "960"});
   std::this_thread::sleep_for(200ms);
-  pressKey("F12");
-  ASSERT_TRUE(Until([&] { return (picture = screenshot()).has_value(); }, 20s)) << game.Err();
+  ASSERT_TRUE(captureWithF12()) << game.Err();
   ASSERT_EQ(picture->width, 540);
   ASSERT_EQ(picture->height, 960);
   EXPECT_TRUE(Near(*picture, 130, 450, 64, 140, 242));
