@@ -9,6 +9,7 @@
 #include <tarnel/base/DataFolder.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
+#include <tarnel/engine/services/Application.h>
 #include <tarnel/engine/ui/UiService.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
@@ -104,6 +105,8 @@ int PlaySession::Begin(Engine& engine) {
     if (seed) settings.seed = *seed;
     engine.Provide<AdNetwork>(std::make_shared<SimulatedAdNetwork>(engine, settings));
   }
+  // Nothing unattended opens a browser: a headless session's links are only logged.
+  if (m_options.headless) engine.Service<Application>().SetDesktopOpening(false);
   const int count = RegisterGameScenes(engine);
   if (count > 0) engine.LoadScene(0);
   return count;

@@ -1,5 +1,6 @@
 #include <tarnel/engine/services/Application.h>
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <tarnel/base/FileDescriptor.h>
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
@@ -41,22 +43,26 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 Application::Application(Engine& engine) : m_engine(engine) {}
 
-void Application::OpenURL(std::u16string_view url) {
-  OpenURL(ToUtf8(url));
+Application::UrlOpening Application::OpenURL(std::u16string_view url) {
+  return OpenURL(ToUtf8(url));
 }
 
-void Application::OpenURL(std::string_view url) {
+Application::UrlOpening Application::OpenURL(std::string_view url) {
   m_openedUrls.emplace_back(url);
   Log::Info(kModule, "open URL {}", url);
-  if (!desktopOpeningAllowed()) return;
+  if (!desktopOpeningAllowed()) return UrlOpening::Recorded;
   if (!IsSafeForDesktop(url)) {
     Log::Warning(kModule,
                  "not handing {} to the desktop: only plain http, https, market and "
                  "amzn links are opened",
                  url);
-    return;
+    return UrlOpening::Recorded;
   }
-  if (!HandToDesktop(std::string(url))) Log::Error(kModule, "could not start xdg-open for {}", url);
+  if (!HandToDesktop(std::string(url))) {
+    Log::Error(kModule, "could not start xdg-open for {}", url);
+    return UrlOpening::DesktopFailed;
+  }
+  return UrlOpening::HandedToDesktop;
 }
 
 bool Application::desktopOpeningAllowed() const {
@@ -81,9 +87,18 @@ bool Application::IsSafeForDesktop(std::string_view url) {
 }
 
 bool Application::HandToDesktop(const std::string& url) {
-  // Everything the child needs is built before fork: after it only exec and _exit run.
+  // Everything the child needs is built before fork: after it only exec, write and _exit run.
   std::string program = "xdg-open";
   std::array<char*, 3> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+  // The grandchild reports a failed exec through this pipe; a successful exec closes it, so
+  // the parent reads either an error number or the end of the pipe.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    Log::Error(kModule, "pipe failed: {}", std::strerror(errno));
+    return false;
+  }
+  const FileDescriptor reading(report[0]);
+  FileDescriptor writing(report[1]);
 
   const pid_t child = fork();
   if (child < 0) {
@@ -97,13 +112,25 @@ bool Application::HandToDesktop(const std::string& url) {
     const pid_t grandchild = fork();
     if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
     execvp(argv[0], argv.data());
+    const int error = errno;
+    [[maybe_unused]] const ssize_t ignored = write(report[1], &error, sizeof error);
     _exit(127);
   }
+  writing.Close();
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return false;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  int execError = 0;
+  ssize_t got;
+  while ((got = read(reading.get(), &execError, sizeof execError)) < 0 && errno == EINTR) {
+  }
+  if (got > 0) {
+    Log::Error(kModule, "xdg-open: {}", std::strerror(execError));
+    return false;
+  }
+  return true;
 }
 
 void Application::Quit() {

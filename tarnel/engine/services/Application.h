@@ -21,14 +21,22 @@ class Engine;
 // else by the stored setting "engine.openUrls" (integer, 1 allows; default 0). Even then only
 // URLs of the schemes http, https, market and amzn that contain no blank or control character
 // are handed over; others stay recorded and logged. Opening never blocks the frame for longer
-// than a fork, and a failure to start xdg-open is logged, never raised.
+// than it takes to start xdg-open, and a failure to start it (none installed) is logged and
+// returned, never raised.
 class Application {
  public:
+  // What became of a URL given to OpenURL, for a caller that tells the player.
+  enum class UrlOpening {
+    Recorded,         // only recorded and logged: desktop opening is off, or the URL is refused
+    HandedToDesktop,  // xdg-open was started with it
+    DesktopFailed,    // xdg-open could not be started (logged)
+  };
+
   explicit Application(Engine& engine);
 
   // `url` in UTF-8.
-  void OpenURL(std::string_view url);
-  void OpenURL(std::u16string_view url);
+  UrlOpening OpenURL(std::string_view url);
+  UrlOpening OpenURL(std::u16string_view url);
   // Every URL given to OpenURL so far, oldest first, as given.
   const std::vector<std::string>& openedUrls() const { return m_openedUrls; }
   // Overrides the environment and the stored setting for this engine (none: back to them).
@@ -51,7 +59,7 @@ class Application {
 
  private:
   // Starts xdg-open detached (double fork, so no child is left to reap); false when it could
-  // not be started.
+  // not be started, a failed exec included.
   static bool HandToDesktop(const std::string& url);
 
   Engine& m_engine;

@@ -16,6 +16,8 @@
 #include <tarnel/engine/ui/RawImage.h>
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+#include <tarnel/game/Loc/Lang.h>
+#include <tarnel/game/PluginsExt/BubbleInfoUGUI.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameCache.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameFiles.h>
@@ -39,14 +41,25 @@ const std::u16string* Lookup(const JsonListRecord& record, const std::u16string&
   return nullptr;
 }
 
+// The key of a text in the player's language: "_zh" for simplified Chinese, the language's
+// own table name when the catalogue has a text of that name, else "_en".
+std::u16string TextKey(const JsonListRecord& record, std::u16string_view prefix,
+                       GTXTStorageLoc::ELanguage language) {
+  std::u16string own(prefix);
+  own += ToUtf16(GTXTStorageLoc::LanguageName(language));
+  if (language == GTXTStorageLoc::ELanguage::zh || record.contains(own)) return own;
+  return std::u16string(prefix) + u"en";
+}
+
 }  // namespace
 
 void GameInfoItemScript::Init(const JsonListRecord& record) {
-  const bool chinese = GTXTStorageLoc::GetLanguage() == GTXTStorageLoc::ELanguage::zh;
-  const std::u16string* title = Lookup(record, chinese ? u"title_zh" : u"title_en");
+  const GTXTStorageLoc::ELanguage language = GTXTStorageLoc::GetLanguage();
+  const bool chinese = language == GTXTStorageLoc::ELanguage::zh;
+  const std::u16string* title = Lookup(record, TextKey(record, u"title_", language));
   if (!title) return;
   if (m_Title) m_Title->text = *title;
-  const std::u16string* desc = Lookup(record, chinese ? u"desc_zh" : u"desc_en");
+  const std::u16string* desc = Lookup(record, TextKey(record, u"desc_", language));
   if (!desc) return;
   if (m_Desc) m_Desc->text = *desc;
   const std::u16string* appleId = Lookup(record, u"apple_id");
@@ -83,7 +96,16 @@ Routine GameInfoItemScript::SetIcon(std::u16string url) {
 }
 
 void GameInfoItemScript::View() {
-  sceneObject()->engine().Service<Application>().OpenURL(m_AppleIdUrl);
+  using Opening = Application::UrlOpening;
+  const Opening opening = sceneObject()->engine().Service<Application>().OpenURL(m_AppleIdUrl);
+  // The player sees that the tap did something, whether or not a browser comes up.
+  const auto [id, english] =
+      opening == Opening::HandedToDesktop
+          ? std::pair{u"notice_store_opening", u"Opening the store page…"}
+      : opening == Opening::DesktopFailed
+          ? std::pair{u"notice_link_failed", u"The store page could not be opened"}
+          : std::pair{u"notice_links_off", u"Opening links is switched off"};
+  BubbleInfoUGUI::s_ShowText(Lang::ShownText(id).value_or(english));
 }
 
 }  // namespace tarnel::game

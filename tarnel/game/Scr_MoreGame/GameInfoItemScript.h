@@ -15,8 +15,10 @@ class Text;
 namespace tarnel::game {
 
 // One row of the game info page: a game's title and description in the current language
-// (simplified Chinese for zh, English otherwise), its icon through the more-games cache, and
-// its App Store page (China storefront for zh, United States otherwise) opened by View.
+// ("title_zh" and "desc_zh" for simplified Chinese; for another language the texts named
+// after its table, "title_de", "desc_jp", ..., where the record has them, else "title_en" and
+// "desc_en"), its icon through the more-games cache, and its App Store page (China storefront
+// for zh, United States otherwise) opened by View, with a short notice of what became of it.
 //
 // The icon is read from the cache folder when a file of its name is there; otherwise it is
 // downloaded and, once it decodes as a picture, written there. An icon that cannot be fetched

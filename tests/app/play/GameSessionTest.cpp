@@ -175,6 +175,8 @@ TEST_F(GameSessionTest, MoreGamesSteeringSettingAndQuit) {
              "tap MenuCanvas/Main/Buttons/PlayButton\n"
              "expect scene play within 3s\n"
              "expect active PlayCanvas/TouchRig true within 1s\n"
+             "expect active PlayCanvas/PlayMenu/TouchHint true\n"
+             "expect active PlayCanvas/PlayMenu/Hint false\n"
              "key escape\n"
              "expect active PlayCanvas/TouchRig false within 1s\n"
              "tap PlayCanvas/PauseMenu/MenuButton\n"
@@ -290,6 +292,28 @@ TEST_P(BackKeySessionTest, BackGoesOneLevelUpOnEveryScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, BackKeySessionTest, ::testing::Values("en", "ar"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The more-games page in German: the catalogue's German texts, its large icons filtered down
+// to their boxes, and a notice when a game's page is asked for (a headless session opens no
+// link).
+TEST_F(GameSessionTest, MoreGamesInThePlayersLanguageWithANoticeOnView) {
+  const std::string script =
+      Script("more.play",
+             "expect scene menu within 6s\n"
+             "expect active MenuCanvas/Main/Buttons/MoreButton true within 5s\n"
+             "tap MenuCanvas/Main/Buttons/MoreButton\n"
+             "expect text MenuCanvas/MoreGame/List/Item0/Title \"Raketenhüpfer\" within 5s\n"
+             "expect text MenuCanvas/MoreGame/List/Item2/Desc "
+             "\"Fange die fallenden Sterne, weiche den Steinen aus.\"\n"
+             "wait 1s\n"
+             "capture more\n"
+             "tap MenuCanvas/MoreGame/List/Item1/View\n"
+             "expect active Bubble/Rest/Notice true within 1s\n"
+             "expect text Bubble/Rest/Notice \"Das Öffnen von Links ist ausgeschaltet\"\n");
+  Play(script, "de_DE.UTF-8");
+  if (HasFatalFailure()) return;
+  ExpectShot("more", "session_de_more_games");
+}
 
 }  // namespace
 }  // namespace tarnel::test

@@ -118,7 +118,7 @@ TEST_F(ApplicationTest, AnAllowedUrlReachesTheOpenerAsOneArgumentWithoutAShell) 
 
   app.SetDesktopOpening(true);
   const std::string url = "https://example.com/?q=$(touch${IFS}pwned)&r=`id`;echo";
-  app.OpenURL(url);
+  EXPECT_EQ(app.OpenURL(url), Application::UrlOpening::HandedToDesktop);
   for (int i = 0; i < 500 && !fs::exists(out); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(out);
@@ -130,8 +130,21 @@ TEST_F(ApplicationTest, AnAllowedUrlReachesTheOpenerAsOneArgumentWithoutAShell) 
   EXPECT_FALSE(fs::exists("pwned"));
 
   LogCapture log;
-  app.OpenURL("file:///etc/passwd");
+  EXPECT_EQ(app.OpenURL("file:///etc/passwd"), Application::UrlOpening::Recorded);
   EXPECT_TRUE(log.Contains("not handing file:///etc/passwd to the desktop"));
+  app.SetDesktopOpening(false);
+  EXPECT_EQ(app.OpenURL("https://example.com/"), Application::UrlOpening::Recorded);
+}
+
+TEST_F(ApplicationTest, AMissingOpenerIsReportedAsAFailure) {
+  const fs::path empty = temp.Path() / "no-opener";
+  fs::create_directories(empty);
+  ScopedEnv env("PATH", empty.string());
+  app.SetDesktopOpening(true);
+  LogCapture log;
+  EXPECT_EQ(app.OpenURL("https://example.com/"), Application::UrlOpening::DesktopFailed);
+  EXPECT_TRUE(log.Contains("xdg-open: No such file or directory"));
+  EXPECT_EQ(app.openedUrls().back(), "https://example.com/");
 }
 
 TEST_F(ApplicationTest, QuitRaisesTheFlagTheHostReads) {
