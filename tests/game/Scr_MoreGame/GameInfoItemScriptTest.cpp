@@ -54,8 +54,11 @@ class GameInfoItemTest : public online_test::OnlineScene {
   tarnel::JsonListRecord Game(const std::string& icon) {
     return {{u"title_en", u"Rocket Hop"},
             {u"title_zh", u"\u706B\u7BAD"},
+            {u"title_de", u"Raketenh\u00FCpfer"},
+            {u"title_jp", u"\u30ED\u30B1\u30C3\u30C8"},
             {u"desc_en", u"Hop."},
             {u"desc_zh", u"\u8DF3"},
+            {u"desc_de", u"H\u00FCpf."},
             {u"apple_id", u"1000000001"},
             {u"icon", server->Address() + u"/moregame/icons/" + tarnel::ToUtf16(icon)}};
   }
@@ -66,7 +69,8 @@ class GameInfoItemTest : public online_test::OnlineScene {
   std::filesystem::path cache;
 };
 
-TEST_F(GameInfoItemTest, SimplifiedChineseTakesTheChineseTextsAndStorefrontOthersTheEnglish) {
+TEST_F(GameInfoItemTest,
+       EachLanguageTakesItsOwnTextsWhereThereAreAndOnlyChineseTheChinaStorefront) {
   struct Case {
     Language language;
     std::u16string title, desc, store;
@@ -75,6 +79,11 @@ TEST_F(GameInfoItemTest, SimplifiedChineseTakesTheChineseTextsAndStorefrontOther
       {Language::zh, u"\u706B\u7BAD", u"\u8DF3", u"https://apps.apple.com/cn/app/id1000000001"},
       {Language::zh_tw, u"Rocket Hop", u"Hop.", u"https://apps.apple.com/us/app/id1000000001"},
       {Language::ar, u"Rocket Hop", u"Hop.", u"https://apps.apple.com/us/app/id1000000001"},
+      // Texts named after the language's table where the record has them, each on its own.
+      {Language::de, u"Raketenh\u00FCpfer", u"H\u00FCpf.",
+       u"https://apps.apple.com/us/app/id1000000001"},
+      {Language::jp, u"\u30ED\u30B1\u30C3\u30C8", u"Hop.",
+       u"https://apps.apple.com/us/app/id1000000001"},
   };
   for (const Case& c : cases) {
     GTXTStorageLoc::languageType = c.language;
@@ -93,7 +102,7 @@ TEST_F(GameInfoItemTest, TheSecondDisplayReadsTheIconFromTheCache) {
   GameInfoItemScript* first = Row();
   first->Init(Game("rocket.png"));
   ASSERT_TRUE(RunUntil([&] { return first->m_RawImage->texture != nullptr; }));
-  EXPECT_EQ(first->m_RawImage->texture->width(), 64);
+  EXPECT_EQ(first->m_RawImage->texture->width(), 256);
   EXPECT_TRUE(std::filesystem::exists(cache / "rocket.png"));
   // The server logs a request after answering it.
   ASSERT_TRUE(RunUntil([&] { return log.Count("GET /moregame/icons/rocket.png ") >= 1; }));
@@ -101,7 +110,7 @@ TEST_F(GameInfoItemTest, TheSecondDisplayReadsTheIconFromTheCache) {
   GameInfoItemScript* second = Row();
   second->Init(Game("rocket.png"));
   ASSERT_TRUE(RunUntil([&] { return second->m_RawImage->texture != nullptr; }));
-  EXPECT_EQ(second->m_RawImage->texture->height(), 64);
+  EXPECT_EQ(second->m_RawImage->texture->height(), 256);
   EXPECT_EQ(log.Count("GET /moregame/icons/rocket.png "), 1u);
 }
 
