@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace tarnel {
@@ -24,8 +25,10 @@ class Window {
   virtual const std::string& driver() const = 0;
 
   // Runs `engine` in the window until the window closes or the game quits; `firstFrame` runs
-  // once the first frame is on the screen. Returns the frames presented.
-  virtual uint64_t Run(Engine& engine, const std::function<void()>& firstFrame) = 0;
+  // once the first frame is on the screen. The path of each screenshot the player takes is a
+  // line "screenshot: PATH" on `out`. Returns the frames presented.
+  virtual uint64_t Run(Engine& engine, std::ostream& out,
+                       const std::function<void()>& firstFrame) = 0;
 };
 
 // The window module's one export: opens a window of at most width x height pixels, or returns

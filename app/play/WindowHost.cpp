@@ -35,7 +35,7 @@ int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) 
     engineOptions.screenHeight = window->height();
     Engine engine(engineOptions);
     session.Begin(engine);
-    frames = window->Run(engine, [&] {
+    frames = window->Run(engine, out, [&] {
       out << "window open: " << window->width() << "x" << window->height() << " ("
           << window->driver() << ")" << std::endl;
     });

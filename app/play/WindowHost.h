@@ -16,7 +16,7 @@ inline constexpr int kNoDisplayExitCode = 69;  // EX_UNAVAILABLE
 // follows the window's pixels and the canvases rescale. Mouse and touch are the pointer; keys
 // go to the input service (Escape is the device's back key); F12 takes a screenshot through
 // the scene's screen capture (the C key it listens to), or writes one itself when the scene
-// has none. Closing the window or the game asking to quit ends the session with status 0;
+// has none, shows the "Screenshot saved" notice and prints "screenshot: PATH". Closing the window or the game asking to quit ends the session with status 0;
 // every stored setting is already committed by then. Without a display it prints a message
 // that names the headless mode and returns kNoDisplayExitCode.
 int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err);

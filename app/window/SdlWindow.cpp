@@ -17,6 +17,7 @@
 #include <tarnel/engine/ui/RenderService.h>
 #include <tarnel/engine/ui/UiService.h>
 #include <tarnel/game/Common/CapScreen.h>
+#include <tarnel/game/Common/Screenshots.h>
 #include <tarnel/platform/input/InputService.h>
 #include "app/play/Window.h"
 #include "app/window/SdlKeys.h"
@@ -78,8 +79,9 @@ SDL_Point FittedSize(int width, int height) {
 // One window and the engine it shows.
 class WindowLoop {
  public:
-  WindowLoop(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
+  WindowLoop(Engine& engine, SDL_Window* window, SDL_Renderer* renderer, std::ostream& out)
       : m_engine(engine),
+        m_out(out),
         m_window(window),
         m_renderer(renderer),
         m_ui(engine.Service<UiService>()),
@@ -207,19 +209,22 @@ class WindowLoop {
   }
 
   // The scene's screen capture takes its picture when its key goes down; the key is let go
-  // after the next frame so that a following F12 is a new press.
+  // after the next frame so that a following F12 is a new press. Without one the window saves
+  // the picture itself. Either way the player is told and the path is printed.
   void Capture() {
-    if (m_engine.FindComponent<tarnel::game::CapScreen>()) {
+    if (auto* capture = m_engine.FindComponent<game::CapScreen>()) {
+      capture->onSaved = [this](const std::filesystem::path& file) { Saved(file); };
       m_input.InjectKeyDown(KeyCode::C);
       m_releaseCapture = true;
       return;
     }
-    const std::filesystem::path file =
-        m_engine.dataFolder() /
-        tarnel::game::CapScreen::CaptureFileName(std::chrono::system_clock::now());
-    const std::vector<uint8_t> png = tarnel::game::CapScreen::EncodeScreen(m_render.framebuffer());
-    if (!png.empty() && tarnel::game::CapScreen::WriteFileReplacing(file, png))
-      Log::Info(kModule, "picPath:{}", file.string());
+    if (const std::optional<std::filesystem::path> file = game::SaveScreenshot(m_engine))
+      Saved(*file);
+  }
+
+  void Saved(const std::filesystem::path& file) {
+    m_out << "screenshot: " << file.string() << std::endl;
+    game::AnnounceScreenshot();
   }
 
   void FollowWindowSize() {
@@ -254,6 +259,7 @@ class WindowLoop {
   }
 
   Engine& m_engine;
+  std::ostream& m_out;
   SDL_Window* m_window;
   SDL_Renderer* m_renderer;
   UiService& m_ui;
@@ -313,8 +319,9 @@ class SdlWindow : public Window {
   int height() const override { return m_size.y; }
   const std::string& driver() const override { return m_driver; }
 
-  uint64_t Run(Engine& engine, const std::function<void()>& firstFrame) override {
-    WindowLoop loop(engine, m_window.get(), m_renderer.get());
+  uint64_t Run(Engine& engine, std::ostream& out,
+               const std::function<void()>& firstFrame) override {
+    WindowLoop loop(engine, m_window.get(), m_renderer.get(), out);
     loop.Run(firstFrame);
     return loop.framesPresented();
   }

@@ -94,8 +94,8 @@ Routine CapScreen::doCapture() {
   const std::vector<uint8_t> png = EncodeScreen(engine.Service<RenderService>().framebuffer());
   if (png.empty())
     Log::Error(kModule, "cannot save {}: the screen could not be encoded", path.string());
-  else
-    WriteFileReplacing(path, png);
+  else if (WriteFileReplacing(path, png) && onSaved)
+    onSaved(path);
   isCapturing = false;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,10 +28,14 @@ namespace tarnel::game {
 // written (a full disk, a read-only folder) leaves no partial file; the failure is logged and
 // the game goes on. The framebuffer already is the screen as an RGB24 picture, so it is encoded
 // in place rather than copied into a texture first (a 6 MB copy in the frame for nothing).
+//
+// `onSaved`, when set, is called with the file after each capture that was written (a host
+// that reports where pictures go sets it).
 class CapScreen : public Component {
  public:
   bool hudVisible = true;
   bool shouldFocus = false;
+  std::function<void(const std::filesystem::path&)> onSaved;
 
   // The whole screen as PNG bytes: RGB without alpha, the screen's size, row 0 at the top.
   // Empty (logged) for an empty screen.

@@ -85,8 +85,8 @@ std::string AsanOptionsWithoutLeakCheck() {
 }
 
 // The real window on a virtual X display: a click of the X pointer on the host scene's button
-// counts, F12 saves a screenshot through the scene's capture, a resized window rescales the
-// screen, and SIGTERM ends the program cleanly with status 0.
+// counts, F12 saves a screenshot through the scene's capture and prints where, a resized window
+// rescales the screen, and SIGTERM ends the program cleanly with status 0.
 TEST(WindowXvfb, ClickScreenshotResizeAndCleanQuit) {
   if (!fs::exists(kXvfb) || !fs::exists(kXdotool))
     GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs both)";
@@ -171,6 +171,13 @@ TEST(WindowXvfb, ClickScreenshotResizeAndCleanQuit) {
   ASSERT_TRUE(captureWithF12()) << game.Err();
   ASSERT_EQ(picture->width, 720);
   ASSERT_EQ(picture->height, 1280);
+  // The path is printed once the picture is written.
+  EXPECT_TRUE(Until(
+      [&] {
+        return game.Out().find("screenshot: " + seen.back().string() + "\n") != std::string::npos;
+      },
+      5s))
+      << game.Out();
   EXPECT_TRUE(Near(*picture, 170, 600, 64, 140, 242));  // the Tap button
   EXPECT_TRUE(Near(*picture, 20, 20, 20, 28, 61));      // the background
 
@@ -188,6 +195,81 @@ TEST(WindowXvfb, ClickScreenshotResizeAndCleanQuit) {
   ASSERT_EQ(game.Wait(20s), 0) << game.Err();
   EXPECT_NE(game.Out().find("window closed"), std::string::npos);
   EXPECT_NE(RunTarnel(home, {"record"}).out.find("bestScore: 1\n"), std::string::npos);
+}
+
+// The game itself in the window: F12 on the menu saves the picture, prints its path and shows a
+// notice, which the next picture has in it.
+TEST(WindowXvfb, TheGamesScreenshotKeyTellsThePlayer) {
+  if (!fs::exists(kXvfb) || !fs::exists(kXdotool))
+    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs both)";
+  TempDir folder{"tarnel-window-game"};
+  const fs::path home = folder.Path() / "home";
+  fs::create_directories(home);
+  VirtualDisplay display(folder.Path());
+  ASSERT_TRUE(display.ok()) << "no X display number was free";
+  const std::string displayVariable = "DISPLAY=" + display.name();
+  PlayProcess game({TARNEL_EXE, "play", "--size", "720x1280"}, folder.Path(),
+                   {displayVariable, "TARNEL_HOME=" + home.string(),
+                    "TARNEL_ASSETS=" TARNEL_SOURCE_DIR "/assets", "SDL_RENDER_DRIVER=software",
+                    "LANGUAGE=en", AsanOptionsWithoutLeakCheck()},
+                   {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "LC_ALL", "LC_MESSAGES", "LANG"});
+  ASSERT_TRUE(Until(
+      [&] { return game.Out().find("window open") != std::string::npos || game.Wait(0ms); }, 30s))
+      << game.Err();
+  auto xdotool = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), kXdotool);
+    PlayProcess tool(std::move(args), folder.Path(), {displayVariable});
+    EXPECT_EQ(RunToEnd(tool, 20s), 0) << tool.Err();
+    return tool.Out();
+  };
+  std::string window = xdotool({"search", "--onlyvisible", "--name", "^Tarnel$"});
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty());
+  // The loading screen, then the menu sliding in.
+  std::this_thread::sleep_for(6s);
+
+  auto shoot = [&](size_t count) -> std::optional<DecodedImage> {
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "F12"});
+    size_t at = std::string::npos;
+    const std::string marker = "screenshot: ";
+    EXPECT_TRUE(Until(
+        [&] {
+          size_t found = 0, n = 0;
+          for (size_t p = game.Out().find(marker); p != std::string::npos;
+               p = game.Out().find(marker, p + 1), ++n)
+            found = p;
+          at = n == count ? found : std::string::npos;
+          return at != std::string::npos;
+        },
+        20s))
+        << game.Out() << game.Err();
+    if (at == std::string::npos) return std::nullopt;
+    const std::string out = game.Out();
+    const size_t begin = at + marker.size();
+    const fs::path file = out.substr(begin, out.find('\n', begin) - begin);
+    EXPECT_TRUE(file.filename().string().starts_with("screencapture_")) << file;
+    EXPECT_EQ(file.parent_path(), home);
+    return ReadPicture(file);
+  };
+  const std::optional<DecodedImage> before = shoot(1);
+  ASSERT_TRUE(before);
+  std::this_thread::sleep_for(300ms);
+  const std::optional<DecodedImage> after = shoot(2);
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->width, before->width);
+  // The notice rises from a little below the middle of the screen.
+  int changed = 0;
+  for (int y = 780; y < 940; ++y)
+    for (int x = 160; x < 560; ++x)
+      if (!Near(*after, x, y, before->pixels[(static_cast<size_t>(y) * before->width + x) * 3],
+                before->pixels[(static_cast<size_t>(y) * before->width + x) * 3 + 1],
+                before->pixels[(static_cast<size_t>(y) * before->width + x) * 3 + 2]))
+        ++changed;
+  EXPECT_GT(changed, 500) << "no notice on the second picture";
+
+  game.Kill(SIGTERM);
+  ASSERT_EQ(game.Wait(20s), 0) << game.Err();
 }
 
 }  // namespace
