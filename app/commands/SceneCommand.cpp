@@ -68,9 +68,15 @@ std::unique_ptr<SceneDocument> ReadFile(const fs::path& file) {
   ScratchFolder data;
   Engine engine(EngineOptions{.dataFolder = data.path(), .assetsFolder = folder.parent_path()});
   std::vector<SceneFault> faults;
-  auto document = SceneDocument::Read(SceneName(file, folder), text.str(),
-                                      SceneFiles::FolderReader(folder), faults);
-  for (const SceneFault& fault : faults) std::cerr << fault.ToString() << "\n";
+  const std::string name = SceneName(file, folder);
+  auto document = SceneDocument::Read(name, text.str(), SceneFiles::FolderReader(folder), faults);
+  // A fault names its scene ("menu", "prefabs/key"); a person at the command line is told the
+  // file: the one given, or the prefab's in the scenes folder.
+  for (SceneFault fault : faults) {
+    fault.file = fault.file == name ? file.string()
+                                    : (folder / (fault.file + ".json")).lexically_normal().string();
+    std::cerr << fault.ToString() << "\n";
+  }
   return document;
 }
 

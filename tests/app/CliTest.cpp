@@ -163,7 +163,8 @@ TEST_F(CliTest, SceneCheckNamesTheFaultOfABrokenCopy) {
   std::ofstream((scenes / "broken.json").string()) << text.replace(at, 9, "\"SetTxt\"");
   const Outcome broken = Run({"scene", "check", (scenes / "broken.json").string()});
   EXPECT_EQ(broken.exitCode, 1);
-  EXPECT_NE(broken.err.find("broken: Canvas/"), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find((scenes / "broken.json").string() + ": Canvas/"), std::string::npos)
+      << broken.err;
   EXPECT_NE(broken.err.find("no operation 'SetTxt'"), std::string::npos) << broken.err;
 }
 

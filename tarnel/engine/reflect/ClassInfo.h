@@ -156,9 +156,37 @@ struct StringHash {
 template <typename T>
 using NameMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
 
+// What a reference in data being checked names in its scene file. While a file is checked its
+// references are still null (nothing of it exists yet), so a validation hook that needs the type
+// of what one names asks the file's CheckScope for this instead.
+struct Referent {
+  std::string path;  // the object's path in the file
+  std::vector<const ClassInfo*>
+      components;                        // the object's components in order, its transform first
+  const ClassInfo* component = nullptr;  // a component reference: the component it names
+};
+
+// The scene file around the data a validation hook checks.
+class CheckScope {
+ public:
+  virtual ~CheckScope() = default;
+  // What the reference field `field` of `owner` (the part of the checked data that declares the
+  // field: a record, an owned object) was given in the file; nullptr when it was given none.
+  virtual const Referent* Reference(const void* owner, std::string_view field) const = 0;
+  // The object that carries the checked component; nullptr outside a component.
+  virtual const Referent* Holder() const = 0;
+  // The checked instances of `cls` and of classes derived from it in the whole file, in file
+  // order, each as its `cls` part. Only classes with a validation hook are made while checking,
+  // so only those are found.
+  virtual std::vector<const void*> Instances(const ClassInfo& cls) const = 0;
+};
+
 // Collects the faults a class's validation hook finds in data read from a scene file.
 class Faults {
  public:
+  explicit Faults(const CheckScope* scope = nullptr) : m_scope(scope) {}
+  // The file around the checked data, or nullptr when the data is checked on its own.
+  const CheckScope* scope() const { return m_scope; }
   void Add(std::string where, std::string message) {
     m_items.push_back({std::move(where), std::move(message)});
   }
@@ -170,6 +198,7 @@ class Faults {
   bool empty() const { return m_items.empty(); }
 
  private:
+  const CheckScope* m_scope;
   std::vector<Item> m_items;
 };
 

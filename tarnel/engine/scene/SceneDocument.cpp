@@ -393,6 +393,7 @@ std::unique_ptr<SceneDocument> SceneDocument::Read(std::string name, std::string
     builder.BuildList(*objects, nullptr, data->roots, top, true, 0);
     scene::ValueWriter writer(scene::ValueWriter::Mode::Check, faults);
     for (const auto& root : data->roots) scene::CheckValues(*root, writer);
+    writer.ValidateComponents();
   }
   if (faults.size() != before) return nullptr;
   return std::unique_ptr<SceneDocument>(new SceneDocument(std::move(data)));

@@ -79,7 +79,44 @@ bool Compatible(const reflect::FieldType& from, const reflect::FieldType& to) {
   return false;
 }
 
+// What a reference to `node` names, for the validation hooks.
+reflect::Referent ReferentOf(const Node& node) {
+  reflect::Referent r;
+  r.path = node.Path();
+  r.components.push_back(node.rect.empty() ? &reflect::ClassOf<Transform>()
+                                           : &reflect::ClassOf<RectTransform>());
+  for (const ComponentData& c : node.components) r.components.push_back(c.cls);
+  return r;
+}
+
 }  // namespace
+
+ValueWriter::ValueWriter(Mode mode, std::vector<SceneFault>& faults)
+    : m_mode(mode), m_faults(faults) {}
+ValueWriter::~ValueWriter() = default;
+
+const reflect::Referent* ValueWriter::Reference(const void* owner, std::string_view field) const {
+  auto found = m_references.find({owner, std::string(field)});
+  return found == m_references.end() ? nullptr : &found->second;
+}
+
+const reflect::Referent* ValueWriter::Holder() const {
+  return m_hasHolder ? &m_holder : nullptr;
+}
+
+std::vector<const void*> ValueWriter::Instances(const reflect::ClassInfo& cls) const {
+  std::vector<const void*> found;
+  for (const Pending& p : m_pending)
+    if (p.cls->DerivesFrom(cls))
+      found.push_back(
+          reflect::ClassInfo::Upcast({dynamic_cast<void*>(p.instance.get()), p.cls}, cls));
+  return found;
+}
+
+void ValueWriter::ValidateComponents() {
+  for (const Pending& p : m_pending)
+    Validate(*p.cls, dynamic_cast<void*>(p.instance.get()), p.where);
+}
 
 void ValueWriter::Fault(const Where& where, std::string message) {
   m_faults.push_back({where.scope ? where.scope->file : std::string(),
@@ -187,14 +224,19 @@ void ValueWriter::WriteComponent(const Node& node, size_t index) {
               "no field '" + key + "' on " + cls.name());
     WriteFields(*layer.json, cls, instance, where, 0);
   }
+  // The hook runs when the whole file has been read: it may look at other components.
   if (detached && !data.layers.empty())
-    Validate(cls, instance, {data.layers.front().scope, &node, cls.name()});
+    m_pending.push_back(
+        {&cls, std::move(detached), {data.layers.front().scope, &node, cls.name()}});
 }
 
 void ValueWriter::Validate(const reflect::ClassInfo& cls, const void* instance,
                            const Where& where) {
-  reflect::Faults faults;
+  m_hasHolder = where.node != nullptr;
+  if (m_hasHolder) m_holder = ReferentOf(*where.node);
+  reflect::Faults faults(this);
   cls.Validate(instance, faults);
+  m_hasHolder = false;
   for (const auto& item : faults.items())
     Fault({where.scope, where.node,
            item.where.empty() ? where.field : where.field + "." + item.where},
@@ -263,10 +305,13 @@ void ValueWriter::WriteField(const reflect::Field& field, const Json& json, void
   }
   reflect::Value value;
   std::string error;
-  if (!Convert(json, type, *where.scope, value, error)) {
+  reflect::Referent named;
+  if (!Convert(json, type, *where.scope, value, error, &named)) {
     Fault(where, error);
     return;
   }
+  if (m_mode == Mode::Check && owner && !named.path.empty())
+    m_references[{owner, field.name()}] = std::move(named);
   if (owner && !field.Set(owner, value, error)) {
     if (m_mode == Mode::Check)
       Fault(where, error);
@@ -342,7 +387,12 @@ void ValueWriter::WriteRecordList(const reflect::Field& field, const Json& json,
     Fault(where, "the record type of this list is not registered");
     return;
   }
-  if (owner) field.Clear(owner);
+  // Every element is made before any is written, so none moves while the file is checked
+  // (what its references name is kept by its address).
+  if (owner) {
+    field.Clear(owner);
+    for (size_t i = 0; i < json.size(); ++i) field.Append(owner, nullptr);
+  }
   for (size_t i = 0; i < json.size(); ++i) {
     Where at{where.scope, where.node, where.field + "[" + std::to_string(i) + "]"};
     if (!json[i].is_object()) {
@@ -353,7 +403,7 @@ void ValueWriter::WriteRecordList(const reflect::Field& field, const Json& json,
       if (!cls->FindField(key))
         Fault({at.scope, at.node, at.field + "." + key},
               "no field '" + key + "' on " + cls->name());
-    void* element = owner ? field.Append(owner, nullptr).pointer : nullptr;
+    void* element = owner ? field.Element(owner, i).pointer : nullptr;
     WriteFields(json[i], *cls, element, at, depth + 1);
   }
 }
@@ -465,7 +515,8 @@ void ValueWriter::WriteBindings(const reflect::Field& field, const Json& json, v
 }
 
 bool ValueWriter::FindComponent(const Json& json, const reflect::ClassInfo* wanted,
-                                const Scope& scope, reflect::Value& out, std::string& error) {
+                                const Scope& scope, reflect::Value& out, std::string& error,
+                                reflect::Referent* referent) {
   std::string path;
   const reflect::ClassInfo* named = nullptr;
   if (json.is_string()) {
@@ -498,6 +549,10 @@ bool ValueWriter::FindComponent(const Json& json, const reflect::ClassInfo* want
   const reflect::ClassInfo& transformClass = reflect::ClassOf<Transform>();
   const reflect::ClassInfo* own = node->rect.empty() ? &transformClass : &rectClass;
   if (own->DerivesFrom(*wanted) && (!named || own->DerivesFrom(*named))) {
+    if (referent) {
+      *referent = ReferentOf(*node);
+      referent->component = own;
+    }
     out =
         reflect::Value(m_mode == Mode::Create ? static_cast<Component*>(node->created->transform())
                                               : static_cast<Component*>(nullptr));
@@ -506,6 +561,10 @@ bool ValueWriter::FindComponent(const Json& json, const reflect::ClassInfo* want
   for (size_t c = 0; c < node->components.size(); ++c) {
     const reflect::ClassInfo* cls = node->components[c].cls;
     if ((named && !cls->DerivesFrom(*named)) || !cls->DerivesFrom(*wanted)) continue;
+    if (referent) {
+      *referent = ReferentOf(*node);
+      referent->component = cls;
+    }
     out = reflect::Value(m_mode == Mode::Create ? node->createdComponents.at(c)
                                                 : static_cast<Component*>(nullptr));
     return true;
@@ -515,7 +574,7 @@ bool ValueWriter::FindComponent(const Json& json, const reflect::ClassInfo* want
 }
 
 bool ValueWriter::Convert(const Json& json, const reflect::FieldType& type, const Scope& scope,
-                          reflect::Value& out, std::string& error) {
+                          reflect::Value& out, std::string& error, reflect::Referent* named) {
   using reflect::Kind;
   auto mismatch = [&] {
     error = "expected " + type.Describe() + ", got " + (json.is_null() ? "null" : json.dump());
@@ -586,6 +645,7 @@ bool ValueWriter::Convert(const Json& json, const reflect::FieldType& type, cons
         error = "no object '" + path + "'";
         return false;
       }
+      if (named) *named = ReferentOf(*node);
       out = reflect::Value(m_mode == Mode::Create ? node->created : nullptr);
       return true;
     }
@@ -594,7 +654,7 @@ bool ValueWriter::Convert(const Json& json, const reflect::FieldType& type, cons
         out = reflect::Value();
         return true;
       }
-      return FindComponent(json, type.classInfo(), scope, out, error);
+      return FindComponent(json, type.classInfo(), scope, out, error, named);
     case Kind::Resource: {
       if (!json.is_string()) return mismatch();
       std::string path = json.get<std::string>();

@@ -2,6 +2,7 @@
 
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/platform/fsm/Binder.h>
 
 namespace tarnel::game {
 
@@ -14,7 +15,12 @@ void MySetProperty::Reset() {
 }
 
 void MySetProperty::Bind(fsm::Binder& b) {
-  targetProperty.Bind(b);
+  // "active" of a scene object is this action's own; any other name is the descriptor's.
+  const reflect::Referent* on = b.Given(targetProperty.targetObject);
+  if (on && !on->component && targetProperty.propertyName == "active")
+    targetProperty.BindParameters(b);
+  else
+    targetProperty.Bind(b);
 }
 
 void MySetProperty::OnEnter() {

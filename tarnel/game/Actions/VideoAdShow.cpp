@@ -25,7 +25,6 @@ void VideoAdShow::Bind(fsm::Binder& b) {
   b.Bind(isNotReadyEvent);
   b.Bind(successEvent);
   b.Bind(skippedEvent);
-  b.Bind(failedEvent);
 }
 
 bool VideoAdShow::Ready() {

@@ -12,7 +12,8 @@ namespace tarnel::game {
 // `isNotReadyEvent` is set, it sends that and finishes; otherwise it waits, and in the first
 // frame a video is ready it shows it. When the video closes it sends `successEvent` (the
 // reward was earned) or `skippedEvent`, and finishes. `isReady` receives every readiness
-// test (false while its own video shows). `failedEvent` is kept for scene data and never sent.
+// test (false while its own video shows). `failedEvent` is kept for scene data and never sent (nor
+// bound: it needs no transition).
 class VideoAdShow : public fsm::Action {
  public:
   VideoAdShow() { Reset(); }

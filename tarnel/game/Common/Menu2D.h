@@ -25,8 +25,10 @@ class UiElement;
 // keyboard before a post, and runs the score board: the ranking fetch and the score post with
 // their messages, the upload window and the board's rows and information line.
 //
-// Menu states: 0 idle (clicks allowed, banner shown), 1 quit confirmation, 3 score board
-// (banner hidden), 31 name edited from the name label, 32 name typed before the first post.
+// Menu states: 0 idle (clicks allowed, banner shown), 1 quit confirmation, 2 the more-games or
+// rate screen, 3 score board (banner hidden), 4 the settings screen, 31 name edited from the
+// name label, 32 name typed before the first post. Only 0 allows clicks; the scene's buttons
+// set 2 and 4 and leave the banner as it is.
 // For 0.3 s of real time after every screen change (and after start-up) clicks are refused.
 //
 // Routines (the fetch "GetScoresData", the post "PostScoresData" and the panel scaling) run on

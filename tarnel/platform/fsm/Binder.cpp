@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <tarnel/platform/fsm/MachineCheck.h>
 #include <tarnel/platform/fsm/MachineService.h>
 
 namespace tarnel::fsm {
@@ -12,13 +13,33 @@ void Binder::Bind(ObjectParam& param, std::string_view what) {
 }
 
 void Binder::Bind(EventRef& event) {
-  event.id = event.value.empty() ? -1 : m_machine.service().EventId(event.value);
+  if (event.value.empty())
+    event.id = -1;
+  else
+    event.id =
+        m_check ? m_check->SentToSelf(event.value) : m_machine->service().EventId(event.value);
+}
+
+void Binder::BindOutgoing(EventRef& event) {
+  if (event.value.empty())
+    event.id = -1;
+  else
+    event.id =
+        m_check ? m_check->SentElsewhere(event.value) : m_machine->service().EventId(event.value);
 }
 
 Variable* Binder::Any(std::string_view name, std::string_view what) {
-  Variable* v = m_machine.FindVariable(name);
+  Variable* v = m_check ? m_check->FindVariable(name) : m_machine->FindVariable(name);
   if (!v) Error(what, fmt::format("no variable '{}'", name));
   return v;
+}
+
+const reflect::Referent* Binder::Named(const ObjectParam& param) const {
+  return m_check ? m_check->Named(param) : nullptr;
+}
+
+const reflect::Referent* Binder::Given(const ObjectParam& param) const {
+  return m_check ? m_check->Given(param) : nullptr;
 }
 
 Variable* Binder::Lookup(std::string_view name, VariableType type, std::string_view what) {
@@ -33,7 +54,11 @@ Variable* Binder::Lookup(std::string_view name, VariableType type, std::string_v
 
 void Binder::Error(std::string_view what, std::string_view message) {
   m_ok = false;
-  m_action.Fail(fmt::format("{}: {}", what, message));
+  const std::string text = fmt::format("{}: {}", what, message);
+  if (m_check)
+    m_check->Error(text);
+  else
+    m_action.Fail(text);
 }
 
 }  // namespace tarnel::fsm

@@ -16,6 +16,7 @@ class GlobalVariables : public Component {
 
  public:
   std::vector<VariableDecl>& declarations() { return m_variables; }
+  const std::vector<VariableDecl>& declarations() const { return m_variables; }
 
  protected:
   void OnCreate() override;

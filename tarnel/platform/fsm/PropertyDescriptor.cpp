@@ -7,6 +7,7 @@
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/platform/fsm/Binder.h>
+#include <tarnel/platform/fsm/NameOnType.h>
 
 namespace tarnel::fsm {
 
@@ -50,6 +51,68 @@ std::string NameOf(Object* target) {
 }  // namespace
 
 void PropertyDescriptor::Bind(Binder& b) {
+  BindParameters(b);
+  if (b.checking()) CheckName(b);
+}
+
+namespace {
+
+// The parameter a property's kind reads (and writes), by its place in kParameterNames.
+constexpr const char* kParameterNames[] = {"boolParameter", "intParameter",    "floatParameter",
+                                           "textParameter", "vectorParameter", "objectParameter"};
+int ParameterFor(Kind kind) {
+  switch (kind) {
+    case Kind::Bool:
+      return 0;
+    case Kind::Int:
+    case Kind::Enum:
+      return 1;
+    case Kind::Float:
+      return 2;
+    case Kind::Text:
+    case Kind::Text16:
+    case Kind::Resource:
+      return 3;
+    case Kind::Vector2:
+    case Kind::Vector3:
+      return 4;
+    case Kind::Object:
+    case Kind::Component:
+      return 5;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+void PropertyDescriptor::CheckName(Binder& b) const {
+  const reflect::Referent* on = b.Named(targetObject);
+  if (!on) return;
+  Result<const Field*> found = PropertyOn(*on, propertyName);
+  if (!found) return b.Error("propertyName", found.error().message);
+  const reflect::FieldType& type = (*found)->type();
+  const int used = ParameterFor(type.kind);
+  if (used < 0)
+    return b.Error("propertyName",
+                   fmt::format("property '{}' is a {}, which no parameter {}", propertyName,
+                               type.Describe(), setter ? "sets" : "takes"));
+  const std::string* variables[] = {&boolParameter.variable,   &intParameter.variable,
+                                    &floatParameter.variable,  &textParameter.variable,
+                                    &vectorParameter.variable, &objectParameter.variable};
+  for (int i = 0; i < 6; ++i)
+    if (i != used && !variables[i]->empty())
+      b.Error(kParameterNames[i],
+              fmt::format("property '{}' is a {}: it {} {}, not {}", propertyName, type.Describe(),
+                          setter ? "is set from" : "is read into", kParameterNames[used],
+                          kParameterNames[i]));
+  if (used == 5 && setter)
+    if (const reflect::Referent* given = b.Given(objectParameter))
+      if (Result<void> fits = FitsObject(*given, type); !fits)
+        b.Error("objectParameter", fits.error().message);
+}
+
+void PropertyDescriptor::BindParameters(Binder& b) {
   b.Bind(targetObject, "targetObject");
   b.Bind(boolParameter, "boolParameter");
   b.Bind(intParameter, "intParameter");
@@ -120,7 +183,10 @@ Result<void> PropertyDescriptor::SetProperty() {
       value = SceneObjectOf(objectParameter.Get());
       break;
     case Kind::Component:
-      value = dynamic_cast<Component*>(objectParameter.Get());
+      if (auto* c = dynamic_cast<Component*>(objectParameter.Get()))
+        value = c;
+      else
+        value = ComponentPassedFor(SceneObjectOf(objectParameter.Get()), m_field->type());
       break;
     default:
       return Fail(fmt::format("property '{}' is a {}, which no parameter sets", propertyName,

@@ -25,7 +25,8 @@ class Binder;
 // components in order. "Type.field" limits the search to components of that registered type.
 // The field's kind chooses the parameter: bool, int (also enums, by value), float, text (also
 // texts in UTF-8, enums by name and resources by path), vector (vector 2 and 3), object
-// (object and component references).
+// (object and component references; a scene object given for a component type passes its
+// first component of that type).
 //
 // The lookup is made once per target object and kept while the target stays the same, so a
 // set in every frame costs no name lookup.
@@ -48,7 +49,12 @@ class PropertyDescriptor {
   ObjectParam objectParameter;
   bool setter = false;
 
+  // Binds the target and the parameters; a check of a scene file also finds the property on
+  // the target's type (when the file says what the target is) and asks that a parameter given
+  // as a variable is the one the property's type reads.
   void Bind(Binder& b);
+  // Binds the target and the parameters alone (for an action that handles the name itself).
+  void BindParameters(Binder& b);
   // Sets the property to the matching parameter's value. Fails when the target is missing,
   // the property is unknown or its type has no parameter or refuses the value; nothing
   // changes then.
@@ -58,6 +64,7 @@ class PropertyDescriptor {
 
  private:
   Result<void> Resolve();
+  void CheckName(Binder& b) const;
 
   Ref<Object> m_resolvedFor;
   const reflect::Field* m_field = nullptr;

@@ -29,6 +29,9 @@ class State {
   std::string name;
   std::vector<std::unique_ptr<Action>> actions;
   std::vector<Transition> transitions;
+  // Entered some other way than by this machine's transitions: the check of a scene file does
+  // not ask that the state be reachable from the start state.
+  bool enteredFromOutside = false;
 
   // Adds an action made from `args`; returns it so its parameters can be set.
   template <typename A, typename... Args>

@@ -58,6 +58,8 @@ class StateMachine : public Component {
 
   // The machine's own variables.
   VariableSet& variables() { return m_locals; }
+  // The variables scene data declares (added to variables() when the machine is created).
+  const std::vector<VariableDecl>& declarations() const { return m_variables; }
   // The variable of that name: the machine's own, else a global one; nullptr if neither.
   Variable* FindVariable(std::string_view name) const;
 

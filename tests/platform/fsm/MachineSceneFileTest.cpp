@@ -110,9 +110,9 @@ struct BadMachine {
 TEST_F(MachineFile, ABrokenMachineIsRefusedWithTheFileAndNothingIsCreated) {
   const BadMachine cases[] = {
       {"unknown target", R"([{"name": "a", "transitions": [{"event": "go", "target": "b"}]}])",
-       "StateMachine.states[0].transitions[0].target: no state 'b'"},
+       "StateMachine: machine 'Brain' state 'a': transition on 'go' to unknown state 'b'"},
       {"two states of a name", R"([{"name": "a"}, {"name": "a"}])",
-       "states[1].name: a second state 'a'"},
+       "StateMachine: machine 'Brain': a second state 'a'"},
       {"unknown action", R"([{"name": "a", "actions": [{"type": "Explode"}]}])", "Explode"},
       {"wrong parameter type",
        R"([{"name": "a", "actions": [{"type": "WaitTime", "seconds": "x"}]}])", "seconds"},

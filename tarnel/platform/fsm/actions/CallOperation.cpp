@@ -6,6 +6,7 @@
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/platform/fsm/Binder.h>
+#include <tarnel/platform/fsm/NameOnType.h>
 
 namespace tarnel::fsm {
 
@@ -16,6 +17,16 @@ TARNEL_FIELDS(CallOperation, target, operation, argument, boolArgument, intArgum
 
 using reflect::ClassInfo;
 using reflect::Registry;
+
+namespace {
+
+std::string_view ArgumentName(ArgumentKind kind) {
+  const reflect::EnumInfo* info = Registry::Instance().FindEnum(typeid(ArgumentKind));
+  const std::string* name = info ? info->NameOf(static_cast<int32_t>(kind)) : nullptr;
+  return name ? std::string_view(*name) : "?";
+}
+
+}  // namespace
 
 void CallOperation::Reset() {
   target = {};
@@ -35,7 +46,49 @@ void CallOperation::Bind(Binder& b) {
   b.Bind(floatArgument, "floatArgument");
   b.Bind(textArgument, "textArgument");
   b.Bind(objectArgument, "objectArgument");
-  if (operation.empty()) b.Error("operation", "no operation is named");
+  if (operation.empty()) return b.Error("operation", "no operation is named");
+  if (const reflect::Referent* on = b.Named(target)) CheckNames(b, *on);
+}
+
+// What the running action would find wrong with the operation or its argument, found in the
+// scene file instead.
+void CallOperation::CheckNames(Binder& b, const reflect::Referent& on) const {
+  Result<const reflect::Operation*> found = OperationOn(on, operation);
+  if (!found) return b.Error("operation", found.error().message);
+  const reflect::FieldType* takes = (*found)->argument();
+  if (!takes) {
+    if (argument != ArgumentKind::None)
+      b.Error("argument", fmt::format("operation '{}' takes no argument", operation));
+    return;
+  }
+  using reflect::Kind;
+  bool fits = false;
+  switch (argument) {
+    case ArgumentKind::None:
+      break;
+    case ArgumentKind::Bool:
+      fits = takes->kind == Kind::Bool;
+      break;
+    case ArgumentKind::Int:
+      fits = takes->kind == Kind::Int || takes->kind == Kind::Enum || takes->kind == Kind::Float;
+      break;
+    case ArgumentKind::Float:
+      fits = takes->kind == Kind::Float;
+      break;
+    case ArgumentKind::Text:
+      fits = takes->kind == Kind::Text || takes->kind == Kind::Text16;
+      break;
+    case ArgumentKind::Object:
+      fits = takes->kind == Kind::Object || takes->kind == Kind::Component;
+      break;
+  }
+  if (!fits)
+    return b.Error("argument", fmt::format("operation '{}' takes a {} argument, not {}", operation,
+                                           takes->Describe(), ArgumentName(argument)));
+  if (argument == ArgumentKind::Object)
+    if (const reflect::Referent* given = b.Given(objectArgument))
+      if (Result<void> fitsObject = FitsObject(*given, *takes); !fitsObject)
+        b.Error("objectArgument", fitsObject.error().message);
 }
 
 // A component target names its own component; for a scene object, the object's own operations
@@ -103,6 +156,9 @@ void CallOperation::OnEnter() {
     case ArgumentKind::Object:
       if (auto* c = dynamic_cast<Component*>(objectArgument.Get()))
         value = c;
+      else if (const reflect::FieldType* takes = m_operation->argument();
+               takes && takes->kind == reflect::Kind::Component)
+        value = ComponentPassedFor(SceneObjectOf(objectArgument.Get()), *takes);
       else
         value = SceneObjectOf(objectArgument.Get());
       break;

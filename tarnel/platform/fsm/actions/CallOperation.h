@@ -13,7 +13,8 @@ class Component;
 }
 namespace tarnel::reflect {
 class Operation;
-}
+struct Referent;
+}  // namespace tarnel::reflect
 
 namespace tarnel::fsm {
 
@@ -23,7 +24,10 @@ enum class ArgumentKind { None, Bool, Int, Float, Text, Object };
 // Calls a registered operation by name (`operation`, or "Type.operation" to pick the
 // component type) on the `target` (nothing named: the machine's own object; a scene object:
 // the first of its components that has it), on entry, with the argument of `argument` kind.
-// Finishes on entry. An unknown operation or a refused argument is an action error.
+// Finishes on entry. An unknown operation or a refused argument is an action error (found by
+// the check of a scene file when the file says what the target is). An object argument that
+// is a scene object, for an operation that takes a component, passes the object's first
+// component of that type.
 class CallOperation : public Action {
  public:
   CallOperation() { Reset(); }
@@ -43,6 +47,7 @@ class CallOperation : public Action {
 
  private:
   Result<void> Resolve(SceneObject* object);
+  void CheckNames(Binder& b, const reflect::Referent& on) const;
 
   Ref<SceneObject> m_resolvedFor;
   const reflect::Operation* m_operation = nullptr;

@@ -21,7 +21,10 @@ void RaiseEvent::Reset() {
 }
 
 void RaiseEvent::Bind(Binder& b) {
-  b.Bind(event);
+  if (to == EventTarget::Self)
+    b.Bind(event);
+  else
+    b.BindOutgoing(event);
   b.Bind(target, "target");
   b.Bind(delay, "delay");
   if (event.empty()) b.Error("event", "no event is named");
