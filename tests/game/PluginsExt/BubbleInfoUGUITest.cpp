@@ -49,7 +49,8 @@ struct BubbleInfoUGUITest : WidgetScene {
     return Now();
   }
 
-  BubbleInfoUGUI* bubble = nullptr;
+  // A Ref: the tests load other scenes, and a bubble that did not survive one reads null.
+  tarnel::Ref<BubbleInfoUGUI> bubble;
   tarnel::Text* text = nullptr;
   std::vector<tarnel::SceneObject*> icons;
 };
@@ -123,13 +124,14 @@ TEST_F(BubbleInfoUGUITest, AnIconKeepsItsScheduleWhenATextNoticeFollows) {
 }
 
 TEST_F(BubbleInfoUGUITest, TheFirstBubbleIsKeptAcrossScenesAndLaterOnesRemoveThemselves) {
-  EXPECT_EQ(BubbleInfoUGUI::Instance.get(), bubble);
+  EXPECT_EQ(BubbleInfoUGUI::Instance.get(), bubble.get());
   engine.RegisterScene("next", [](tarnel::Scene& scene) {
     scene.CreateSceneObject("bubble2")->AddComponent<BubbleInfoUGUI>();
   });
   engine.LoadSceneAsync(0);
   host.StepFrames(2);
-  EXPECT_EQ(BubbleInfoUGUI::Instance.get(), bubble);
+  ASSERT_TRUE(bubble) << "the first bubble went with its scene";
+  EXPECT_EQ(BubbleInfoUGUI::Instance.get(), bubble.get());
   EXPECT_EQ(engine.Find("bubble2"), nullptr);
 
   engine.Destroy(bubble->sceneObject());

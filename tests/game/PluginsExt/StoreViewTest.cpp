@@ -72,14 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
     tarnel::test::NamedBy(&LinkCase::name));
 
 TEST_F(StoreViewTest, TheInstanceLivesOnItsOwnObjectKeptAcrossSceneLoads) {
-  StoreView* view = StoreView::GetInstance();
-  ASSERT_NE(view, nullptr);
+  // A Ref: a view that did not survive the scene load reads null instead of dangling.
+  tarnel::Ref<StoreView> view = StoreView::GetInstance();
+  ASSERT_TRUE(view);
   EXPECT_EQ(view->sceneObject()->name(), "#StoreView");
-  EXPECT_EQ(StoreView::GetInstance(), view);
+  EXPECT_EQ(StoreView::GetInstance(), view.get());
   engine.RegisterScene("next", [](tarnel::Scene&) {});
   engine.LoadSceneAsync(0);
   host.Step();
-  EXPECT_EQ(StoreView::Instance.get(), view);
+  ASSERT_TRUE(view) << "the view went with the scene";
+  EXPECT_EQ(StoreView::Instance.get(), view.get());
 
   engine.Destroy(view->sceneObject());
   host.Step();

@@ -1,6 +1,9 @@
 // The shipped play scene, loaded from its file and played on the headless host: dodging scores,
 // a hit ends the run, stores a beaten best and returns to the menu; pausing stops the run; in
 // touch mode a press on either half of the screen steers.
+// The machines and objects are held by Ref and looked up by name each time: a run that leaves
+// the scene, or a scene file that changed, fails with a message instead of reading a machine
+// that has gone.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +25,12 @@
 
 namespace {
 
+using tarnel::Ref;
 using tarnel::SceneObject;
 using tarnel::fsm::StateMachine;
+
+// Said in place of a state when the machine has gone (its scene was left).
+constexpr std::string_view kGone = "(the machine has gone with its scene)";
 
 struct PlaySceneTest : ::testing::Test {
   PlaySceneTest() {
@@ -39,13 +46,50 @@ struct PlaySceneTest : ::testing::Test {
     engine.Service<tarnel::fsm::MachineService>().Seed(7);
     engine.LoadScene("play");
     ASSERT_EQ(engine.activeScene().name(), "play");
-    run = engine.Find("Game")->GetComponent<StateMachine>();
-    steer = engine.Find("Player")->GetComponent<StateMachine>();
-    ASSERT_NE(run, nullptr);
-    ASSERT_NE(steer, nullptr);
+    FindMachines();
+  }
+  // The machines of the play scene now loaded (again after every load).
+  void FindMachines() {
+    SceneObject* game = engine.Find("Game");
+    SceneObject* player = engine.Find("Player");
+    ASSERT_NE(game, nullptr) << "the play scene has no object 'Game'";
+    ASSERT_NE(player, nullptr) << "the play scene has no object 'Player'";
+    run = game->GetComponent<StateMachine>();
+    steer = player->GetComponent<StateMachine>();
+    ASSERT_TRUE(run) << "'Game' has no machine";
+    ASSERT_TRUE(steer) << "'Player' has no machine";
   }
 
-  int32_t Int(StateMachine* m, const char* name) { return m->FindVariable(name)->intValue; }
+  std::string_view StateOf(const Ref<StateMachine>& m) { return m ? m->activeStateName() : kGone; }
+  int32_t Int(const Ref<StateMachine>& m, const char* name) {
+    if (!m) {
+      ADD_FAILURE() << "reading '" << name << "': " << kGone;
+      return -1;
+    }
+    const tarnel::fsm::Variable* v = m->FindVariable(name);
+    if (!v) {
+      ADD_FAILURE() << "machine '" << m->displayName() << "' has no variable '" << name << "'";
+      return -1;
+    }
+    return v->intValue;
+  }
+  // The object at `path` under the play canvas, or nullptr with a failure.
+  SceneObject* OnCanvas(const std::string& path) {
+    SceneObject* canvas = engine.Find("PlayCanvas");
+    SceneObject* found = canvas ? canvas->FindChild(path) : nullptr;
+    if (!found) ADD_FAILURE() << "no object '" << path << "' on the play canvas";
+    return found;
+  }
+  bool Shown(const std::string& path) {
+    SceneObject* object = OnCanvas(path);
+    return object && object->ownActive();
+  }
+  void Click(const std::string& path) {
+    SceneObject* object = OnCanvas(path);
+    auto* button = object ? object->GetComponent<tarnel::Button>() : nullptr;
+    if (!button) return ADD_FAILURE() << "no button '" << path << "'", void();
+    button->onClick.Invoke();
+  }
   void Press(tarnel::KeyCode key) {
     auto& input = engine.Service<tarnel::InputService>();
     input.InjectKeyDown(key);
@@ -56,7 +100,7 @@ struct PlaySceneTest : ::testing::Test {
   // Plays for `seconds`, stepping out of the falling block's lane.
   void Dodge(double seconds) {
     for (double t = 0; t < seconds; t += host.fixedStep()) {
-      if (run->activeStateName().starts_with("Fall") && Int(run, "blockLane") == Int(steer, "lane"))
+      if (StateOf(run).starts_with("Fall") && Int(run, "blockLane") == Int(steer, "lane"))
         Press(Int(steer, "lane") == 0 ? tarnel::KeyCode::RightArrow : tarnel::KeyCode::LeftArrow);
       host.Step();
     }
@@ -79,15 +123,18 @@ struct PlaySceneTest : ::testing::Test {
     return object && object->activeInTree();
   }
   std::u16string ScoreText() {
-    return engine.Find("PlayCanvas")->FindChild("Score")->GetComponent<tarnel::Text>()->text;
+    SceneObject* score = OnCanvas("Score");
+    auto* text = score ? score->GetComponent<tarnel::Text>() : nullptr;
+    if (score && !text) ADD_FAILURE() << "'Score' has no Text";
+    return text ? text->text : u"";
   }
 
   tarnel::test::TempDir dir{"tarnel-play-scene"};
   tarnel::HeadlessHost host{
       tarnel::EngineOptions{.dataFolder = dir.Path(), .assetsFolder = TARNEL_SOURCE_DIR "/assets"}};
   tarnel::Engine& engine = host.engine();
-  StateMachine* run = nullptr;
-  StateMachine* steer = nullptr;
+  Ref<StateMachine> run;
+  Ref<StateMachine> steer;
 };
 
 TEST_F(PlaySceneTest, DodgingScoresAndAHitStoresTheBeatenBestAndReturnsToTheMenu) {
@@ -98,40 +145,38 @@ TEST_F(PlaySceneTest, DodgingScoresAndAHitStoresTheBeatenBestAndReturnsToTheMenu
   EXPECT_EQ(ScoreText(), tarnel::ToUtf16(std::to_string(score)));
 
   // Stand still: the next block in this lane ends the run.
-  ASSERT_TRUE(host.RunUntil([&] { return run->activeStateName() == "Over"; }, 20));
+  ASSERT_TRUE(host.RunUntil([&] { return StateOf(run) == "Over"; }, 20));
   EXPECT_EQ(tarnel::StoredSettings::GetInt("Best"), Int(run, "score"));
-  EXPECT_TRUE(engine.Find("PlayCanvas")->FindChild("GameOver")->ownActive());
+  EXPECT_TRUE(Shown("GameOver"));
   ASSERT_TRUE(host.RunUntil([&] { return engine.activeScene().name() == "menu"; }, 3));
 }
 
 TEST_F(PlaySceneTest, AWorseRunLeavesTheBestAlone) {
   tarnel::StoredSettings::SetInt("Best", 500);
-  ASSERT_TRUE(host.RunUntil([&] { return run->activeStateName() == "Over"; }, 30));
+  ASSERT_TRUE(host.RunUntil([&] { return StateOf(run) == "Over"; }, 30));
   EXPECT_EQ(tarnel::StoredSettings::GetInt("Best"), 500);
 }
 
 TEST_F(PlaySceneTest, PauseStopsTheRunAndResumeGoesOn) {
   host.RunFor(1.2);
-  SceneObject* canvas = engine.Find("PlayCanvas");
-  canvas->FindChild("PauseButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
+  Click("PauseButton");
   EXPECT_EQ(tarnel::Time::timeScale(), 0.0f);
-  EXPECT_TRUE(canvas->FindChild("PauseMenu")->ownActive());
-  EXPECT_FALSE(canvas->FindChild("PlayMenu")->ownActive());
-  const std::string state(run->activeStateName());
+  EXPECT_TRUE(Shown("PauseMenu"));
+  EXPECT_FALSE(Shown("PlayMenu"));
+  const std::string state(StateOf(run));
   host.RunFor(5);
-  EXPECT_EQ(run->activeStateName(), state);
+  EXPECT_EQ(StateOf(run), state);
 
-  canvas->FindChild("ResumeButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
+  Click("ResumeButton");
   EXPECT_EQ(tarnel::Time::timeScale(), 1.0f);
-  EXPECT_TRUE(canvas->FindChild("PlayMenu")->ownActive());
-  ASSERT_TRUE(host.RunUntil([&] { return run->activeStateName() != state; }, 3));
+  EXPECT_TRUE(Shown("PlayMenu"));
+  ASSERT_TRUE(host.RunUntil([&] { return StateOf(run) != state; }, 3));
 }
 
 TEST_F(PlaySceneTest, MenuFromPauseReturnsToTheMenuWithTheClockRunning) {
   host.RunFor(1);
-  SceneObject* canvas = engine.Find("PlayCanvas");
-  canvas->FindChild("PauseButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
-  canvas->FindChild("MenuButton")->GetComponent<tarnel::Button>()->onClick.Invoke();
+  Click("PauseButton");
+  Click("MenuButton");
   host.StepFrames(2);
   EXPECT_EQ(engine.activeScene().name(), "menu");
   EXPECT_EQ(tarnel::Time::timeScale(), 1.0f);
@@ -144,7 +189,7 @@ constexpr float kLaneX[] = {140, 360, 580};
 TEST_F(PlaySceneTest, InTouchModeEitherHalfSteersAndNothingCoversThePlayer) {
   tarnel::StoredSettings::SetInt("input", 1);
   engine.LoadScene("play");
-  steer = engine.Find("Player")->GetComponent<StateMachine>();
+  ASSERT_NO_FATAL_FAILURE(FindMachines());
   engine.Service<tarnel::RenderService>();  // draws every frame from now on
   host.RunFor(0.3);
   ASSERT_TRUE(Shows("TouchRig"));
