@@ -52,6 +52,8 @@ Result<void> Migrate(Database& db, const std::filesystem::path& file) {
     if (version > kSchemaVersion)
       return Fail(file.string() + " was made by a newer server (schema " + std::to_string(version) +
                   ")");
+    // A board already of this schema: nothing to write, so the start costs no sync of the disk.
+    if (version == kSchemaVersion) return Ok();
     TARNEL_TRY_VOID(
         db.Exec("CREATE TABLE IF NOT EXISTS scores ("
                 " game TEXT NOT NULL,"
