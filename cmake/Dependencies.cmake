@@ -13,6 +13,8 @@ find_package(utf8cpp REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+# Line-break opportunities of the Unicode line breaking algorithm, for the text layout.
+pkg_check_modules(UNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
 # The reference server (and the HTTP server of the web request tests): HTTP on Boost.Beast and
 # Asio (header-only), PostgreSQL through libpq.
 find_package(Boost 1.74 REQUIRED)

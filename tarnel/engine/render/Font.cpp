@@ -111,6 +111,7 @@ TextMetrics Font::MetricsOf(const Layout& layout) {
   for (const Line& line : layout.lines)
     metrics.width = std::max(metrics.width, static_cast<float>(line.width));
   metrics.lineCount = static_cast<int>(layout.lines.size());
+  metrics.wordBreaks = layout.wordBreaks;
   metrics.lineHeight = layout.lineStep;
   metrics.height = layout.lineStep * static_cast<float>(metrics.lineCount);
   metrics.ascent = static_cast<float>(layout.metrics.ascent);

@@ -19,7 +19,8 @@ class Framebuffer;
 enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 // Overflow keeps each '\n'-separated line whole; Wrap also breaks lines that are wider than the
-// box, after spaces or between CJK characters (inside a word only when it alone is too wide).
+// box, at the line-break opportunities of the Unicode line breaking algorithm (after blanks and
+// hyphens, between ideographs, ...): inside a word only when that word alone is too wide.
 enum class TextWrapping { Overflow, Wrap };
 
 struct TextStyle {
@@ -38,6 +39,7 @@ struct TextMetrics {
   float ascent = 0;      // from the top of a line down to its baseline
   float lineHeight = 0;  // baseline to baseline, spacing included
   int lineCount = 0;
+  int wordBreaks = 0;  // lines that end inside a word because the word alone is too wide
 };
 
 // Where one glyph of a laid-out text lands, in whole pixels.
@@ -104,6 +106,7 @@ class Font {
     std::vector<Line> lines;
     FaceMetrics metrics;
     float lineStep = 0;
+    int wordBreaks = 0;
   };
   struct Paragraph;
   struct Run;
@@ -112,8 +115,7 @@ class Font {
   std::shared_ptr<const Layout> LayOut(std::u16string_view text, const TextStyle& style,
                                        float wrapWidth) const;
   Layout Build(std::u16string_view text, int pixelSize, float lineSpacing, float wrapWidth) const;
-  void LayOutParagraph(Paragraph paragraph, int pixelSize, double limit,
-                       std::vector<Line>& lines) const;
+  void LayOutParagraph(Paragraph paragraph, int pixelSize, double limit, Layout& layout) const;
   std::vector<Run> ShapeRange(const Paragraph& paragraph, size_t begin, size_t end,
                               int pixelSize) const;
   Line PlaceLine(const Paragraph& paragraph, const std::vector<Run>& runs, size_t begin, size_t end,

@@ -2,9 +2,11 @@
 // level, face and script, shaped run by run, broken into lines and placed in visual order.
 
 #include <hb.h>
+#include <linebreak.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <tarnel/engine/render/Bidi.h>
 #include <tarnel/engine/render/Font.h>
@@ -18,13 +20,6 @@ constexpr int64_t kMaxLineAdvance = int64_t{1} << 24;
 
 bool IsBlank(char32_t c) {
   return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0;
-}
-
-// Scripts written without spaces between words: a line may break before or after any of them.
-bool BreaksAnywhere(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-         (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 // Marks, joiners and other format characters belong with the character before them.
@@ -43,6 +38,29 @@ bool Attaches(char32_t c) {
 bool IsRealScript(hb_script_t script) {
   return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED &&
          script != HB_SCRIPT_UNKNOWN && script != HB_SCRIPT_INVALID;
+}
+
+// Where the Unicode line breaking algorithm allows a line to end: before[i] when a line may
+// start at code point i (after blanks, between ideographs, after a hyphen, ...); forced[i] when
+// one must (a line or paragraph separator before it). Words of spaced scripts have none inside.
+struct BreakOpportunities {
+  std::vector<char> before;
+  std::vector<char> forced;
+};
+
+BreakOpportunities FindBreakOpportunities(std::u32string_view text) {
+  static std::once_flag tablesReady;
+  std::call_once(tablesReady, init_linebreak);
+  std::vector<char> after(text.size(), LINEBREAK_NOBREAK);
+  static_assert(sizeof(utf32_t) == sizeof(char32_t));
+  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr,
+                       after.data());
+  BreakOpportunities breaks{std::vector<char>(text.size(), 0), std::vector<char>(text.size(), 0)};
+  for (size_t i = 1; i < text.size(); ++i) {
+    breaks.before[i] = after[i - 1] == LINEBREAK_ALLOWBREAK || after[i - 1] == LINEBREAK_MUSTBREAK;
+    breaks.forced[i] = after[i - 1] == LINEBREAK_MUSTBREAK;
+  }
+  return breaks;
 }
 
 // 1/64 pixel to the nearest whole pixel (halves up, also below zero).
@@ -83,7 +101,7 @@ Font::Layout Font::Build(std::u16string_view text, int pixelSize, float lineSpac
     paragraph.offsets.push_back(static_cast<uint32_t>(at));
   };
   const auto finish = [&] {
-    LayOutParagraph(std::move(paragraph), pixelSize, limit, layout.lines);
+    LayOutParagraph(std::move(paragraph), pixelSize, limit, layout);
     paragraph = Paragraph{};
   };
   for (size_t i = 0; i < text.size();) {
@@ -105,8 +123,8 @@ Font::Layout Font::Build(std::u16string_view text, int pixelSize, float lineSpac
   return layout;
 }
 
-void Font::LayOutParagraph(Paragraph p, int pixelSize, double limit,
-                           std::vector<Line>& lines) const {
+void Font::LayOutParagraph(Paragraph p, int pixelSize, double limit, Layout& layout) const {
+  std::vector<Line>& lines = layout.lines;
   const size_t n = p.text.size();
   if (n == 0) {
     lines.emplace_back();
@@ -151,8 +169,10 @@ void Font::LayOutParagraph(Paragraph p, int pixelSize, double limit,
     return;
   }
 
-  // Breaks are found in logical order on the shaped advances; a line never starts inside a
-  // cluster (a letter with its marks, a ligature).
+  // Breaks are found in logical order on the shaped advances, at the opportunities of the
+  // line breaking algorithm only; a line never starts inside a cluster (a letter with its
+  // marks, a ligature). A word alone wider than the line is the one thing broken inside.
+  const BreakOpportunities opportunities = FindBreakOpportunities(p.text);
   std::vector<int64_t> advance(n, 0);
   std::vector<char> clusterStart(n, 0);
   for (const Run& run : runs)
@@ -171,12 +191,13 @@ void Font::LayOutParagraph(Paragraph p, int pixelSize, double limit,
     breakAt = 0;
   };
   for (size_t i = 0; i < n; ++i) {
-    const char32_t c = p.text[i];
-    const bool blank = IsBlank(c);
-    const bool anywhere = BreaksAnywhere(c);
+    const bool blank = IsBlank(p.text[i]);
     const int64_t a = advance[i];
-    if (clusterStart[i]) {
-      if (anywhere && i > lineStart) {
+    if (clusterStart[i] && i > lineStart) {
+      if (opportunities.forced[i]) {
+        breakLine(i);
+        pen = inkEnd = 0;
+      } else if (opportunities.before[i]) {
         breakAt = i;
         breakPen = pen;
         breakInk = inkEnd;
@@ -188,20 +209,15 @@ void Font::LayOutParagraph(Paragraph p, int pixelSize, double limit,
           inkEnd = std::max<int64_t>(0, inkEnd - breakPen);
           breakLine(breakAt);
         }
-        // A word wider than the box breaks where it overflows.
         if (i > lineStart && static_cast<double>(pen + a) > width) {
           breakLine(i);
           pen = inkEnd = 0;
+          ++layout.wordBreaks;
         }
       }
     }
     pen += a;
     if (!blank) inkEnd = pen;
-    if ((blank || anywhere) && (i + 1 == n || clusterStart[i + 1])) {
-      breakAt = i + 1;
-      breakPen = pen;
-      breakInk = inkEnd;
-    }
   }
   ranges.emplace_back(lineStart, n);
 

@@ -30,6 +30,43 @@ Font& Text::ResolvedFont() const {
   return sceneObject()->engine().Service<UiService>().fonts().Get(fontStyle);
 }
 
+TextStyle Text::StyleAt(float scale) const {
+  TextStyle style;
+  style.pixelSize = PixelSize(static_cast<float>(fontSize) * scale);
+  style.color = color;
+  style.align = HorizontalOf(alignment);
+  style.verticalAlign = VerticalOf(alignment);
+  style.wrapping =
+      horizontalOverflow == HorizontalWrapMode::Wrap ? TextWrapping::Wrap : TextWrapping::Overflow;
+  style.lineSpacing = lineSpacing;
+  return style;
+}
+
+bool Text::FitKey::operator==(const FitKey& other) const {
+  return text == other.text && font == other.font && style.pixelSize == other.style.pixelSize &&
+         style.wrapping == other.style.wrapping && style.lineSpacing == other.style.lineSpacing &&
+         minPixelSize == other.minPixelSize && width == other.width && height == other.height &&
+         direction == other.direction;
+}
+
+FittedText Text::FitInPixels(float width, float height, float scale) const {
+  const TextStyle style = StyleAt(scale);
+  const int floor = std::min(style.pixelSize, PixelSize(static_cast<float>(minFontSize) * scale));
+  Font& resolved = ResolvedFont();
+  FitKey key{text, &resolved, style, floor, width, height, direction};
+  if (key == m_fitKey && m_fit.pixelSize > 0) return m_fit;
+  std::u16string storage;
+  const std::u16string_view laidOut = LaidOutText(storage);
+  if (style.wrapping == TextWrapping::Overflow || !std::isfinite(width) || !std::isfinite(height))
+    // The author lets an unwrapped text run out of its box: it keeps its size.
+    m_fit = FittedText{std::u16string(laidOut), style.pixelSize,
+                       resolved.Measure(laidOut, style, width), false};
+  else
+    m_fit = FitText(resolved, laidOut, style, width, height, floor);
+  m_fitKey = std::move(key);
+  return m_fit;
+}
+
 void Text::Paint(const UiPaint& paint) const {
   if (text.empty() || fontSize <= 0) return;
   const RectTransform* rt = rectTransform();
@@ -39,20 +76,14 @@ void Text::Paint(const UiPaint& paint) const {
   const Rect r = rt->rect();
   const Affine2D& m = paint.toPixels;
   const float scale = m.scaleY();
-  TextStyle style;
-  style.pixelSize = PixelSize(static_cast<float>(fontSize) * scale);
-  style.color = drawColor;
-  style.align = HorizontalOf(alignment);
-  style.verticalAlign = VerticalOf(alignment);
-  style.wrapping =
-      horizontalOverflow == HorizontalWrapMode::Wrap ? TextWrapping::Wrap : TextWrapping::Overflow;
-  style.lineSpacing = lineSpacing;
   // The box keeps its size in pixels around its mapped centre, so a rotated label stays upright.
   const Vector2 centre = m.Map({r.x + r.width / 2, r.y + r.height / 2});
   const float w = std::fabs(r.width * m.scaleX()), h = std::fabs(r.height * scale);
-  std::u16string storage;
-  ResolvedFont().Draw(paint.target, LaidOutText(storage),
-                      {centre.x - w / 2, centre.y - h / 2, w, h}, style);
+  const FittedText fitted = FitInPixels(w, h, scale);
+  TextStyle style = StyleAt(scale);
+  style.pixelSize = fitted.pixelSize;
+  style.color = drawColor;
+  ResolvedFont().Draw(paint.target, fitted.text, {centre.x - w / 2, centre.y - h / 2, w, h}, style);
 }
 
 std::u16string_view Text::LaidOutText(std::u16string& storage) const {
@@ -98,7 +129,7 @@ TARNEL_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 TARNEL_ENUM(Text::HorizontalWrapMode, Wrap, Overflow);
 TARNEL_ENUM(Text::Direction, Auto, LeftToRight, RightToLeft);
 TARNEL_COMPONENT(Text, Drawable);
-TARNEL_FIELDS(Text, text, fontSize, fontStyle, font, alignment, horizontalOverflow, lineSpacing,
+TARNEL_FIELDS(Text, text, fontSize, minFontSize, fontStyle, font, alignment, horizontalOverflow, lineSpacing,
               direction);
 TARNEL_OPERATIONS(Text, SetText);
 }  // namespace tarnel

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <tarnel/engine/render/TextFit.h>
 #include <tarnel/engine/render/Font.h>
 #include <tarnel/engine/render/FontLibrary.h>
 #include <tarnel/engine/ui/Drawable.h>
@@ -12,8 +13,11 @@ namespace tarnel {
 
 // A label: `text` (UTF-16; '\n' breaks lines) in `color`, `fontSize` canvas units high,
 // placed in its rectangle by `alignment`. `horizontalOverflow` Wrap breaks lines at the
-// rectangle's width; Overflow lets them run out of it. Lines that do not fit the height still
-// draw. The font is `font` when set, else the engine's DejaVu Sans of `fontStyle` (with its CJK
+// rectangle's width, between words (see Font); Overflow lets them run out of it.
+// A wrapped text that does not fit its rectangle (a word wider than the width, lines taller
+// than the height) is drawn smaller, one pixel at a time down to `minFontSize` (canvas units;
+// never above `fontSize`), and when it fits not even there, its start is drawn with an ellipsis
+// (see FitText). The font is `font` when set, else the engine's DejaVu Sans of `fontStyle` (with its CJK
 // fallback). Drawn at the canvas's scale times the transform's scale, so a scaled-up label
 // grows; rotation is not applied to text.
 // Text is shaped and ordered as Font describes (joined right-to-left Arabic, mixed directions,
@@ -30,6 +34,7 @@ class Text : public Drawable {
 
   std::u16string text;
   int fontSize = 14;
+  int minFontSize = 16;
   FontStyle fontStyle = FontStyle::Regular;
   std::shared_ptr<Font> font;
   TextAnchor alignment = TextAnchor::UpperLeft;
@@ -49,10 +54,30 @@ class Text : public Drawable {
   // The font this label draws with (never null while the engine runs).
   Font& ResolvedFont() const;
 
+  // How the label lays out in a box of `width` x `height` pixels when a canvas unit is `scale`
+  // pixels: the size, the text (shortened or not) and its metrics, as Paint draws them.
+  FittedText FitInPixels(float width, float height, float scale) const;
+  // The style Paint draws with at `scale` pixels per canvas unit (colour aside).
+  TextStyle StyleAt(float scale) const;
+
  private:
   TextMetrics MeasureUnwrapped() const;
   // `text` as it is laid out: with a directional mark opening each line unless Auto.
   std::u16string_view LaidOutText(std::u16string& storage) const;
+
+  // The last fit, reused while nothing it depends on changes (a label is painted every frame).
+  struct FitKey {
+    std::u16string text;
+    const Font* font = nullptr;
+    TextStyle style;
+    int minPixelSize = 0;
+    float width = 0;
+    float height = 0;
+    Direction direction = Direction::Auto;
+    bool operator==(const FitKey& other) const;
+  };
+  mutable FitKey m_fitKey;
+  mutable FittedText m_fit;
 };
 
 }  // namespace tarnel
