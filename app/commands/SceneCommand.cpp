@@ -11,6 +11,7 @@
 #include <tarnel/engine/scene/SceneDocument.h>
 #include <tarnel/engine/scene/SceneFiles.h>
 #include "app/commands/Commands.h"
+#include "app/play/LayoutCheck.h"
 
 namespace tarnel::app {
 
@@ -100,6 +101,57 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
       if (!ReadFile(file)) ++bad;
     if (bad) std::cerr << bad << " of " << args->checkFiles.size() << " scene files have faults\n";
     exitCode = bad ? 1 : 0;
+  });
+
+  struct LintArgs {
+    std::vector<std::string> languages;
+    std::vector<std::string> sizes;
+    bool quiet = false;
+  };
+  auto lintArgs = std::make_shared<LintArgs>();
+  auto* lint = scene->add_subcommand(
+      "lint",
+      "Show every panel of every game scene in every language and screen size; one line per "
+      "text that does not fit, is cut, breaks inside a word or overlaps");
+  lint->add_option("--lang", lintArgs->languages,
+                   "only these language codes (default: en zh zh_tw jp ko fr ru de ar and the "
+                   "pseudo-languages xa xr)");
+  lint->add_option("--size", lintArgs->sizes,
+                   "only these screen sizes, WIDTHxHEIGHT (default 720x1280 1080x1920 1000x900)");
+  lint->add_flag("--quiet", lintArgs->quiet, "no progress lines on stderr");
+  lint->callback([&exitCode, lintArgs] {
+    Log::SetConsoleLevel(LogLevel::Error);
+    LayoutCheckOptions options;
+    if (!lintArgs->languages.empty()) options.languages = lintArgs->languages;
+    if (!lintArgs->sizes.empty()) {
+      options.sizes.clear();
+      for (const std::string& text : lintArgs->sizes) {
+        ScreenSize size;
+        const size_t x = text.find('x');
+        try {
+          size = {std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))};
+        } catch (const std::exception&) {
+          size = {};
+        }
+        if (x == std::string::npos || size.width < 64 || size.height < 64 ||
+            size.width > 8192 || size.height > 8192) {
+          std::cerr << "tarnel scene lint: --size \"" << text
+                    << "\" is not WIDTHxHEIGHT with sides from 64 to 8192\n";
+          exitCode = 1;
+          return;
+        }
+        options.sizes.push_back(size);
+      }
+    }
+    if (!lintArgs->quiet)
+      options.onRun = [](const std::string& language, ScreenSize size) {
+        std::cerr << "checking " << language << " at " << size.width << "x" << size.height
+                  << "\n";
+      };
+    const std::vector<LayoutFinding> findings = CheckLayout(options);
+    for (const LayoutFinding& finding : findings) std::cout << finding.ToString() << "\n";
+    std::cerr << findings.size() << " findings\n";
+    exitCode = findings.empty() ? 0 : 1;
   });
 
   auto* tree = scene->add_subcommand("tree", "Print the object tree of a scene file");

@@ -363,7 +363,7 @@ void Engine::FlushDestroyed() {
         list.erase(it);
       }
     }
-    std::vector<Ref<SceneObject>> objects(m_destroyObjects.begin(), m_destroyObjects.end());
+    std::vector<Ref<SceneObject>> objects = std::move(m_destroyObjects);
     m_destroyObjects.clear();
     for (auto& ref : objects)
       if (ref) DestroyNow(ref.get());

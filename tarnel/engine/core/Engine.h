@@ -191,7 +191,8 @@ class Engine {
   std::vector<Ref<Component>> m_pendingCreate;
   std::vector<Component*> m_components;
   bool m_componentsDirty = false;
-  std::vector<SceneObject*> m_destroyObjects;
+  // Weak: a scene replaced before the frame's end takes its pending objects with it.
+  std::vector<Ref<SceneObject>> m_destroyObjects;
   std::vector<Component*> m_destroyComponents;
   std::vector<ServiceEntry> m_services;
   // A deque: a hook may register another hook (a service made on first use) while it runs.
