@@ -133,8 +133,8 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
         } catch (const std::exception&) {
           size = {};
         }
-        if (x == std::string::npos || size.width < 64 || size.height < 64 ||
-            size.width > 8192 || size.height > 8192) {
+        if (x == std::string::npos || size.width < 64 || size.height < 64 || size.width > 8192 ||
+            size.height > 8192) {
           std::cerr << "tarnel scene lint: --size \"" << text
                     << "\" is not WIDTHxHEIGHT with sides from 64 to 8192\n";
           exitCode = 1;
@@ -145,8 +145,7 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
     }
     if (!lintArgs->quiet)
       options.onRun = [](const std::string& language, ScreenSize size) {
-        std::cerr << "checking " << language << " at " << size.width << "x" << size.height
-                  << "\n";
+        std::cerr << "checking " << language << " at " << size.width << "x" << size.height << "\n";
       };
     const std::vector<LayoutFinding> findings = CheckLayout(options);
     for (const LayoutFinding& finding : findings) std::cout << finding.ToString() << "\n";

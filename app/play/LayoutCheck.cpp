@@ -11,8 +11,6 @@
 #include <tarnel/engine/core/Scene.h>
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/reflect/Reflect.h>
-#include <tarnel/engine/services/DeviceLanguage.h>
-#include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/Control.h>
 #include <tarnel/engine/ui/RectTransform.h>
@@ -53,13 +51,6 @@ class ScratchFolder {
   fs::path m_path;
 };
 
-// The device locale that picks each table.
-std::string LocaleOf(const std::string& language) {
-  if (language == "zh") return "zh_CN";
-  if (language == "zh_tw") return "zh_TW";
-  return language;
-}
-
 std::string PathOf(const SceneObject& object, const SceneObject* top) {
   std::string path = object.name();
   for (const SceneObject* p = object.parent(); p; p = p->parent()) {
@@ -82,8 +73,7 @@ struct Box {
            std::min(y1, o.y1) - std::max(y0, o.y0) > kSlack;
   }
   bool Inside(const Box& o) const {
-    return x0 >= o.x0 - kSlack && y0 >= o.y0 - kSlack && x1 <= o.x1 + kSlack &&
-           y1 <= o.y1 + kSlack;
+    return x0 >= o.x0 - kSlack && y0 >= o.y0 - kSlack && x1 <= o.x1 + kSlack && y1 <= o.y1 + kSlack;
   }
 };
 
@@ -151,15 +141,17 @@ class ScreenCheck {
     const float w = box.x1 - box.x0, h = box.y1 - box.y0;
     const FittedText fit = text->FitInPixels(w, h, state.toPixels.scaleY());
     if (fit.shortened)
-      Report(node, text, "does not fit even at its smallest size: shows \"" + ToUtf8(fit.text) + "\"");
+      Report(node, text,
+             "does not fit even at its smallest size: shows \"" + ToUtf8(fit.text) + "\"");
     else if (fit.metrics.width > w + kSlack)
-      Report(node, text, "runs out of its box (" + std::to_string(std::lround(fit.metrics.width)) +
-                             " of " + std::to_string(std::lround(w)) + " px wide)");
+      Report(node, text,
+             "runs out of its box (" + std::to_string(std::lround(fit.metrics.width)) + " of " +
+                 std::to_string(std::lround(w)) + " px wide)");
     if (fit.metrics.wordBreaks > 0) Report(node, text, "breaks a line inside a word");
     if (fit.metrics.height > h + kSlack)
-      Report(node, text, "is taller than its box (" +
-                             std::to_string(std::lround(fit.metrics.height)) + " of " +
-                             std::to_string(std::lround(h)) + " px)");
+      Report(node, text,
+             "is taller than its box (" + std::to_string(std::lround(fit.metrics.height)) + " of " +
+                 std::to_string(std::lround(h)) + " px)");
     // Where the lines land, aligned in the box as Font draws them.
     const TextStyle style = text->StyleAt(state.toPixels.scaleY());
     Box ink;
@@ -173,9 +165,8 @@ class ScreenCheck {
     ink.y1 = ink.y0 + fit.metrics.height;
     const Box screen{0, 0, static_cast<float>(m_size.width), static_cast<float>(m_size.height)};
     if (!ink.Inside(screen)) Report(node, text, "is cut by the edge of the screen");
-    if (state.clipped &&
-        !ink.Inside({state.clip.x, state.clip.y, state.clip.x + state.clip.width,
-                     state.clip.y + state.clip.height}))
+    if (state.clipped && !ink.Inside({state.clip.x, state.clip.y, state.clip.x + state.clip.width,
+                                      state.clip.y + state.clip.height}))
       Report(node, text, "is cut by a mask above it");
     m_placed.push_back({&node, ink, text});
   }
@@ -240,15 +231,13 @@ void CheckScene(Engine& engine, const std::string& sceneName, const LayoutFindin
     ScreenCheck check(*panel, size, screenBase, findings);
     for (Canvas* canvas : canvases) {
       if (!IsBelow(*panel, *canvas->sceneObject())) continue;
-      check.Walk(*canvas->sceneObject(),
-                 UiNodeState::OfCanvas(*canvas, engine.screenHeight()));
+      check.Walk(*canvas->sceneObject(), UiNodeState::OfCanvas(*canvas, engine.screenHeight()));
     }
     check.Overlaps();
   }
 }
 
-void CheckRun(const std::string& language, ScreenSize size,
-              std::vector<LayoutFinding>& findings) {
+void CheckRun(const std::string& language, ScreenSize size, std::vector<LayoutFinding>& findings) {
   ScratchFolder data;
   PlayOptions options;
   options.headless = true;
@@ -256,14 +245,12 @@ void CheckRun(const std::string& language, ScreenSize size,
   options.width = size.width;
   options.height = size.height;
   options.dataFolder = data.path();
+  options.language = language;
   // Each run starts as a new process would: no table, no language chosen yet.
   GTXTManager::Shutdown();
   Lang::ResetStatusTexts();
   PlaySession session(options);
   Engine engine(session.engineOptions());
-  if (!engine.Service<SettingsStore>().SetString(DeviceLanguageService::kSettingKey,
-                                                 LocaleOf(language)))
-    return;
   const int scenes = session.Begin(engine);
   for (int i = 0; i < scenes; ++i) {
     engine.LoadSceneAsync(i);

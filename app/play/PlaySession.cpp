@@ -23,6 +23,13 @@ namespace {
 constexpr const char* kModule = "Play";
 }
 
+std::string PlaySession::LocaleOfLanguage(const std::string& language) {
+  // The table codes of the two Chinese scripts are not locale names.
+  if (language == "zh") return "zh_CN";
+  if (language == "zh_tw") return "zh_TW";
+  return language;
+}
+
 std::string PlaySession::NormalizedServerUrl(std::string url) {
   if (!url.starts_with("http://") && !url.starts_with("https://")) return {};
   const size_t host = url.find("://") + 3;
@@ -79,6 +86,7 @@ EngineOptions PlaySession::engineOptions() const {
   options.dataFolder = m_dataFolder;
   options.screenWidth = m_options.width;
   options.screenHeight = m_options.height;
+  options.locale = LocaleOfLanguage(m_options.language);
   return options;
 }
 

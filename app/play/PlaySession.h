@@ -24,6 +24,7 @@ struct PlayOptions {
   int width = 720;
   int height = 1280;
   std::filesystem::path dataFolder;  // empty: the default data folder
+  std::string language;              // a language code or locale name; empty: the device's
   // Seed of the game's random rolls (machines' random actions, the ad gate): the same seed
   // plays the same session. Headless runs default to 1, windows to the clock.
   std::optional<uint32_t> seed;
@@ -60,6 +61,9 @@ class PlaySession {
   // The address as the game writes it: scheme and host, no trailing slash. Empty when `url` is
   // not an http or https address.
   static std::string NormalizedServerUrl(std::string url);
+  // The locale name that picks the table of a language code (en zh zh_tw jp ko fr ru de ar, or
+  // the pseudo-languages xa and xr); other names are passed on as they are.
+  static std::string LocaleOfLanguage(const std::string& language);
 
  private:
   void UseServer(const std::string& address);

@@ -129,7 +129,7 @@ TARNEL_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 TARNEL_ENUM(Text::HorizontalWrapMode, Wrap, Overflow);
 TARNEL_ENUM(Text::Direction, Auto, LeftToRight, RightToLeft);
 TARNEL_COMPONENT(Text, Drawable);
-TARNEL_FIELDS(Text, text, fontSize, minFontSize, fontStyle, font, alignment, horizontalOverflow, lineSpacing,
-              direction);
+TARNEL_FIELDS(Text, text, fontSize, minFontSize, fontStyle, font, alignment, horizontalOverflow,
+              lineSpacing, direction);
 TARNEL_OPERATIONS(Text, SetText);
 }  // namespace tarnel

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include <tarnel/engine/render/TextFit.h>
 #include <tarnel/engine/render/Font.h>
 #include <tarnel/engine/render/FontLibrary.h>
+#include <tarnel/engine/render/TextFit.h>
 #include <tarnel/engine/ui/Drawable.h>
 #include <tarnel/engine/ui/TextAnchor.h>
 
@@ -17,8 +17,8 @@ namespace tarnel {
 // A wrapped text that does not fit its rectangle (a word wider than the width, lines taller
 // than the height) is drawn smaller, one pixel at a time down to `minFontSize` (canvas units;
 // never above `fontSize`), and when it fits not even there, its start is drawn with an ellipsis
-// (see FitText). The font is `font` when set, else the engine's DejaVu Sans of `fontStyle` (with its CJK
-// fallback). Drawn at the canvas's scale times the transform's scale, so a scaled-up label
+// (see FitText). The font is `font` when set, else the engine's DejaVu Sans of `fontStyle` (with
+// its CJK fallback). Drawn at the canvas's scale times the transform's scale, so a scaled-up label
 // grows; rotation is not applied to text.
 // Text is shaped and ordered as Font describes (joined right-to-left Arabic, mixed directions,
 // marks on their letters). The preferred width is the widest line of the unwrapped, shaped

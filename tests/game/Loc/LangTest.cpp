@@ -63,9 +63,9 @@ TEST_F(LangTest, LabelShowsTheTextOfTheDeviceLanguage) {
     const char16_t* loading;
   };
   const Case cases[] = {
-      {"ru_RU.UTF-8", u"ИГРАТЬ", u"ЗАГРУЗКА..."},   {"pt_BR.UTF-8", u"PLAY", u"LOADING..."},
-      {"zh_CN.UTF-8", u"开始游戏", u"加载中..."},   {"zh_TW.UTF-8", u"開始遊戲", u"載入中..."},
-      {"ja_JP.UTF-8", u"プレイ", u"読み込み中..."},
+      {"ru_RU.UTF-8", u"ИГРАТЬ", u"ЗАГРУЗКА..."}, {"pt_BR.UTF-8", u"PLAY", u"LOADING..."},
+      {"zh_CN.UTF-8", u"开始游戏", u"加载中..."}, {"zh_TW.UTF-8", u"開始遊戲", u"載入中..."},
+      {"ja_JP.UTF-8", u"プレイ", u"読み込み中…"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);

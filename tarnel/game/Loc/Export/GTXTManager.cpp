@@ -3,8 +3,11 @@
 #include <string>
 
 #include <tarnel/base/Log.h>
+#include <tarnel/engine/core/Engine.h>
+#include <tarnel/engine/services/DeviceLanguage.h>
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 #include <tarnel/game/Loc/Export/TXTFactory.h>
+#include <tarnel/game/Loc/PseudoLanguage.h>
 
 namespace tarnel::game {
 
@@ -24,6 +27,15 @@ void GTXTManager::Init() {
   auto storage = std::make_unique<GTXTStorageLoc>();
   g::txt::TXTFactory::TXTloc prototype;
   g::txt::TXTFactory::ResourcesLoad(name, *storage, prototype);
+  // A pseudo-language reads as English to the game and is made from its table here.
+  if (tarnel::Engine::HasCurrent())
+    if (const PseudoLanguage pseudo = PseudoLanguageOf(
+            tarnel::Engine::Current().Service<tarnel::DeviceLanguageService>().LocaleName());
+        pseudo != PseudoLanguage::None) {
+      tarnel::Log::Info("Loc", "pseudo-language {}: made from the English table",
+                        pseudo == PseudoLanguage::Accented ? "xa" : "xr");
+      for (auto& [id, row] : storage->mDataDic) row->val = Pseudolocalize(row->val, pseudo);
+    }
   mDataDic->emplace(std::type_index(typeid(GTXTStorageLoc)), std::move(storage));
 }
 
