@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // Nothing listens here: the game's requests fail at once and it shows its offline texts.
 constexpr const char* kNoServer = "http://127.0.0.1:9";
 constexpr double kFrame = 1.0 / 60;
-constexpr int kSettleFrames = 90;
+constexpr int kSettleFrames = 45;
 // Pixels a text may stray by before it counts (boxes come from scaled canvas units).
 constexpr float kSlack = 1.0f;
 
