@@ -106,7 +106,7 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
   struct LintArgs {
     std::vector<std::string> languages;
     std::vector<std::string> sizes;
-    bool quiet = false;
+    bool progress = false;
   };
   auto lintArgs = std::make_shared<LintArgs>();
   auto* lint = scene->add_subcommand(
@@ -118,7 +118,8 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
                    "pseudo-languages xa xr)");
   lint->add_option("--size", lintArgs->sizes,
                    "only these screen sizes, WIDTHxHEIGHT (default 720x1280 1080x1920 1000x900)");
-  lint->add_flag("--quiet", lintArgs->quiet, "no progress lines on stderr");
+  lint->add_flag("--progress", lintArgs->progress,
+                 "a line on stderr as each language and size starts");
   lint->callback([&exitCode, lintArgs] {
     Log::SetConsoleLevel(LogLevel::Error);
     LayoutCheckOptions options;
@@ -143,7 +144,7 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
         options.sizes.push_back(size);
       }
     }
-    if (!lintArgs->quiet)
+    if (lintArgs->progress)
       options.onRun = [](const std::string& language, ScreenSize size) {
         std::cerr << "checking " << language << " at " << size.width << "x" << size.height << "\n";
       };

@@ -247,8 +247,8 @@ void CheckRun(const std::string& language, ScreenSize size, std::vector<LayoutFi
   options.dataFolder = data.path();
   options.language = language;
   // Each run starts as a new process would: no table, no language chosen yet.
-  GTXTManager::Shutdown();
-  Lang::ResetStatusTexts();
+  game::GTXTManager::Shutdown();
+  game::Lang::ResetStatusTexts();
   PlaySession session(options);
   Engine engine(session.engineOptions());
   const int scenes = session.Begin(engine);
@@ -262,8 +262,8 @@ void CheckRun(const std::string& language, ScreenSize size, std::vector<LayoutFi
     base.height = size.height;
     CheckScene(engine, base.scene, base, size, findings);
   }
-  GTXTManager::Shutdown();
-  Lang::ResetStatusTexts();
+  game::GTXTManager::Shutdown();
+  game::Lang::ResetStatusTexts();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/services/DeviceLanguage.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/engine/ui/UiService.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
@@ -86,7 +88,6 @@ EngineOptions PlaySession::engineOptions() const {
   options.dataFolder = m_dataFolder;
   options.screenWidth = m_options.width;
   options.screenHeight = m_options.height;
-  options.locale = LocaleOfLanguage(m_options.language);
   return options;
 }
 
@@ -95,6 +96,12 @@ int PlaySession::Begin(Engine& engine) {
   // route the pointer and keys into these.
   engine.Service<UiService>();
   engine.Service<InputService>();
+  if (!m_options.language.empty())
+    if (Result<void> stored = engine.Service<SettingsStore>().SetString(
+            DeviceLanguageService::kSettingKey, LocaleOfLanguage(m_options.language));
+        !stored)
+      Log::Error(kModule, "the language '{}' could not be stored: {}", m_options.language,
+                 stored.error().message);
   const std::optional<uint32_t> seed = m_options.seed       ? m_options.seed
                                        : m_options.headless ? std::optional<uint32_t>(1)
                                                             : std::nullopt;

@@ -24,7 +24,10 @@ struct PlayOptions {
   int width = 720;
   int height = 1280;
   std::filesystem::path dataFolder;  // empty: the default data folder
-  std::string language;              // a language code or locale name; empty: the device's
+  // A language code or locale name, stored as the player's language choice before the first
+  // scene loads (as the language menu stores it); empty: the choice already stored, else the
+  // device's.
+  std::string language;
   // Seed of the game's random rolls (machines' random actions, the ad gate): the same seed
   // plays the same session. Headless runs default to 1, windows to the clock.
   std::optional<uint32_t> seed;

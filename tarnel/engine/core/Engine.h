@@ -28,8 +28,6 @@ struct EngineOptions {
   std::filesystem::path assetsFolder;
   int screenWidth = 720;
   int screenHeight = 1280;
-  // A locale name that wins over the device's for this run ("de", "xa"); empty: the device's.
-  std::string locale;
 };
 
 // Where in a frame a service hook runs. A frame step is, in order:

@@ -127,7 +127,6 @@ std::string DeviceLanguageService::EnvironmentLocale() {
 }
 
 std::string DeviceLanguageService::LocaleName() const {
-  if (!m_engine.options().locale.empty()) return m_engine.options().locale;
   std::string stored = m_engine.Service<SettingsStore>().GetString(kSettingKey);
   if (!stored.empty()) return stored;
   return EnvironmentLocale();

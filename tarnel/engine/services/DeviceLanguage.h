@@ -30,8 +30,7 @@ enum class DeviceLanguage {
 
 std::string_view DeviceLanguageName(DeviceLanguage language);
 
-// The device's language (engine.Service<DeviceLanguageService>()). It comes from the engine's
-// option `locale` when the host set one (a player's choice for this run), else from the stored
+// The device's language (engine.Service<DeviceLanguageService>()). It comes from the stored
 // setting "system_language" when that holds a non-empty text, else from the locale
 // environment: the first of LANGUAGE (its first entry; it is a ':' list), LC_ALL, LC_MESSAGES
 // and LANG that is set and not empty. The value is a locale name such as "ru_RU.UTF-8",

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace tarnel::game {
+
 namespace {
 
 // Each ASCII letter with a diacritic, so that its base stays readable.
@@ -106,3 +108,5 @@ std::u16string Pseudolocalize(std::u16string_view text, PseudoLanguage language)
   }
   return std::u16string(text);
 }
+
+}  // namespace tarnel::game

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarnel::game {
+
 // Languages for testing a layout without translators: made at load from the English table.
 // - Accented (code "xa"): every text about 40% longer, its Latin letters accented and the whole
 //   in brackets, "Settings" -> "[Ŝéţţîñĝš one]": a text cut short or a hard-coded one shows.
@@ -16,3 +18,5 @@ PseudoLanguage PseudoLanguageOf(std::string_view locale);
 
 // A table text (line breaks still written as backslash and n) in `language`.
 std::u16string Pseudolocalize(std::u16string_view text, PseudoLanguage language);
+
+}  // namespace tarnel::game

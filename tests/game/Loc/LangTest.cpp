@@ -140,7 +140,7 @@ TEST_F(LangTest, AChosenLanguageIsStoredAndShownAtOnce) {
   };
   for (const Case& c : {Case{"de", u"SPIELEN", u"ZURÜCK", u"LADEN..."},
                         Case{"zh_tw", u"開始遊戲", u"返回", u"載入中..."},
-                        Case{"ja-JP", u"プレイ", u"戻る", u"読み込み中..."},
+                        Case{"ja-JP", u"プレイ", u"戻る", u"読み込み中…"},
                         Case{"en", u"PLAY", u"BACK", u"LOADING..."}}) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(LanguageChoice::Choose(engine, c.name));

@@ -8,6 +8,7 @@
 
 #include <tarnel/base/Utf.h>
 
+namespace tarnel::game {
 namespace {
 
 TEST(PseudoLanguageTest, CodesAreReadFromLocaleNames) {
@@ -49,3 +50,4 @@ TEST(PseudoLanguageTest, MirroredLinesAreRightToLeftAndKeepTheirBreaks) {
 }
 
 }  // namespace
+}  // namespace tarnel::game

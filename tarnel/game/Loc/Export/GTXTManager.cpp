@@ -28,12 +28,12 @@ void GTXTManager::Init() {
   g::txt::TXTFactory::TXTloc prototype;
   g::txt::TXTFactory::ResourcesLoad(name, *storage, prototype);
   // A pseudo-language reads as English to the game and is made from its table here.
-  if (tarnel::Engine::HasCurrent())
-    if (const PseudoLanguage pseudo = PseudoLanguageOf(
-            tarnel::Engine::Current().Service<tarnel::DeviceLanguageService>().LocaleName());
+  if (Engine::HasCurrent())
+    if (const PseudoLanguage pseudo =
+            PseudoLanguageOf(Engine::Current().Service<DeviceLanguageService>().LocaleName());
         pseudo != PseudoLanguage::None) {
-      tarnel::Log::Info("Loc", "pseudo-language {}: made from the English table",
-                        pseudo == PseudoLanguage::Accented ? "xa" : "xr");
+      Log::Info("Loc", "pseudo-language {}: made from the English table",
+                pseudo == PseudoLanguage::Accented ? "xa" : "xr");
       for (auto& [id, row] : storage->mDataDic) row->val = Pseudolocalize(row->val, pseudo);
     }
   mDataDic->emplace(std::type_index(typeid(GTXTStorageLoc)), std::move(storage));
