@@ -35,6 +35,12 @@ constexpr double kPacedFrameSeconds = 1.0 / 60.0;
 constexpr double kShortestFrameSeconds = 1.0 / 250.0;
 // The window takes at most this share of the display's usable area.
 constexpr double kDisplayShare = 0.9;
+// After this many frames in a row that needed no drawing, with no event in between, the window
+// idles: it sleeps until an event comes or the heartbeat is due, then steps the game once, so
+// that timers (a wait, a routine's seconds, a banner's reload) still run, a heartbeat late at
+// most.
+constexpr int kIdleAfterFrames = 3;
+constexpr int kIdleHeartbeatMilliseconds = 250;
 
 struct SdlVideo {
   SdlVideo() : ok(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
@@ -91,6 +97,8 @@ class WindowLoop {
     m_vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     // Text events carry what the keyboard layout typed (capitals, accents, other alphabets).
     SDL_StartTextInput();
+    // Only frames that differ are drawn and presented; a still screen costs a step a heartbeat.
+    m_render.SetSkipUnchangedFrames(true);
     FollowWindowSize();
   }
   ~WindowLoop() { SDL_StopTextInput(); }
@@ -104,7 +112,15 @@ class WindowLoop {
     Clock::time_point last = Clock::now();
     while (!m_closed) {
       SDL_Event event;
-      while (SDL_PollEvent(&event)) Handle(event);
+      if (m_stillFrames >= kIdleAfterFrames &&
+          SDL_WaitEventTimeout(&event, kIdleHeartbeatMilliseconds)) {
+        Handle(event);
+        m_stillFrames = 0;
+      }
+      while (SDL_PollEvent(&event)) {
+        Handle(event);
+        m_stillFrames = 0;
+      }
       if (m_closed) break;
 
       const Clock::time_point now = Clock::now();
@@ -121,7 +137,13 @@ class WindowLoop {
         m_input.InjectKeyUp(KeyCode::C);
         m_releaseCapture = false;
       }
-      Present();
+      if (m_render.lastFrameDrawn() || m_presentAgain) {
+        Present();
+        m_presentAgain = false;
+        m_stillFrames = 0;
+      } else {
+        ++m_stillFrames;
+      }
       if (m_presented == 1 && !m_announced) {
         m_announced = true;
         firstFrame();
@@ -141,6 +163,8 @@ class WindowLoop {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowSize();
+        // The desktop lost what was shown (the window was uncovered): show the frame again.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) m_presentAgain = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_input.ReleaseAll();
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -276,6 +300,9 @@ class WindowLoop {
   SDL_FingerID m_finger = -1;
   uint64_t m_presented = 0;
   bool m_announced = false;
+  bool m_presentAgain = false;
+  // Frames in a row that needed no drawing, with no event since.
+  int m_stillFrames = 0;
 };
 
 // The video subsystem, the window and its renderer, for as long as the engine is shown.

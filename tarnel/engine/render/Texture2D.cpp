@@ -47,16 +47,19 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, std::vector<ui
 
 std::span<uint8_t> Texture2D::pixels() {
   m_scaled.clear();
+  ++m_revision;
   return m_pixels;
 }
 
 uint8_t* Texture2D::data() {
   m_scaled.clear();
+  ++m_revision;
   return m_pixels.data();
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
   m_scaled.clear();
+  ++m_revision;
   if (!ValidSize(width, height)) {
     Log::Error(kModule, "refused a {}x{} texture", width, height);
     width = 0;
@@ -70,6 +73,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
 
 void Texture2D::CommitPixels() {
   m_scaled.clear();
+  ++m_revision;
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
@@ -86,6 +90,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel32(int x, int y, Color32 color) {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
   m_scaled.clear();
+  ++m_revision;
   uint8_t* p =
       m_pixels.data() + static_cast<size_t>(y) * stride() + static_cast<size_t>(x) * channels();
   p[0] = color.r;
@@ -121,8 +126,10 @@ bool Texture2D::ReadPng(std::span<const uint8_t> bytes) {
     return false;
   }
   const FilterMode filterMode = m_filterMode;
+  const uint64_t revision = m_revision;
   *this = std::move(*decoded);
   m_filterMode = filterMode;
+  m_revision = revision + 1;
   return true;
 }
 

@@ -69,6 +69,9 @@ class Texture2D {
   void Reinitialize(int width, int height, TextureFormat format);
   // Publishes writes made through pixels()/data() to the renderer's resampled copies.
   void CommitPixels();
+  // Goes up with every change of the pixels (each write access, commit, resize or load), so
+  // that a frame drawn from the texture can tell it would look different.
+  uint64_t revision() const { return m_revision; }
 
   // PNG of the texture (RGB or RGBA by its format). Empty on failure (logged).
   std::vector<uint8_t> EncodePng() const;
@@ -88,6 +91,7 @@ class Texture2D {
   TextureFormat m_format = TextureFormat::RGBA32;
   FilterMode m_filterMode = FilterMode::Bilinear;
   std::vector<uint8_t> m_pixels;
+  uint64_t m_revision = 0;
   mutable std::vector<std::shared_ptr<const ScaledImage>> m_scaled;
 };
 

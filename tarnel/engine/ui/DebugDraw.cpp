@@ -10,8 +10,10 @@ namespace tarnel {
 DebugDraw::DebugDraw(Engine& engine) : m_engine(engine), m_render(engine.Service<RenderService>()) {
   const char* flag = std::getenv("TARNEL_DEBUG_DRAW");
   m_enabled = flag && std::string_view(flag) == "1";
-  m_pass = m_render.AddPass(RenderService::kDebugPass, "debug lines",
-                            [this](Framebuffer& target) { Draw(target); });
+  // Lines come and go with their durations: a frame with any is taken to change.
+  m_pass = m_render.AddPass(
+      RenderService::kDebugPass, "debug lines", [this](Framebuffer& target) { Draw(target); }, {},
+      [this] { return m_lines.empty() ? std::optional<uint64_t>(0) : std::nullopt; });
 }
 
 DebugDraw::~DebugDraw() {

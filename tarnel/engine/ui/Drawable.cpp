@@ -1,6 +1,8 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/ui/Drawable.h>
 
+#include <tarnel/engine/render/FrameSignature.h>
+
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/RectTransform.h>
@@ -19,6 +21,11 @@ Canvas* Drawable::canvas() const {
   for (SceneObject* o = sceneObject(); o; o = o->parent())
     if (auto* c = o->GetComponent<Canvas>()) return c;
   return nullptr;
+}
+
+void Drawable::MixSignature(FrameSignature& signature) const {
+  signature.Mix(color);
+  signature.Mix(m_stateTint);
 }
 
 Color Drawable::DrawColor(const UiPaint& paint) const {

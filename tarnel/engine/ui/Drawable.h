@@ -7,6 +7,7 @@
 namespace tarnel {
 
 class Canvas;
+class FrameSignature;
 class Framebuffer;
 class RectTransform;
 class UiService;
@@ -40,6 +41,9 @@ class Drawable : public Component {
 
   // Draws the drawable. Called by the UI service during the render phase.
   virtual void Paint(const UiPaint& paint) const = 0;
+  // Mixes in everything Paint draws from besides the rectangle and the paint (which the UI
+  // tree mixes in): the colour and tint here, a subclass's own fields in its override.
+  virtual void MixSignature(FrameSignature& signature) const;
 
   // Sizes a content size fitter gives this drawable, in canvas units.
   virtual float minWidth() const { return 0; }

@@ -3,10 +3,24 @@
 
 #include <algorithm>
 
+#include <tarnel/engine/render/FrameSignature.h>
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/UiDraw.h>
 
 namespace tarnel {
+
+void Image::MixSignature(FrameSignature& signature) const {
+  Drawable::MixSignature(signature);
+  signature.Mix(preserveAspect);
+  signature.Mix(sprite.get());
+  if (!sprite) return;
+  signature.Mix(sprite->rect);
+  signature.Mix(sprite->texture.get());
+  if (sprite->texture) {
+    signature.Mix(sprite->texture->revision());
+    signature.Mix(sprite->texture->filterMode());
+  }
+}
 
 void Image::Paint(const UiPaint& paint) const {
   const RectTransform* rt = rectTransform();

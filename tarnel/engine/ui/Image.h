@@ -17,6 +17,7 @@ class Image : public Drawable {
   bool preserveAspect = false;
 
   void Paint(const UiPaint& paint) const override;
+  void MixSignature(FrameSignature& signature) const override;
   bool PaintsOpaqueRect() const override;
   float preferredWidth() const override { return sprite ? sprite->width() : 0.0f; }
   float preferredHeight() const override { return sprite ? sprite->height() : 0.0f; }

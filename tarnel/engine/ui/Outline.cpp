@@ -1,9 +1,16 @@
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/ui/Outline.h>
 
+#include <tarnel/engine/render/FrameSignature.h>
 #include <tarnel/engine/ui/Drawable.h>
 
 namespace tarnel {
+
+void Outline::MixSignature(FrameSignature& signature) const {
+  signature.Mix(effectColor);
+  signature.Mix(effectDistance);
+  signature.Mix(useDrawableAlpha);
+}
 
 void Outline::PaintBehind(const Drawable& drawable, const UiPaint& paint) const {
   Color color = effectColor;

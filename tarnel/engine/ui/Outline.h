@@ -6,6 +6,7 @@
 namespace tarnel {
 
 class Drawable;
+class FrameSignature;
 struct UiPaint;
 
 // An effect on the drawable of its own object: while enabled, the drawable's shape is drawn
@@ -20,6 +21,7 @@ class Outline : public Component {
 
   // Draws the effect for `drawable` (called by the UI service before the drawable itself).
   void PaintBehind(const Drawable& drawable, const UiPaint& paint) const;
+  void MixSignature(FrameSignature& signature) const;
 };
 
 }  // namespace tarnel

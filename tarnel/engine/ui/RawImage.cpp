@@ -4,10 +4,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tarnel/engine/render/FrameSignature.h>
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/UiDraw.h>
 
 namespace tarnel {
+
+void RawImage::MixSignature(FrameSignature& signature) const {
+  Drawable::MixSignature(signature);
+  signature.Mix(uvRect);
+  signature.Mix(neverEnlarge);
+  signature.Mix(texture.get());
+  if (!texture) return;
+  signature.Mix(texture->revision());
+  signature.Mix(texture->filterMode());
+}
 
 void RawImage::Paint(const UiPaint& paint) const {
   const RectTransform* rt = rectTransform();

@@ -23,6 +23,7 @@ class RawImage : public Drawable {
   bool neverEnlarge = false;
 
   void Paint(const UiPaint& paint) const override;
+  void MixSignature(FrameSignature& signature) const override;
   bool PaintsOpaqueRect() const override {
     return color.a >= 1 && texture && !texture->empty() &&
            texture->format() == TextureFormat::RGB24;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,30 @@ class RenderService {
   using PassId = uint64_t;
   // Passes may be added or removed while a frame is drawn; that applies from the next frame.
   // `coversAll`, when given, is asked before each frame whether the pass will begin by
-  // covering the whole framebuffer with opaque pixels.
+  // covering the whole framebuffer with opaque pixels. `signature`, when given, gives a value
+  // that changes whenever the pass would draw something else, or nothing while what it draws
+  // changes by itself (a countdown); a pass without one is taken to change every frame.
   PassId AddPass(int order, std::string name, std::function<void(Framebuffer&)> draw,
-                 std::function<bool(const Framebuffer&)> coversAll = {});
+                 std::function<bool(const Framebuffer&)> coversAll = {},
+                 std::function<std::optional<uint64_t>()> signature = {});
   void RemovePass(PassId id);
 
   // Draws one frame now. The Render phase calls it; tests and benchmarks may call it directly.
+  // While unchanged frames are skipped, a frame that would come out as the last drawn one is
+  // not drawn: the framebuffer keeps that picture.
   void Render();
   uint64_t framesRendered() const { return m_framesRendered; }
+
+  // The engine's "frame needs drawing" signal: true when the next frame would differ from the
+  // last one drawn (the screen size, the clear colour, a pass's signature, a pass without one,
+  // a pass added or removed, or RequestRedraw). A window host that skips unchanged frames
+  // presents only frames that were drawn and may sleep while nothing needs drawing.
+  bool FrameNeedsDrawing() const;
+  void SetSkipUnchangedFrames(bool skip) { m_skipUnchangedFrames = skip; }
+  // Whether the last Render drew (it always does unless unchanged frames are skipped).
+  bool lastFrameDrawn() const { return m_lastFrameDrawn; }
+  // Draws the next frame whatever the signatures say (the window was uncovered).
+  void RequestRedraw() { m_redrawRequested = true; }
 
  private:
   struct Pass {
@@ -58,12 +75,22 @@ class RenderService {
     std::string name;
     std::function<void(Framebuffer&)> draw;
     std::function<bool(const Framebuffer&)> coversAll;
+    std::function<std::optional<uint64_t>()> signature;
   };
+  // The whole frame's signature, or nothing when some pass changes by itself.
+  std::optional<uint64_t> FrameSignatureNow() const;
+
+  Engine& m_engine;
 
   Renderer& m_renderer;
   std::vector<Pass> m_passes;
   PassId m_nextId = 1;
   uint64_t m_framesRendered = 0;
+  // The signature of the last frame drawn; nothing before the first or when it had none.
+  std::optional<uint64_t> m_drawn;
+  bool m_skipUnchangedFrames = false;
+  bool m_lastFrameDrawn = false;
+  bool m_redrawRequested = false;
 };
 
 }  // namespace tarnel

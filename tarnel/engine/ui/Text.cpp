@@ -6,6 +6,7 @@
 
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/render/FrameSignature.h>
 #include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/UiService.h>
@@ -65,6 +66,19 @@ FittedText Text::FitInPixels(float width, float height, float scale) const {
     m_fit = FitText(resolved, laidOut, style, width, height, floor);
   m_fitKey = std::move(key);
   return m_fit;
+}
+
+void Text::MixSignature(FrameSignature& signature) const {
+  Drawable::MixSignature(signature);
+  signature.Mix(std::u16string_view(text));
+  signature.Mix(fontSize);
+  signature.Mix(minFontSize);
+  signature.Mix(fontStyle);
+  signature.Mix(font.get());
+  signature.Mix(alignment);
+  signature.Mix(horizontalOverflow);
+  signature.Mix(lineSpacing);
+  signature.Mix(direction);
 }
 
 void Text::Paint(const UiPaint& paint) const {

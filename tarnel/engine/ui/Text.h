@@ -48,6 +48,7 @@ class Text : public Drawable {
   void SetText(std::u16string value) { text = std::move(value); }
 
   void Paint(const UiPaint& paint) const override;
+  void MixSignature(FrameSignature& signature) const override;
   float preferredWidth() const override;
   float preferredHeight() const override;
 

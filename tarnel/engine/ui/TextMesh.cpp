@@ -6,6 +6,7 @@
 
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/render/FrameSignature.h>
 #include <tarnel/engine/ui/Drawable.h>
 #include <tarnel/engine/ui/MeshRenderer.h>
 #include <tarnel/engine/ui/UiService.h>
@@ -18,6 +19,15 @@ void TextMesh::OnActivate() {
 
 void TextMesh::OnDeactivate() {
   if (auto* ui = sceneObject()->engine().FindService<UiService>()) ui->UnregisterTextMesh(this);
+}
+
+void TextMesh::MixSignature(FrameSignature& signature) const {
+  signature.Mix(std::u16string_view(text));
+  signature.Mix(color);
+  signature.Mix(fontSize);
+  signature.Mix(characterSize);
+  signature.Mix(anchor);
+  signature.Mix(lineSpacing);
 }
 
 void TextMesh::Paint(const UiPaint& paint) const {

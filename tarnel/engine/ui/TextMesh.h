@@ -8,6 +8,7 @@
 
 namespace tarnel {
 
+class FrameSignature;
 struct UiPaint;
 
 // Text placed at its transform rather than in a rectangle (a 3D text mesh in other engines).
@@ -28,6 +29,8 @@ class TextMesh : public Component {
 
   // Draws the text (called by the UI service).
   void Paint(const UiPaint& paint) const;
+  // Mixes in what Paint draws from besides the paint.
+  void MixSignature(FrameSignature& signature) const;
 
  protected:
   void OnActivate() override;

@@ -6,6 +6,7 @@
 
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/render/FrameSignature.h>
 #include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/CanvasGroup.h>
 #include <tarnel/engine/ui/Control.h>
@@ -52,11 +53,13 @@ bool UnderCanvas(const SceneObject& object) {
 }  // namespace
 
 UiService::UiService(Engine& engine) : m_engine(engine), m_render(engine.Service<RenderService>()) {
-  m_worldPass = m_render.AddPass(RenderService::kWorldPass, "world text",
-                                 [this](Framebuffer& target) { DrawWorld(target); });
+  m_worldPass = m_render.AddPass(
+      RenderService::kWorldPass, "world text", [this](Framebuffer& target) { DrawWorld(target); },
+      {}, [this] { return std::optional<uint64_t>(WorldSignature()); });
   m_canvasPass = m_render.AddPass(
       RenderService::kCanvasPass, "canvases", [this](Framebuffer& target) { DrawCanvases(target); },
-      [this](const Framebuffer& target) { return CanvasesCoverFramebuffer(target); });
+      [this](const Framebuffer& target) { return CanvasesCoverFramebuffer(target); },
+      [this] { return std::optional<uint64_t>(CanvasSignature()); });
   m_engine.AddFrameHook(FramePhase::BeginFrame, [this] { FitCanvases(); });
 }
 
@@ -107,6 +110,32 @@ void UiService::DrawWorld(Framebuffer& target) {
       toPixels = Affine2D::Local(*o->transform()) * toPixels;
     mesh->Paint({target, world.toPixels * toPixels, 1, nullptr, *this});
   }
+}
+
+uint64_t UiService::WorldSignature() const {
+  FrameSignature signature;
+  const UiNodeState world{UiNodeState::WorldToPixels(m_engine.screenHeight())};
+  for (const Ref<TextMesh>& ref : m_textMeshes) {
+    const TextMesh* mesh = ref.get();
+    if (!mesh || !mesh->isLive() || UnderCanvas(*mesh->sceneObject())) continue;
+    Affine2D toPixels;
+    for (const SceneObject* o = mesh->sceneObject(); o; o = o->parent())
+      toPixels = Affine2D::Local(*o->transform()) * toPixels;
+    signature.Mix(mesh);
+    signature.Mix(world.toPixels * toPixels);
+    mesh->MixSignature(signature);
+  }
+  return signature.value();
+}
+
+uint64_t UiService::CanvasSignature() {
+  FrameSignature signature;
+  for (Canvas* canvas : canvases()) {
+    canvas->FitScreen(m_engine.screenWidth(), m_engine.screenHeight());
+    MixUiTree(*canvas->sceneObject(), UiNodeState::OfCanvas(*canvas, m_engine.screenHeight()),
+              signature);
+  }
+  return signature.value();
 }
 
 void UiService::DrawCanvases(Framebuffer& target) {

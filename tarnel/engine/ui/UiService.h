@@ -80,6 +80,9 @@ class UiService {
  private:
   void DrawWorld(Framebuffer& target);
   void DrawCanvases(Framebuffer& target);
+  // What the two passes draw from (RenderService::AddPass).
+  uint64_t WorldSignature() const;
+  uint64_t CanvasSignature();
   bool CanvasesCoverFramebuffer(const Framebuffer& target);
   // From the hit object upwards, the first object with an active control or pointer hooks.
   static SceneObject* HandlerFor(SceneObject* hit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/render/FrameSignature.h>
 #include <tarnel/engine/render/Framebuffer.h>
 #include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/CanvasGroup.h>
@@ -100,6 +101,39 @@ void PaintUiTree(const SceneObject& node, const UiNodeState& state, Framebuffer&
   for (int i = 0; i < node.childCount(); ++i) {
     const SceneObject* child = node.GetChild(i);
     if (child->ownActive()) PaintUiTree(*child, UiNodeState::Of(*child, state), target, ui);
+  }
+}
+
+void MixUiTree(const SceneObject& node, const UiNodeState& state, FrameSignature& signature) {
+  signature.Mix(&node);
+  if (!(state.alpha > 0)) return;
+  if (state.clipped && (state.clip.width <= 0 || state.clip.height <= 0)) return;
+  signature.Mix(state.toPixels);
+  signature.Mix(state.alpha);
+  signature.Mix(state.clipped);
+  if (state.clipped) signature.Mix(state.clip);
+  bool rectMixed = false;
+  for (const auto& component : node.components()) {
+    const Component* c = component.get();
+    if (!c->enabled()) continue;
+    if (const auto* drawable = dynamic_cast<const Drawable*>(c)) {
+      signature.Mix(c);
+      if (!rectMixed) {
+        if (const RectTransform* rt = drawable->rectTransform()) signature.Mix(rt->rect());
+        rectMixed = true;
+      }
+      drawable->MixSignature(signature);
+    } else if (const auto* mesh = dynamic_cast<const TextMesh*>(c)) {
+      signature.Mix(c);
+      mesh->MixSignature(signature);
+    } else if (const auto* outline = dynamic_cast<const Outline*>(c)) {
+      signature.Mix(c);
+      outline->MixSignature(signature);
+    }
+  }
+  for (int i = 0; i < node.childCount(); ++i) {
+    const SceneObject* child = node.GetChild(i);
+    if (child->ownActive()) MixUiTree(*child, UiNodeState::Of(*child, state), signature);
   }
 }
 

@@ -5,6 +5,8 @@
 
 namespace tarnel {
 
+class FrameSignature;
+
 class Canvas;
 class Framebuffer;
 class SceneObject;
@@ -31,6 +33,10 @@ struct UiNodeState {
 // Draws `node` (active) and its subtree in tree order.
 void PaintUiTree(const SceneObject& node, const UiNodeState& state, Framebuffer& target,
                  UiService& ui);
+// Mixes into `signature` everything PaintUiTree would draw `node` and its subtree from: the
+// objects shown and their order, each one's map to pixels, opacity and clip, and the state of
+// its drawables, text meshes and outlines. Equal signatures draw equal pictures.
+void MixUiTree(const SceneObject& node, const UiNodeState& state, FrameSignature& signature);
 // True when the first thing the tree draws is an opaque drawable covering the whole framebuffer
 // (so nothing drawn before it can show).
 bool UiTreeCoversFramebuffer(const SceneObject& node, const UiNodeState& state,

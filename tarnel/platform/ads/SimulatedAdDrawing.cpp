@@ -8,6 +8,7 @@
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/render/Font.h>
+#include <tarnel/engine/render/FrameSignature.h>
 #include <tarnel/engine/render/Framebuffer.h>
 #include <tarnel/platform/ads/SimulatedAdNetwork.h>
 
@@ -81,6 +82,19 @@ SimulatedAdLayout SimulatedAdLayout::For(int screenWidth, int screenHeight) {
   l.denyButton = {l.dialog.x + gap, by, bw, bh};
   l.allowButton = {l.dialog.x + 2 * gap + bw, by, bw, bh};
   return l;
+}
+
+std::optional<uint64_t> SimulatedAdNetwork::DrawnSignature() const {
+  // A full-screen ad counts its seconds down on screen.
+  if (m_showing) return std::nullopt;
+  FrameSignature signature;
+  for (AdFormat format : {AdFormat::Banner, AdFormat::MediumRectangle}) {
+    const bool visible = bannerVisible(format);
+    signature.Mix(visible);
+    if (visible) signature.Mix(m_formats[Index(format)].placement);
+  }
+  signature.Mix(static_cast<bool>(m_consent));
+  return signature.value();
 }
 
 void SimulatedAdNetwork::Draw(Framebuffer& target) {

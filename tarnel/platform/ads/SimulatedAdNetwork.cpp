@@ -19,7 +19,9 @@ SimulatedAdNetwork::SimulatedAdNetwork(Engine& engine, SimulatedAdSettings setti
       m_render(engine.Service<RenderService>()),
       m_ui(engine.Service<UiService>()) {
   if (m_settings.log) engine.Service<AdLog>().SetLive(true);
-  m_pass = m_render.AddPass(kRenderPass, "ads", [this](Framebuffer& target) { Draw(target); });
+  m_pass = m_render.AddPass(
+      kRenderPass, "ads", [this](Framebuffer& target) { Draw(target); }, {},
+      [this] { return DrawnSignature(); });
   // The network lives as long as the engine (it is a service), and so does the hook.
   m_engine.AddFrameHook(FramePhase::BeginFrame, [this] { RunDue(); });
 }

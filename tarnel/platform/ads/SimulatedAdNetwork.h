@@ -97,6 +97,8 @@ class SimulatedAdNetwork : public AdNetwork {
   void CloseFullScreen(bool rewarded);
   void Answer(ConsentStatus status);
   void Draw(Framebuffer& target);
+  // What Draw draws from (RenderService::AddPass).
+  std::optional<uint64_t> DrawnSignature() const;
   void DrawBanner(Framebuffer& target, AdFormat format) const;
   void DrawFullScreen(Framebuffer& target) const;
   void DrawConsent(Framebuffer& target) const;
