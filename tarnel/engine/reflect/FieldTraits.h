@@ -577,12 +577,12 @@ bool DeclareEnum(const char* name, std::vector<std::pair<std::string, int32_t>> 
   return true;
 }
 
-template <typename T>
-bool DeclareValidator(void (*validate)(const T&, Faults&)) {
-  // One trampoline per class: the hook is stored as a plain function of the instance pointer.
-  static void (*hook)(const T&, Faults&) = validate;
+// One trampoline per hook (the hook is a template argument), so a class may have several,
+// declared in different files.
+template <typename T, void (*validate)(const T&, Faults&)>
+bool DeclareValidator() {
   ClassOf<T>().AddValidator(
-      [](const void* p, Faults& faults) { hook(*static_cast<const T*>(p), faults); });
+      [](const void* p, Faults& faults) { validate(*static_cast<const T*>(p), faults); });
   return true;
 }
 

@@ -106,4 +106,4 @@
 
 #define TARNEL_VALIDATE(Type, function)                                             \
   [[maybe_unused]] static const bool TARNEL_REFLECT_UNIQUE(tarnelReflectValidate) = \
-      ::tarnel::reflect::detail::DeclareValidator<Type>(&function)
+      ::tarnel::reflect::detail::DeclareValidator<Type, &function>()

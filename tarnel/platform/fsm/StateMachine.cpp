@@ -166,6 +166,7 @@ void StateMachine::RunTransitions() {
 }
 
 void StateMachine::Enter(int index) {
+  ++m_visit;
   m_active = index;
   m_entered = 0;
   m_finishedSent = false;
@@ -213,6 +214,10 @@ void StateMachine::Step() {
     return;
   }
   if (m_next >= 0) RunTransitions();
+}
+
+bool StateMachine::ClaimEdge(int edge) {
+  return m_edges.Claim(edge, sceneObject()->engine().time().frameCount, m_visit);
 }
 
 void StateMachine::OnActionFinished() {

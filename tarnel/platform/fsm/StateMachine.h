@@ -6,6 +6,7 @@
 
 #include <tarnel/engine/core/Component.h>
 #include <tarnel/engine/reflect/Reflected.h>
+#include <tarnel/platform/fsm/EdgeClaims.h>
 #include <tarnel/platform/fsm/State.h>
 #include <tarnel/platform/fsm/Variable.h>
 #include <tarnel/platform/fsm/VariableDecl.h>
@@ -71,6 +72,12 @@ class StateMachine : public Component {
   // One frame step of the active state (what OnFrame runs).
   void Step();
 
+  // For actions that watch input edges (`edge`: an id the action's kind picks): true when the
+  // active state's visit may act on the edge in this frame. The first visit to claim an edge
+  // in a frame owns it, so a state entered because of a key press does not see that press
+  // again (see EdgeClaims).
+  bool ClaimEdge(int edge);
+
   MachineService& service() const { return *m_service; }
 
  protected:
@@ -111,6 +118,8 @@ class StateMachine : public Component {
   bool m_bound = false;
   bool m_loopReported = false;
   int m_transitionsThisStep = 0;
+  uint64_t m_visit = 0;  // counts the states entered
+  EdgeClaims m_edges;
 };
 
 }  // namespace tarnel::fsm

@@ -3,6 +3,7 @@
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/platform/fsm/Binder.h>
+#include <tarnel/platform/fsm/StateMachine.h>
 #include <tarnel/platform/input/InputService.h>
 
 namespace tarnel::fsm {
@@ -37,6 +38,14 @@ void WatchKey::Check() {
     case KeyWatch::Held:
       seen = input.GetKey(key);
       break;
+  }
+  if (seen && watch != KeyWatch::Held) {
+    // An edge is seen once: not again by this action in the same frame (entered and updated
+    // in one frame), nor by a state entered in this frame because of it.
+    const uint64_t frame = engine().time().frameCount;
+    const int edge = static_cast<int>(key) * 2 + (watch == KeyWatch::Up ? 1 : 0);
+    seen = frame != m_seenFrame && machine().ClaimEdge(edge);
+    if (seen) m_seenFrame = frame;
   }
   store.Set(seen);
   if (seen) SendEvent(event);

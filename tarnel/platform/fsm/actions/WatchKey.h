@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <tarnel/platform/fsm/Action.h>
 #include <tarnel/platform/fsm/Param.h>
 #include <tarnel/platform/input/KeyCode.h>
@@ -13,7 +15,8 @@ enum class KeyWatch {
 };
 
 // Watches a key every frame (it never finishes): stores whether it `watch`es into `store`
-// and sends `event` in each frame where it does.
+// and sends `event` in each frame where it does. A press (Down) or a release (Up) is seen
+// once: a state entered in the same frame because of it does not see it again.
 class WatchKey : public Action {
  public:
   WatchKey() { Reset(); }
@@ -34,6 +37,7 @@ class WatchKey : public Action {
 
  private:
   void Check();
+  uint64_t m_seenFrame = UINT64_MAX;
 };
 
 }  // namespace tarnel::fsm

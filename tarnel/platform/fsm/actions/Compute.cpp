@@ -1,0 +1,38 @@
+#include <tarnel/platform/fsm/actions/Compute.h>
+
+#include <fmt/format.h>
+
+#include <tarnel/engine/reflect/Reflect.h>
+#include <tarnel/platform/fsm/Binder.h>
+#include <tarnel/platform/fsm/MachineService.h>
+#include <tarnel/platform/fsm/expr/Compile.h>
+#include <tarnel/platform/fsm/expr/Names.h>
+
+namespace tarnel::fsm {
+
+TARNEL_CLASS(Compute, Action);
+TARNEL_FIELDS(Compute, expression, everyFrame);
+
+void Compute::Bind(Binder& b) {
+  StateMachine& machine = b.machine();
+  auto lookup = [&machine](std::string_view name) -> Result<expr::NameSlot> {
+    Variable* v = machine.FindVariable(expr::VariablePart(name));
+    if (!v) return ::tarnel::Fail(fmt::format("no variable '{}'", expr::VariablePart(name)));
+    return expr::SlotOf(name, v, v->type);
+  };
+  auto program = expr::Compile(expression, lookup);
+  if (!program) return b.Error("expression", program.error().message);
+  m_program = std::move(*program);
+}
+
+void Compute::OnEnter() {
+  Run();
+  if (!everyFrame) Finish();
+}
+
+void Compute::Run() {
+  auto ran = m_program.Run(machine().service().random());
+  if (!ran) Fail(fmt::format("expression \"{}\": {}", expression, ran.error().message));
+}
+
+}  // namespace tarnel::fsm
