@@ -21,7 +21,8 @@ void Compute::Bind(Binder& b) {
     return expr::SlotOf(name, v, v->type);
   };
   auto program = expr::Compile(expression, lookup);
-  if (!program) return b.Error("expression", program.error().message);
+  if (!program)
+    return b.Error(fmt::format("expression \"{}\"", expression), program.error().message);
   m_program = std::move(*program);
 }
 
