@@ -79,6 +79,14 @@ std::optional<double> Number(std::string_view text) {
   return value;
 }
 
+// A number that may be negative: a position.
+std::optional<double> SignedNumber(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  std::optional<double> value = Number(negative ? text.substr(1) : text);
+  if (value && negative) *value = -*value;
+  return value;
+}
+
 enum class Unit { Seconds, Frames };
 
 // A duration from tokens[at...]: "1.5s", "1.5 s", "2 seconds", "30 frames". Advances `at`.
@@ -216,7 +224,7 @@ bool ParseStep(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
         }
     }
   } else if (verb == "expect") {
-    const Token* what = argument("text, active or scene");
+    const Token* what = argument("text, active, scene, var, state or position");
     if (!what) return false;
     if (what->text == "text" || what->text == "active") {
       const Token* path = argument("a scene path");
@@ -239,8 +247,55 @@ bool ParseStep(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
       const Token* name = argument("a scene name");
       if (!name) return false;
       step.name = name->text;
+    } else if (what->text == "var" || what->text == "state") {
+      const bool isVar = what->text == "var";
+      step.kind = isVar ? ScriptStep::Kind::ExpectVariable : ScriptStep::Kind::ExpectState;
+      const Token* path = argument("the scene path of the machine's object");
+      if (!path || !ValidPath(step.path = path->text, error)) return false;
+      const Token* machine = argument("a machine's name");
+      if (!machine) return false;
+      step.machine = machine->text;
+      if (isVar) {
+        const Token* variable = argument("a variable's name");
+        if (!variable) return false;
+        step.variable = variable->text;
+        const Token* value = argument("the expected value");
+        if (!value) return false;
+        step.value = value->text;
+      } else {
+        const Token* state = argument("a state's name");
+        if (!state) return false;
+        step.name = state->text;
+      }
+    } else if (what->text == "position") {
+      step.kind = ScriptStep::Kind::ExpectPosition;
+      const Token* path = argument("a scene path");
+      if (!path || !ValidPath(step.path = path->text, error)) return false;
+      for (double* coordinate : {&step.x, &step.y}) {
+        const Token* number = argument("x and y (canvas units from the canvas's centre)");
+        if (!number) return false;
+        const std::optional<double> value = SignedNumber(number->text);
+        if (!value) {
+          error = "\"" + number->text + "\" is not a number";
+          return false;
+        }
+        *coordinate = *value;
+      }
+      step.tolerance = kDefaultPositionTolerance;
+      if (at < tokens.size() && tokens[at].text == "near" && !tokens[at].quoted) {
+        ++at;
+        const Token* distance = argument("a distance after near");
+        if (!distance) return false;
+        const std::optional<double> value = Number(distance->text);
+        if (!value) {
+          error = "near needs a distance of 0 or more, not \"" + distance->text + "\"";
+          return false;
+        }
+        step.tolerance = *value;
+      }
     } else {
-      error = "expect what? text, active or scene, not \"" + what->text + "\"";
+      error =
+          "expect what? text, active, scene, var, state or position, not \"" + what->text + "\"";
       return false;
     }
     ok = Timeout(tokens, at, step.timeout, error);

@@ -11,18 +11,21 @@ namespace tarnel::app {
 // One timed step of a play script (the language is described in docs/play-scripts.md).
 struct ScriptStep {
   enum class Kind {
-    WaitSeconds,   // seconds
-    WaitFrames,    // frames
-    Tap,           // path
-    Press,         // key
-    Release,       // key
-    Key,           // key: press, one frame, release
-    QuickKey,      // key: press and release before the same frame
-    Type,          // text: each character pressed and released
-    ExpectText,    // path, text, timeout
-    ExpectActive,  // path, active, timeout
-    ExpectScene,   // name, timeout
-    Capture,       // name
+    WaitSeconds,     // seconds
+    WaitFrames,      // frames
+    Tap,             // path
+    Press,           // key
+    Release,         // key
+    Key,             // key: press, one frame, release
+    QuickKey,        // key: press and release before the same frame
+    Type,            // text: each character pressed and released
+    ExpectText,      // path, text, timeout
+    ExpectActive,    // path, active, timeout
+    ExpectScene,     // name, timeout
+    ExpectVariable,  // path, machine, variable, value, timeout
+    ExpectState,     // path, machine, name (the state), timeout
+    ExpectPosition,  // path, x, y, tolerance, timeout
+    Capture,         // name
   };
 
   Kind kind = Kind::WaitFrames;
@@ -32,11 +35,19 @@ struct ScriptStep {
   int frames = 0;      // WaitFrames
   std::string path;    // scene path ("Canvas/Menu/Play") of Tap and the expectations
   KeyCode key = KeyCode::None;
-  std::u16string text;  // Type, ExpectText
-  bool active = true;   // ExpectActive
-  double timeout = 0;   // seconds of game clock an expectation may take to come true
-  std::string name;     // ExpectScene: the scene; Capture: the picture's file stem
+  std::u16string text;   // Type, ExpectText
+  bool active = true;    // ExpectActive
+  double timeout = 0;    // seconds of game clock an expectation may take to come true
+  std::string name;      // ExpectScene: the scene; ExpectState: the state; Capture: the stem
+  std::string machine;   // ExpectVariable, ExpectState: the machine's name on the object
+  std::string variable;  // ExpectVariable
+  std::string value;     // ExpectVariable: as written (read by the variable's type)
+  double x = 0, y = 0;   // ExpectPosition: canvas units from the canvas's centre, y up
+  double tolerance = 0;  // ExpectPosition: how far off the position may be
 };
+
+// How far an `expect position` may be off when its line names no `near`.
+inline constexpr double kDefaultPositionTolerance = 0.5;
 
 struct ScriptError {
   int line = 0;

@@ -5,6 +5,7 @@
 
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/InputField.h>
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/Text.h>
@@ -62,6 +63,24 @@ std::optional<Vector2> ScreenCentre(Engine& engine, const SceneObject& object) {
   for (const Vector3& c : corners) sum = sum + Vector2{c.x, c.y};
   // World space of a canvas is screen pixels with y up.
   return Vector2{sum.x / 4, static_cast<float>(engine.screenHeight()) - sum.y / 4};
+}
+
+std::optional<Vector2> CanvasPosition(Engine& engine, const SceneObject& object) {
+  const auto* rect = dynamic_cast<const RectTransform*>(object.transform());
+  if (!rect || !rect->canvas() || !rect->canvas()->rectTransform()) return std::nullopt;
+  engine.Service<UiService>().FitCanvases();
+  auto centre = [](const RectTransform& r) {
+    Vector2 sum;
+    for (const Vector3& c : r.GetWorldCorners()) sum = sum + Vector2{c.x, c.y};
+    return Vector2{sum.x / 4, sum.y / 4};
+  };
+  const RectTransform& canvas = *rect->canvas()->rectTransform();
+  const RectTransform::Corners corners = canvas.GetWorldCorners();
+  const float width = canvas.rect().width;
+  // World units (screen pixels) per canvas unit.
+  const float scale = width > 0 ? (corners[2].x - corners[0].x) / width : 1;
+  const Vector2 at = centre(*rect), middle = centre(canvas);
+  return Vector2{(at.x - middle.x) / scale, (at.y - middle.y) / scale};
 }
 
 std::optional<std::u16string> ObjectText(const SceneObject& object) {

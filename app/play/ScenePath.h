@@ -26,6 +26,11 @@ std::string PathOf(const SceneObject& object);
 // where a tap on it lands; none when the object has no rectangle on a canvas.
 std::optional<Vector2> ScreenCentre(Engine& engine, const SceneObject& object);
 
+// The centre of the object's rectangle in its canvas's units, from the canvas's centre (x
+// right, y up): where a scene file's anchored positions put objects laid out on the whole
+// canvas; none when the object has no rectangle on a canvas.
+std::optional<Vector2> CanvasPosition(Engine& engine, const SceneObject& object);
+
 // What the object shows as text: its label, text mesh or text box, in that order of asking;
 // none when it has none of them.
 std::optional<std::u16string> ObjectText(const SceneObject& object);

@@ -1,6 +1,9 @@
 #include "app/play/ScriptRunner.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 #include <tarnel/base/Log.h>
@@ -12,6 +15,7 @@
 #include <tarnel/engine/ui/RenderService.h>
 #include <tarnel/engine/ui/UiService.h>
 #include <tarnel/game/Common/CapScreen.h>
+#include <tarnel/platform/fsm/StateMachine.h>
 #include <tarnel/platform/input/InputService.h>
 #include "app/play/KeyNames.h"
 #include "app/play/ScenePath.h"
@@ -39,6 +43,73 @@ bool Within(const SceneObject& object, const SceneObject& ancestor) {
   for (const SceneObject* o = &object; o; o = o->parent())
     if (o == &ancestor) return true;
   return false;
+}
+
+bool IsExpectation(ScriptStep::Kind kind) {
+  using Kind = ScriptStep::Kind;
+  return kind == Kind::ExpectText || kind == Kind::ExpectActive || kind == Kind::ExpectScene ||
+         kind == Kind::ExpectVariable || kind == Kind::ExpectState || kind == Kind::ExpectPosition;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// The machine called `name` (its machine name, else its object's name) on the object.
+fsm::StateMachine* MachineNamed(const SceneObject& object, std::string_view name) {
+  for (fsm::StateMachine* m : object.GetComponents<fsm::StateMachine>())
+    if (m->displayName() == name) return m;
+  return nullptr;
+}
+
+// Why the variable does not hold `expected` (read by the variable's type); empty when it does.
+std::string CompareVariable(const fsm::Variable& v, const std::string& expected) {
+  using fsm::VariableType;
+  const std::string shown = "is " + [&]() -> std::string {
+    switch (v.type) {
+      case VariableType::Bool:
+        return v.boolValue ? "true" : "false";
+      case VariableType::Int:
+        return std::to_string(v.intValue);
+      case VariableType::Float:
+        return Number(v.floatValue);
+      case VariableType::Text:
+        return Quoted(v.textValue);
+      case VariableType::Vector:
+      case VariableType::Object:
+        break;
+    }
+    return "";
+  }();
+  switch (v.type) {
+    case VariableType::Bool:
+      if (expected != "true" && expected != "false")
+        return "it is a bool: expect true or false, not \"" + expected + "\"";
+      return v.boolValue == (expected == "true") ? "" : shown;
+    case VariableType::Int: {
+      int32_t want = 0;
+      auto [end, ec] = std::from_chars(expected.data(), expected.data() + expected.size(), want);
+      if (ec != std::errc() || end != expected.data() + expected.size())
+        return "it is an int: \"" + expected + "\" is not one";
+      return v.intValue == want ? "" : shown;
+    }
+    case VariableType::Float: {
+      char* end = nullptr;
+      const double want = std::strtod(expected.c_str(), &end);
+      if (expected.empty() || *end != '\0') return "it is a float: \"" + expected + "\" is not one";
+      // A float variable holds a float: compare at its precision.
+      return std::fabs(v.floatValue - want) <= 1e-5 * std::max(1.0, std::fabs(want)) ? "" : shown;
+    }
+    case VariableType::Text:
+      return v.textValue == ToUtf16(expected) ? "" : shown;
+    case VariableType::Vector:
+    case VariableType::Object:
+      break;
+  }
+  return std::string("it is a ") + std::string(fsm::VariableTypeName(v.type)) +
+         " variable, which a script cannot compare";
 }
 
 }  // namespace
@@ -84,9 +155,7 @@ std::optional<ScriptFailure> ScriptRunner::Run(const Script& script) {
     std::string error = RunStep(step);
     // A step whose action made the game quit did what it was asked; an expectation that was
     // still waiting did not.
-    const bool expectation = step.kind == ScriptStep::Kind::ExpectText ||
-                             step.kind == ScriptStep::Kind::ExpectActive ||
-                             step.kind == ScriptStep::Kind::ExpectScene;
+    const bool expectation = IsExpectation(step.kind);
     if (!error.empty() && (!m_quit || expectation))
       return ScriptFailure{step.line, step.source, std::move(error)};
   }
@@ -138,6 +207,9 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
     case Kind::ExpectText:
     case Kind::ExpectActive:
     case Kind::ExpectScene:
+    case Kind::ExpectVariable:
+    case Kind::ExpectState:
+    case Kind::ExpectPosition:
       return Expect(step);
     case Kind::Capture:
       return Capture(step);
@@ -190,6 +262,28 @@ std::string ScriptRunner::Expect(const ScriptStep& step) {
     }
     SceneObject* object = FindByPath(m_engine, step.path);
     if (!object) return "no object at " + step.path;
+    if (step.kind == Kind::ExpectVariable || step.kind == Kind::ExpectState) {
+      fsm::StateMachine* machine = MachineNamed(*object, step.machine);
+      if (!machine) return "no machine '" + step.machine + "' on " + step.path;
+      const std::string who = "machine '" + step.machine + "' on " + step.path;
+      if (step.kind == Kind::ExpectState) {
+        const std::string_view state = machine->activeStateName();
+        if (state == step.name) return "";
+        return who + (state.empty() ? std::string(" has not started")
+                                    : " is in state '" + std::string(state) + "'");
+      }
+      const fsm::Variable* v = machine->FindVariable(step.variable);
+      if (!v) return who + " has no variable '" + step.variable + "' (nor a global of that name)";
+      const std::string why = CompareVariable(*v, step.value);
+      return why.empty() ? "" : step.variable + " of " + who + " " + why;
+    }
+    if (step.kind == Kind::ExpectPosition) {
+      const std::optional<Vector2> at = CanvasPosition(m_engine, *object);
+      if (!at) return step.path + " has no rectangle on a canvas";
+      const double dx = at->x - step.x, dy = at->y - step.y;
+      if (std::sqrt(dx * dx + dy * dy) <= step.tolerance) return "";
+      return step.path + " is at (" + Number(at->x) + ", " + Number(at->y) + ")";
+    }
     if (step.kind == Kind::ExpectActive) {
       const bool active = object->activeInTree();
       return active == step.active ? "" : step.path + (active ? " is active" : " is not active");

@@ -110,7 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"type \"a\\tb\"", "not control characters"}, BadLine{"type \"open", "not closed"},
         BadLine{"expect text Canvas/A \"x\"y", "followed by a blank"},
         BadLine{"expect text Canvas/A \"\\q\"", "unknown escape"},
-        BadLine{"expect", "text, active or scene"},
+        BadLine{"expect", "text, active, scene, var, state or position"},
+        BadLine{"expect var Game Run", "a variable's name"},
+        BadLine{"expect var Game Run lane", "the expected value"},
+        BadLine{"expect state Game", "a machine's name"},
+        BadLine{"expect state Game Run", "a state's name"},
+        BadLine{"expect position Player 1", "x and y"},
+        BadLine{"expect position Player 1 west", "\"west\" is not a number"},
+        BadLine{"expect position Player 1 2 near -1", "near needs a distance"},
+        BadLine{"expect position Player 1 2 within 1s near 3", "unexpected \"near\""},
         BadLine{"expect colour Canvas/A red", "expect what?"},
         BadLine{"expect text Canvas/A", "the expected text"},
         BadLine{"expect active Canvas/A yes", "true or false"},
@@ -130,6 +138,37 @@ TEST(PlayScript, ReportsEveryBadLineAndKeepsLineNumbers) {
   ASSERT_EQ(script.errors.size(), 2u);
   EXPECT_EQ(script.errors[0].line, 2);
   EXPECT_EQ(script.errors[1].line, 6);
+}
+
+TEST(PlayScript, ExpectationsOfTheGamesLogic) {
+  const Script script = ParseScript(
+      "expect var Game Run lane 2 within 1s\n"
+      "expect state PlayCanvas/Player Steer Idle\n"
+      "expect position PlayCanvas/Player -220 -490.5 near 2 within 0.5s\n"
+      "expect position \"A B/C\" 0 1e2\n");
+  ASSERT_TRUE(script.errors.empty()) << script.errors[0].message;
+  ASSERT_EQ(script.steps.size(), 4u);
+  const ScriptStep& var = script.steps[0];
+  EXPECT_EQ(var.kind, ScriptStep::Kind::ExpectVariable);
+  EXPECT_EQ(var.path, "Game");
+  EXPECT_EQ(var.machine, "Run");
+  EXPECT_EQ(var.variable, "lane");
+  EXPECT_EQ(var.value, "2");
+  EXPECT_EQ(var.timeout, 1);
+  const ScriptStep& state = script.steps[1];
+  EXPECT_EQ(state.kind, ScriptStep::Kind::ExpectState);
+  EXPECT_EQ(state.machine, "Steer");
+  EXPECT_EQ(state.name, "Idle");
+  EXPECT_EQ(state.timeout, kDefaultExpectTimeout);
+  const ScriptStep& position = script.steps[2];
+  EXPECT_EQ(position.kind, ScriptStep::Kind::ExpectPosition);
+  EXPECT_EQ(position.x, -220);
+  EXPECT_EQ(position.y, -490.5);
+  EXPECT_EQ(position.tolerance, 2);
+  EXPECT_EQ(position.timeout, 0.5);
+  EXPECT_EQ(script.steps[3].path, "A B/C");
+  EXPECT_EQ(script.steps[3].y, 100);
+  EXPECT_EQ(script.steps[3].tolerance, kDefaultPositionTolerance);
 }
 
 TEST(PlayScript, EmptyTextHasNoSteps) {

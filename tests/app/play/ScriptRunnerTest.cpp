@@ -17,6 +17,10 @@
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/engine/ui/UiService.h>
+#include <tarnel/platform/fsm/StateMachine.h>
+#include <tarnel/platform/fsm/actions/Compute.h>
+#include <tarnel/platform/fsm/actions/TweenActions.h>
+#include <tarnel/platform/fsm/actions/WaitTime.h>
 #include <tarnel/platform/input/InputService.h>
 #include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"
@@ -77,6 +81,29 @@ void BuildTestScene(Scene& scene) {
   keys->typed = Rect(canvas, "Typed", {0, -100}, {400, 60})->sceneObject()->AddComponent<Text>();
   keys->late = Rect(canvas, "Late", {0, -200}, {400, 60})->sceneObject()->AddComponent<Text>();
   keys->text = Rect(canvas, "Text", {0, -400}, {400, 60})->sceneObject()->AddComponent<Text>();
+
+  // Canvas/Mover carries the machine "walk": it counts to 3 in "count" over 0.3 s, then moves
+  // itself from (0, 0) to (-220, 300) in 0.5 s in "move", and rests in "rest".
+  SceneObject* mover = Rect(canvas, "Mover", {0, 0}, {50, 50})->sceneObject();
+  auto* walk = mover->AddComponent<fsm::StateMachine>();
+  walk->machineName = "walk";
+  walk->variables().AddInt("steps", 0);
+  walk->variables().AddFloat("speed", 1.5f);
+  walk->variables().AddBool("done", false);
+  walk->variables().AddText("word", u"hi there");
+  walk->variables().AddVector("spot", {});
+  fsm::State& count = walk->AddState("count");
+  count.Add<fsm::Compute>("steps = min(steps + 1, 3)").everyFrame = true;
+  count.Add<fsm::WaitTime>(0.3f, "counted");
+  count.On("counted", "move");
+  fsm::State& move = walk->AddState("move");
+  fsm::TweenMove& tween = move.Add<fsm::TweenMove>();
+  tween.position = Vector3{-220, 300, 0};
+  tween.isLocal = true;
+  tween.time = 0.5f;
+  tween.finishEvent = "moved";
+  move.On("moved", "rest");
+  walk->AddState("rest").Add<fsm::Compute>("done = true");
 }
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -127,6 +154,61 @@ TEST_F(ScriptRunnerTest, ExpectationWaitsUntilItHolds) {
             std::nullopt);
   EXPECT_NEAR(m_host.engine().time().time, 1.0, 1.0 / 60 + 1e-9);
 }
+
+TEST_F(ScriptRunnerTest, ExpectationsSeeMachinesVariablesStatesAndPositions) {
+  const std::optional<ScriptFailure> failure = Play(
+      "expect state Canvas/Mover walk count within 0.1s\n"
+      "expect var Canvas/Mover walk steps 3 within 1s\n"
+      "expect var Canvas/Mover walk speed 1.5 within 0s\n"
+      "expect var Canvas/Mover walk word \"hi there\" within 0s\n"
+      "expect position Canvas/Mover 0 0 within 0s\n"
+      "expect state Canvas/Mover walk move within 1s\n"
+      "expect position Canvas/Mover -220 300 near 0.01 within 1s\n"
+      "expect state Canvas/Mover walk rest within 0.1s\n"
+      "expect var Canvas/Mover walk done true within 0s\n");
+  EXPECT_FALSE(failure) << failure->line << ": " << failure->message;
+}
+
+struct LogicMiss {
+  const char* line;
+  const char* message;
+};
+class ScriptRunnerLogicMiss : public ScriptRunnerTest,
+                              public ::testing::WithParamInterface<LogicMiss> {};
+
+TEST_P(ScriptRunnerLogicMiss, FailsWithWhatItSaw) {
+  const std::optional<ScriptFailure> failure = Play(GetParam().line);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logic, ScriptRunnerLogicMiss,
+    ::testing::Values(
+        LogicMiss{"expect var Canvas/Mover walk steps 9 within 0.1s",
+                  "steps of machine 'walk' on Canvas/Mover is 3 after 0.1 s"},
+        LogicMiss{"expect var Canvas/Mover walk speed 2 within 0s",
+                  "speed of machine 'walk' on Canvas/Mover is 1.5 after 0 s"},
+        LogicMiss{"expect var Canvas/Mover walk done yes within 0s",
+                  "done of machine 'walk' on Canvas/Mover it is a bool: expect true or false, "
+                  "not \"yes\" after 0 s"},
+        LogicMiss{"expect var Canvas/Mover walk steps 1.5 within 0s",
+                  "steps of machine 'walk' on Canvas/Mover it is an int: \"1.5\" is not one "
+                  "after 0 s"},
+        LogicMiss{"expect var Canvas/Mover walk spot 0 within 0s",
+                  "spot of machine 'walk' on Canvas/Mover it is a vector variable, which a script "
+                  "cannot compare after 0 s"},
+        LogicMiss{"expect var Canvas/Mover walk lives 3 within 0s",
+                  "machine 'walk' on Canvas/Mover has no variable 'lives' (nor a global of that "
+                  "name) after 0 s"},
+        LogicMiss{"expect var Canvas/Mover run steps 3 within 0s",
+                  "no machine 'run' on Canvas/Mover after 0 s"},
+        LogicMiss{"expect state Canvas/Mover walk rest within 0.1s",
+                  "machine 'walk' on Canvas/Mover is in state 'count' after 0.1 s"},
+        LogicMiss{"expect position Canvas/Mover 10 0 near 5 within 0s",
+                  "Canvas/Mover is at (0, 0) after 0 s"},
+        LogicMiss{"expect position Canvas/Label 0 0 within 0s",
+                  "Canvas/Label is at (0, 200) after 0 s"}));
 
 TEST_F(ScriptRunnerTest, WaitsCountFramesOrGameSeconds) {
   EXPECT_EQ(Play("wait 1s\nwait 5 frames\nwait 0s"), std::nullopt);
