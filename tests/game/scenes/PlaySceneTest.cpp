@@ -164,13 +164,17 @@ TEST_F(PlaySceneTest, PauseStopsTheRunAndResumeGoesOn) {
   EXPECT_TRUE(Shown("PauseMenu"));
   EXPECT_FALSE(Shown("PlayMenu"));
   const std::string state(StateOf(run));
+  const int32_t score = Int(run, "score");
   host.RunFor(5);
   EXPECT_EQ(StateOf(run), state);
+  EXPECT_EQ(Int(run, "score"), score);
 
   Click("ResumeButton");
   EXPECT_EQ(tarnel::Time::timeScale(), 1.0f);
   EXPECT_TRUE(Shown("PlayMenu"));
-  ASSERT_TRUE(host.RunUntil([&] { return StateOf(run) != state; }, 3));
+  // The block falling at the pause lands: it is dodged (the score goes up) or it hits.
+  ASSERT_TRUE(
+      host.RunUntil([&] { return Int(run, "score") != score || StateOf(run) != state; }, 3));
 }
 
 TEST_F(PlaySceneTest, MenuFromPauseReturnsToTheMenuWithTheClockRunning) {
