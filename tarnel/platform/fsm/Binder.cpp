@@ -28,8 +28,12 @@ void Binder::BindOutgoing(EventRef& event) {
         m_check ? m_check->SentElsewhere(event.value) : m_machine->service().EventId(event.value);
 }
 
+Variable* Binder::Find(std::string_view name) const {
+  return m_check ? m_check->FindVariable(name) : m_machine->FindVariable(name);
+}
+
 Variable* Binder::Any(std::string_view name, std::string_view what) {
-  Variable* v = m_check ? m_check->FindVariable(name) : m_machine->FindVariable(name);
+  Variable* v = Find(name);
   if (!v) Error(what, fmt::format("no variable '{}'", name));
   return v;
 }

@@ -50,6 +50,9 @@ class Binder {
   void BindOutgoing(EventRef& event);
   // Any variable by name, of any type (for actions that adapt to the type).
   Variable* Any(std::string_view name, std::string_view what);
+  // The variable of that name, or nullptr without an error (for actions that say themselves
+  // what is wrong, as an expression does with its column).
+  Variable* Find(std::string_view name) const;
 
   // Checking only: what an object parameter names in the file (the machine's own object when it
   // names nothing); nullptr at run time, or when the file does not say (an object variable that

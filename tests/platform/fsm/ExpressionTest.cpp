@@ -193,20 +193,5 @@ TEST_F(Expressions, BadTextsAreRefusedWithWhereAndWhy) {
   }
 }
 
-TEST_F(Expressions, NamesOfUnknownTypePassTheCheckButCompileToNothing) {
-  // At load time a name the machine does not declare may be a global: it takes any type, and
-  // what can be checked still is.
-  auto lookup = [](std::string_view) -> Result<NameSlot> {
-    NameSlot slot;
-    slot.known = false;
-    return slot;
-  };
-  auto checked = Compile("lane = (lane + rand(1, 2)) % 3 > 1 ? 1.5 : 2", lookup);
-  ASSERT_TRUE(checked) << checked.error().message;
-  EXPECT_TRUE(checked->empty());
-  EXPECT_FALSE(Compile("lane = (lane +", lookup));
-  EXPECT_FALSE(Compile("lane = !3", lookup));
-}
-
 }  // namespace
 }  // namespace tarnel::fsm::expr

@@ -14,9 +14,10 @@ TARNEL_CLASS(Compute, Action);
 TARNEL_FIELDS(Compute, expression, everyFrame);
 
 void Compute::Bind(Binder& b) {
-  StateMachine& machine = b.machine();
-  auto lookup = [&machine](std::string_view name) -> Result<expr::NameSlot> {
-    Variable* v = machine.FindVariable(expr::VariablePart(name));
+  // Checking a scene file, the variables are those the file declares; the program made then
+  // is dropped with the checked copy of the machine.
+  auto lookup = [&b](std::string_view name) -> Result<expr::NameSlot> {
+    Variable* v = b.Find(expr::VariablePart(name));
     if (!v) return ::tarnel::Fail(fmt::format("no variable '{}'", expr::VariablePart(name)));
     return expr::SlotOf(name, v, v->type);
   };

@@ -9,8 +9,8 @@ namespace tarnel::fsm {
 
 // Runs assignments over the machine's variables (and the globals), on entry and, with
 // `everyFrame`, in every frame: "lane = (lane + rand(1, 2)) % 3; fast = fallTime < 0.55".
-// The text is checked when the scene file is read (as far as the machine's own variables
-// tell) and compiled when the machine starts; a frame runs the compiled program, which looks
+// The text is checked when the scene file is read (against the variables the file declares)
+// and compiled when the machine starts; a frame runs the compiled program, which looks
 // nothing up and allocates nothing. The language is in docs/fsm.md.
 class Compute : public Action {
  public:

@@ -116,8 +116,8 @@ Result<std::vector<Token>> Tokenize(std::string_view text) {
 
 // ---- the tree --------------------------------------------------------------------------------
 
-// Types while checking: Unknown stands for a name whose type comes at bind time.
-enum class Type { Bool, Int, Float, Unknown };
+// Types while checking.
+enum class Type { Bool, Int, Float };
 
 std::string_view TypeName(Type t) {
   switch (t) {
@@ -127,10 +127,8 @@ std::string_view TypeName(Type t) {
       return "int";
     case Type::Float:
       return "float";
-    case Type::Unknown:
-      break;
   }
-  return "unknown";
+  return "?";
 }
 
 Type Of(ValueType t) {
@@ -142,7 +140,7 @@ Type Of(ValueType t) {
     case ValueType::Float:
       return Type::Float;
   }
-  return Type::Unknown;
+  return Type::Int;
 }
 
 bool Numeric(Type t) {
@@ -158,7 +156,7 @@ struct Node {
   float floatValue = 0;
   NameSlot slot;
   std::vector<std::unique_ptr<Node>> kids;
-  Type type = Type::Unknown;
+  Type type = Type::Int;
 };
 using NodePtr = std::unique_ptr<Node>;
 
@@ -186,12 +184,8 @@ void PromoteToFloat(NodePtr& node) {
 
 // Brings number operands to one type: any float makes every int a float.
 Type UnifyNumbers(std::vector<NodePtr>& kids) {
-  bool unknown = false, anyFloat = false;
-  for (const NodePtr& k : kids) {
-    unknown = unknown || k->type == Type::Unknown;
-    anyFloat = anyFloat || k->type == Type::Float;
-  }
-  if (unknown) return Type::Unknown;
+  bool anyFloat = false;
+  for (const NodePtr& k : kids) anyFloat = anyFloat || k->type == Type::Float;
   if (!anyFloat) return Type::Int;
   for (NodePtr& k : kids) PromoteToFloat(k);
   return Type::Float;
@@ -213,8 +207,6 @@ class Parser {
     }
     return out;
   }
-
-  bool anyUnknown() const { return m_anyUnknown; }
 
  private:
   const Token& Peek() const { return m_tokens[m_at]; }
@@ -239,8 +231,7 @@ class Parser {
     if (!found) return At(token.column, found.error().message);
     NodePtr node = MakeNode(Node::Kind::Name, token.text, token.column);
     node->slot = *found;
-    node->type = found->known ? Of(found->type) : Type::Unknown;
-    m_anyUnknown = m_anyUnknown || !found->known;
+    node->type = Of(found->type);
     return node;
   }
 
@@ -274,7 +265,7 @@ class Parser {
 
   Result<void> CheckAssignment(const Node& target, NodePtr& value) {
     const Type to = target.type, from = value->type;
-    if (to == Type::Unknown || from == Type::Unknown || to == from) return Ok();
+    if (to == from) return Ok();
     if (to == Type::Float && from == Type::Int) {
       PromoteToFloat(value);
       return Ok();
@@ -428,7 +419,7 @@ class Parser {
     };
     auto needBools = [&](std::string_view what) -> Result<void> {
       for (const NodePtr& k : node.kids)
-        if (k->type != Type::Bool && k->type != Type::Unknown)
+        if (k->type != Type::Bool)
           return At(k->column, fmt::format("{} takes bools, not {}", what, TypeName(k->type)));
       return Ok();
     };
@@ -450,7 +441,7 @@ class Parser {
           node.type = Type::Bool;
         } else if (op == "==" || op == "!=") {
           const Type a = node.kids[0]->type, b = node.kids[1]->type;
-          if (a != Type::Unknown && b != Type::Unknown && (a == Type::Bool) != (b == Type::Bool))
+          if ((a == Type::Bool) != (b == Type::Bool))
             return At(node.column,
                       fmt::format("{} compares a {} with a {}", quoted, TypeName(a), TypeName(b)));
           if (a != Type::Bool) UnifyNumbers(node.kids);
@@ -466,14 +457,12 @@ class Parser {
         return Ok();
       }
       case Node::Kind::Ternary: {
-        if (node.kids[0]->type != Type::Bool && node.kids[0]->type != Type::Unknown)
+        if (node.kids[0]->type != Type::Bool)
           return At(node.kids[0]->column, "the condition of '?' is " +
                                               std::string(TypeName(node.kids[0]->type)) +
                                               ", not bool");
         const Type a = node.kids[1]->type, b = node.kids[2]->type;
-        if (a == Type::Unknown || b == Type::Unknown) {
-          node.type = Type::Unknown;
-        } else if (a == b) {
+        if (a == b) {
           node.type = a;
         } else if (Numeric(a) && Numeric(b)) {
           PromoteToFloat(node.kids[1]);
@@ -505,7 +494,6 @@ class Parser {
   std::vector<Token> m_tokens;
   size_t m_at = 0;
   const NameLookup& m_lookup;
-  bool m_anyUnknown = false;
 };
 
 // ---- the program -----------------------------------------------------------------------------
@@ -659,8 +647,6 @@ Result<Program> Compile(std::string_view text, const NameLookup& lookup) {
   if (tokens.size() == 1) return Fail("the expression is empty");
   Parser parser(std::move(tokens), lookup);
   TARNEL_TRY(auto statements, parser.Statements());
-  // Names of unknown type: the text is checked as far as it can be, not compiled.
-  if (parser.anyUnknown()) return Program();
   Emitter emitter;
   for (const Statement& s : statements) emitter.Assign(s);
   return emitter.Done();

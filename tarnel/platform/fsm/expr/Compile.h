@@ -13,9 +13,6 @@ struct NameSlot {
   ValueType type = ValueType::Int;
   Variable* variable = nullptr;  // null when the text is only being checked
   int axis = -1;                 // 0..2: the x, y or z of a vector variable
-  // False: a name whose type is not known yet (a global, declared by another component,
-  // checked when the machine binds); the checker lets it pass as any type.
-  bool known = true;
 };
 
 // Finds a name ("lane", or "spot.x" for a vector's component); a failure says why not.
