@@ -1,87 +1,16 @@
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
 #include <tarnel/base/Log.h>
-#include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/scene/SceneDocument.h>
-#include <tarnel/engine/scene/SceneFiles.h>
 #include "app/commands/Commands.h"
+#include "app/commands/SceneFileRead.h"
+#include "app/commands/SceneTools.h"
 #include "app/play/LayoutCheck.h"
 
 namespace tarnel::app {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// The scenes folder a file belongs to: the nearest folder above it named "scenes" (prefab
-// names resolve there), else the file's own folder.
-fs::path ScenesFolder(const fs::path& file) {
-  fs::path absolute = fs::absolute(file).lexically_normal();
-  for (fs::path dir = absolute.parent_path(); !dir.empty() && dir != dir.root_path();
-       dir = dir.parent_path())
-    if (dir.filename() == "scenes") return dir;
-  return absolute.parent_path();
-}
-
-// The scene's name inside its scenes folder, without ".json".
-std::string SceneName(const fs::path& file, const fs::path& folder) {
-  fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(folder);
-  relative.replace_extension();
-  return relative.generic_string();
-}
-
-// A private data folder for the engine a check runs (nothing of the user's is touched).
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tarnel-scene-XXXXXX").string();
-    if (mkdtemp(pattern.data())) m_path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) fs::remove_all(m_path, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
-// Reads one file; prints each fault to stderr. nullptr when it has any.
-std::unique_ptr<SceneDocument> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::cerr << file.string() << ": cannot read the file\n";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const fs::path folder = ScenesFolder(file);
-  // Resources named by the file are looked up in the assets folder above the scenes folder.
-  ScratchFolder data;
-  Engine engine(EngineOptions{.dataFolder = data.path(), .assetsFolder = folder.parent_path()});
-  std::vector<SceneFault> faults;
-  const std::string name = SceneName(file, folder);
-  auto document = SceneDocument::Read(name, text.str(), SceneFiles::FolderReader(folder), faults);
-  // A fault names its scene ("menu", "prefabs/key"); a person at the command line is told the
-  // file: the one given, or the prefab's in the scenes folder.
-  for (SceneFault fault : faults) {
-    fault.file = fault.file == name ? file.string()
-                                    : (folder / (fault.file + ".json")).lexically_normal().string();
-    std::cerr << fault.ToString() << "\n";
-  }
-  return document;
-}
-
-}  // namespace
 
 void AddSceneCommand(CLI::App& app, int& exitCode) {
   auto* scene = app.add_subcommand("scene", "Check scene files or print their object tree");
@@ -98,7 +27,7 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
     Log::SetConsoleLevel(LogLevel::Error);
     int bad = 0;
     for (const std::string& file : args->checkFiles)
-      if (!ReadFile(file)) ++bad;
+      if (!ReadSceneFile(file)) ++bad;
     if (bad) std::cerr << bad << " of " << args->checkFiles.size() << " scene files have faults\n";
     exitCode = bad ? 1 : 0;
   });
@@ -158,7 +87,7 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
   tree->add_option("file", args->treeFile, "scene file (.json)")->required();
   tree->callback([&exitCode, args] {
     Log::SetConsoleLevel(LogLevel::Error);
-    auto document = ReadFile(args->treeFile);
+    auto document = ReadSceneFile(args->treeFile);
     if (!document) {
       exitCode = 1;
       return;
@@ -166,6 +95,9 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
     document->PrintTree(std::cout);
     exitCode = 0;
   });
+
+  AddSceneDocsCommand(*scene, exitCode);
+  AddSceneGraphCommand(*scene, exitCode);
 }
 
 }  // namespace tarnel::app

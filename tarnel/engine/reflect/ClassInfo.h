@@ -211,6 +211,8 @@ class ClassInfo {
   bool registered() const { return !m_name.empty(); }
   const ClassInfo* base() const { return m_base; }
   bool isComponent() const { return m_isComponent; }
+  // One line for the generated reference (TARNEL_DESCRIBE); empty when none was given.
+  const std::string& description() const { return m_description; }
   bool DerivesFrom(const ClassInfo& other) const;  // true for itself
 
   // Own and inherited, by scene-data name (a leading "m_" of the member dropped). Hashed.
@@ -246,12 +248,14 @@ class ClassInfo {
   void AddField(std::unique_ptr<Field> field);
   void AddOperation(std::unique_ptr<Operation> operation);
   void AddValidator(void (*validate)(const void*, Faults&)) { m_validators.push_back(validate); }
+  void SetDescription(std::string description) { m_description = std::move(description); }
 
  private:
   std::string m_name;
   const ClassInfo* m_base = nullptr;
   void* (*m_upcast)(void*) = nullptr;  // this class's pointer to the base's
   bool m_isComponent = false;
+  std::string m_description;
   void* (*m_create)() = nullptr;
   void (*m_destroy)(void*) = nullptr;
   Component* (*m_addTo)(SceneObject&) = nullptr;
@@ -288,6 +292,7 @@ class Registry {
   const EnumInfo* FindEnum(std::type_index type) const;
   const EnumInfo* FindEnum(std::string_view name) const;
   std::vector<const ClassInfo*> classes() const;  // by name
+  std::vector<const EnumInfo*> enums() const;     // by name
 
   // The instance a live component is (its most derived registered class), or empty.
   ::tarnel::reflect::Instance Of(Component* component) const;

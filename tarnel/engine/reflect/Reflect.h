@@ -16,6 +16,10 @@
 //   TARNEL_OPERATIONS(Button, Press, SetLabel)  // public members scene data calls by name
 //   TARNEL_ENUM(TextAnchor, UpperLeft, MiddleCenter)      // enum values by name
 //   TARNEL_VALIDATE(StateMachine, CheckMachine) // void CheckMachine(const StateMachine&, Faults&)
+//   TARNEL_DESCRIBE(Button, "A control that calls its onClick bindings when tapped.")
+//
+// Every registered class describes itself in one line: `tarnel scene docs` writes the
+// reference of components and machine actions (docs/components.md) from these.
 //
 // A class whose registered fields are private declares `TARNEL_REFLECTED(Type);` in its body
 // (engine/reflect/Reflected.h; a friend declaration). A class is registered once; each macro
@@ -107,3 +111,7 @@
 #define TARNEL_VALIDATE(Type, function)                                             \
   [[maybe_unused]] static const bool TARNEL_REFLECT_UNIQUE(tarnelReflectValidate) = \
       ::tarnel::reflect::detail::DeclareValidator<Type, &function>()
+
+#define TARNEL_DESCRIBE(Type, text)                                                 \
+  [[maybe_unused]] static const bool TARNEL_REFLECT_UNIQUE(tarnelReflectDescribe) = \
+      (::tarnel::reflect::ClassOf<Type>().SetDescription(text), true)

@@ -242,6 +242,14 @@ std::vector<const ClassInfo*> Registry::classes() const {
   return out;
 }
 
+std::vector<const EnumInfo*> Registry::enums() const {
+  std::vector<const EnumInfo*> out;
+  for (const auto& [name, info] : m_enumsByName) out.push_back(info);
+  std::sort(out.begin(), out.end(),
+            [](const EnumInfo* a, const EnumInfo* b) { return a->name() < b->name(); });
+  return out;
+}
+
 Instance Registry::Of(Component* component) const {
   if (!component) return {};
   const ClassInfo* cls = FindClass(typeid(*component));

@@ -50,7 +50,9 @@ class SceneDocument {
   void PrintTree(std::ostream& out) const;
   int objectCount() const;
 
-  struct Data;
+  struct Data;  // engine/scene/SceneData.h
+  // The checked tree, for tools that read a file's data without building it.
+  const Data& data() const { return *m_data; }
 
  private:
   explicit SceneDocument(std::unique_ptr<Data> data);

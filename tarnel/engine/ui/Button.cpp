@@ -11,5 +11,6 @@ void Button::OnPointerClick() {
 
 namespace tarnel {
 TARNEL_COMPONENT(Button, Control);
+TARNEL_DESCRIBE(Button, "A push button: a click raises `onClick` while it is interactable.");
 TARNEL_FIELDS(Button, onClick);
 }  // namespace tarnel

@@ -59,5 +59,8 @@ void Canvas::FitScreen(int screenWidth, int screenHeight) {
 
 namespace tarnel {
 TARNEL_COMPONENT(Canvas, Component);
+TARNEL_DESCRIBE(
+    Canvas,
+    "The root of a UI tree: maps its units to screen pixels and draws the drawables below it.");
 TARNEL_FIELDS(Canvas, referenceWidthPortrait, referenceWidthLandscape, sortingOrder);
 }  // namespace tarnel

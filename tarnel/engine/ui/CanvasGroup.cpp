@@ -27,6 +27,8 @@ bool CanvasGroup::AllowInteraction(const SceneObject& object) {
 
 namespace tarnel {
 TARNEL_COMPONENT(CanvasGroup, Component);
+TARNEL_DESCRIBE(CanvasGroup,
+                "Fades, disables or lets pointer hits through everything below its object.");
 TARNEL_FIELDS(CanvasGroup, alpha, interactable, blocksHits, ignoreParentGroups);
 TARNEL_OPERATIONS(CanvasGroup, SetAlpha);
 }  // namespace tarnel

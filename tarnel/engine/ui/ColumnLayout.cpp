@@ -35,6 +35,8 @@ void ColumnLayout::SetLayoutNow() {
 }
 
 TARNEL_COMPONENT(ColumnLayout, Component);
+TARNEL_DESCRIBE(ColumnLayout,
+                "Stacks its active children top to bottom with spacing and padding, each frame.");
 TARNEL_ENUM(ColumnLayout::Alignment, Top, Middle);
 TARNEL_FIELDS(ColumnLayout, spacing, padding, alignment);
 

@@ -37,6 +37,9 @@ void ContentSizeFitter::SetLayoutNow() {
 namespace tarnel {
 TARNEL_ENUM(ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize);
 TARNEL_COMPONENT(ContentSizeFitter, Component);
+TARNEL_DESCRIBE(
+    ContentSizeFitter,
+    "Sizes its rectangle to the preferred or minimum size of the drawables on its object.");
 TARNEL_FIELDS(ContentSizeFitter, horizontalFit, verticalFit);
 TARNEL_OPERATIONS(ContentSizeFitter, SetLayoutNow);
 }  // namespace tarnel

@@ -59,5 +59,8 @@ void Control::ApplyTint(Color tint) const {
 
 namespace tarnel {
 TARNEL_COMPONENT(Control, Component);
+TARNEL_DESCRIBE(
+    Control,
+    "Base of the controls: takes the pointer while interactable and tints its drawable by state.");
 TARNEL_FIELDS(Control, interactable, targetDrawable, normalColor, pressedColor, disabledColor);
 }  // namespace tarnel

@@ -44,6 +44,9 @@ Color Drawable::DrawColor(const UiPaint& paint) const {
 
 namespace tarnel {
 TARNEL_COMPONENT(Drawable, Component);
+TARNEL_DESCRIBE(
+    Drawable,
+    "Base of everything a canvas draws: its rectangle in `color`, optionally catching presses.");
 TARNEL_FIELDS(Drawable, color, hitTarget);
 TARNEL_OPERATIONS(Drawable, SetAlpha);
 }  // namespace tarnel

@@ -54,5 +54,7 @@ bool Image::PaintsOpaqueRect() const {
 
 namespace tarnel {
 TARNEL_COMPONENT(Image, Drawable);
+TARNEL_DESCRIBE(Image,
+                "A sprite, or a plain colour, stretched over the rectangle and tinted by `color`.");
 TARNEL_FIELDS(Image, sprite, preserveAspect);
 }  // namespace tarnel

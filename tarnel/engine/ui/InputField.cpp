@@ -46,6 +46,8 @@ void InputField::Show() const {
 
 namespace tarnel {
 TARNEL_COMPONENT(InputField, Control);
+TARNEL_DESCRIBE(InputField,
+                "A one-line text box shown by a Text, with a placeholder and a length limit.");
 TARNEL_FIELDS(InputField, textComponent, placeholder, characterLimit);
 TARNEL_PROPERTY(InputField, text, text, SetText);
 TARNEL_OPERATIONS(InputField, SetText, SetTextWithoutNotify, DeactivateInputField);

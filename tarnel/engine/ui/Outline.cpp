@@ -31,5 +31,8 @@ void Outline::PaintBehind(const Drawable& drawable, const UiPaint& paint) const 
 
 namespace tarnel {
 TARNEL_COMPONENT(Outline, Component);
+TARNEL_DESCRIBE(
+    Outline,
+    "Draws its object's drawable again behind it, shifted four ways, as an outline or glow.");
 TARNEL_FIELDS(Outline, effectColor, effectDistance, useDrawableAlpha);
 }  // namespace tarnel

@@ -69,5 +69,8 @@ float RawImage::preferredHeight() const {
 
 namespace tarnel {
 TARNEL_COMPONENT(RawImage, Drawable);
+TARNEL_DESCRIBE(
+    RawImage,
+    "A whole texture (or a part of it) stretched over the rectangle, such as a downloaded icon.");
 TARNEL_FIELDS(RawImage, neverEnlarge);
 }  // namespace tarnel

@@ -170,6 +170,9 @@ void RectTransform::CopyFrom(const Transform& other) {
 
 namespace tarnel {
 TARNEL_COMPONENT(RectTransform, Transform);
+TARNEL_DESCRIBE(
+    RectTransform,
+    "The transform of a UI object: a rectangle placed by anchors, pivot, size and position.");
 TARNEL_PROPERTY(RectTransform, anchorMin, anchorMin, SetAnchorMin);
 TARNEL_PROPERTY(RectTransform, anchorMax, anchorMax, SetAnchorMax);
 TARNEL_PROPERTY(RectTransform, pivot, pivot, SetPivot);

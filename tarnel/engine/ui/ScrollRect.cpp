@@ -119,6 +119,9 @@ void ScrollRect::OnDeactivate() {
 
 namespace tarnel {
 TARNEL_COMPONENT(ScrollRect, Component);
+TARNEL_DESCRIBE(
+    ScrollRect,
+    "A scroll view: drags and wheel steps move `content` inside `viewport`, with inertia.");
 TARNEL_FIELDS(ScrollRect, content, viewport, horizontal, vertical, inertia, decelerationRate,
               scrollSensitivity);
 TARNEL_OPERATIONS(ScrollRect, SetVelocity, StopMovement);

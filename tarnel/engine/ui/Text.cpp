@@ -143,6 +143,8 @@ TARNEL_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 TARNEL_ENUM(Text::HorizontalWrapMode, Wrap, Overflow);
 TARNEL_ENUM(Text::Direction, Auto, LeftToRight, RightToLeft);
 TARNEL_COMPONENT(Text, Drawable);
+TARNEL_DESCRIBE(Text,
+                "A label: UTF-16 text in a font, size, colour and alignment inside its rectangle.");
 TARNEL_FIELDS(Text, text, fontSize, minFontSize, fontStyle, font, alignment, horizontalOverflow,
               lineSpacing, direction);
 TARNEL_OPERATIONS(Text, SetText);

@@ -63,5 +63,8 @@ void TextMesh::Paint(const UiPaint& paint) const {
 
 namespace tarnel {
 TARNEL_COMPONENT(TextMesh, Component);
+TARNEL_DESCRIBE(
+    TextMesh,
+    "Text placed at its transform (not in a rectangle), drawn by a MeshRenderer on its object.");
 TARNEL_FIELDS(TextMesh, text, color, fontSize, characterSize, anchor, lineSpacing);
 }  // namespace tarnel

@@ -34,6 +34,8 @@ void Toggle::ShowCheckMark() const {
 
 namespace tarnel {
 TARNEL_COMPONENT(Toggle, Control);
+TARNEL_DESCRIBE(Toggle,
+                "An on/off control: a click flips it, `onValueChanged` gets the new value.");
 TARNEL_FIELDS(Toggle, checkMark, onValueChanged);
 TARNEL_PROPERTY(Toggle, isOn, isOn, SetIsOn);
 TARNEL_OPERATIONS(Toggle, SetIsOn, SetIsOnWithoutNotify);

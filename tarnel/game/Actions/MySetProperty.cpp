@@ -7,6 +7,9 @@
 namespace tarnel::game {
 
 TARNEL_CLASS(MySetProperty, fsm::Action);
+TARNEL_DESCRIBE(
+    MySetProperty,
+    "Sets a named property of a target object from a variable; active shows or hides it.");
 TARNEL_FIELDS(MySetProperty, targetProperty, everyFrame);
 
 void MySetProperty::Reset() {

@@ -7,6 +7,8 @@
 namespace tarnel::game {
 
 TARNEL_CLASS(VideoAdIsReady, fsm::Action);
+TARNEL_DESCRIBE(VideoAdIsReady,
+                "Tells a machine whether a reward video is loaded, by a variable and events.");
 TARNEL_FIELDS(VideoAdIsReady, zoneId, isReady, isReadyEvent, isNotReadyEvent, everyFrame);
 
 void VideoAdIsReady::Reset() {

@@ -7,6 +7,8 @@
 namespace tarnel::game {
 
 TARNEL_CLASS(VideoAdShow, fsm::Action);
+TARNEL_DESCRIBE(VideoAdShow,
+                "Shows a reward video and sends whether the reward was earned or skipped.");
 TARNEL_FIELDS(VideoAdShow, zoneId, gamerSid, isReady, isNotReadyEvent, successEvent, skippedEvent,
               failedEvent);
 

@@ -14,6 +14,8 @@ namespace tarnel::game {
 
 TARNEL_ENUM(AbstractMenu2D::EAncher, BottomLeft, BottomRight, TopLeft, TopRight, Center);
 TARNEL_COMPONENT(AbstractMenu2D, Component);
+TARNEL_DESCRIBE(AbstractMenu2D,
+                "Base of the menus: shows and hides screens, with a click throttle between them.");
 TARNEL_FIELDS(AbstractMenu2D, menuState);
 TARNEL_OPERATIONS(AbstractMenu2D, SetMenuState, ShowScreen, HideScreen, Quit, MoreGame, RateGame);
 

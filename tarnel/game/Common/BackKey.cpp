@@ -13,6 +13,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(BackKey, Component);
+TARNEL_DESCRIBE(BackKey, "The back key of a menu scene: sends Escape to the open screen on top.");
 
 void BackKey::OnFrame() {
   if (!Input::GetKeyDown(KeyCode::Escape)) return;

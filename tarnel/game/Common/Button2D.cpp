@@ -12,6 +12,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(Button2D, Component);
+TARNEL_DESCRIBE(Button2D,
+                "A menu button's look and slide: normal and pressed sprite, glow and scale.");
 TARNEL_FIELDS(Button2D, normalSpr, normalAlpha, pressedSpr, pressedAlpha, uiImage, uiText,
               uiTextGlow, uiRect, disableSwitchColors, vector, scaleFactor, locked);
 TARNEL_OPERATIONS(Button2D, Show, Hide, SetState, Locked, PlayLocked, Push, PushNow);

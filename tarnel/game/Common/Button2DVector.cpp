@@ -7,6 +7,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(Button2DVector, Component);
+TARNEL_DESCRIBE(Button2DVector,
+                "The direction marker a Button2D slides along; drawn only in debug drawing.");
 
 void Button2DVector::OnFrame() {
   Transform* parent = transform()->parent();

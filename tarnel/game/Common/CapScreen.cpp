@@ -18,6 +18,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(CapScreen, Component);
+TARNEL_DESCRIBE(CapScreen, "Saves a PNG screenshot of the whole screen when the C key goes down.");
 TARNEL_FIELDS(CapScreen, hudVisible, shouldFocus);
 
 namespace {

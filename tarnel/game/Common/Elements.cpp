@@ -8,6 +8,8 @@
 namespace tarnel::game {
 
 TARNEL_CLASS(Elements);
+TARNEL_DESCRIBE(Elements,
+                "A set of scene objects hidden together and later restored as they were.");
 TARNEL_FIELDS(Elements, element);
 TARNEL_OPERATIONS(Elements, Show);
 

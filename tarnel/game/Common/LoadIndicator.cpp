@@ -8,6 +8,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(LoadIndicator, Component);
+TARNEL_DESCRIBE(LoadIndicator, "A spinner that turns in whole steps on game time.");
 TARNEL_FIELDS(LoadIndicator, angle, speed);
 
 void LoadIndicator::OnFrame() {

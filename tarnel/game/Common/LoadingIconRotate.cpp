@@ -7,6 +7,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(LoadingIconRotate, Component);
+TARNEL_DESCRIBE(LoadingIconRotate, "Shows its image while the scores are loading.");
 
 void LoadingIconRotate::OnStart() {
   image = GetComponent<Image>();

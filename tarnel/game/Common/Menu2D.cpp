@@ -29,6 +29,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(Menu2D, Component);
+TARNEL_DESCRIBE(
+    Menu2D, "The main menu: its screens, the score board's download and upload, the name entry.");
 TARNEL_FIELDS(Menu2D, m_Score, m_Quit, m_MoreGame, m_RateGame, nameConfirmPanel, leaderboard,
               keyboard, uploadWindow, btnSend, menuState, leaderboardState);
 TARNEL_OPERATIONS(Menu2D, SetMenuState, ShowScreen, HideScreen, ShowScore, HideScore,

@@ -9,6 +9,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(ScreenBack, Component);
+TARNEL_DESCRIBE(ScreenBack,
+                "What the back key does on the screen it sits on: its back button, or `onBack`.");
 TARNEL_FIELDS(ScreenBack, button, onBack, closes);
 TARNEL_OPERATIONS(ScreenBack, Back, MarkClosing, MarkOpen);
 

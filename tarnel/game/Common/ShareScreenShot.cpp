@@ -5,6 +5,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(ShareScreenShot, Component);
+TARNEL_DESCRIBE(ShareScreenShot,
+                "The share-a-screenshot control; sharing is not offered on this platform.");
 TARNEL_FIELDS(ShareScreenShot, mensaje);
 TARNEL_OPERATIONS(ShareScreenShot, ButtonShare);
 

@@ -11,6 +11,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(UiElement, Component);
+TARNEL_DESCRIBE(UiElement,
+                "An animated panel or label of a menu screen: slides and fades in and out.");
 TARNEL_FIELDS(UiElement, uiImage, uiText, vector);
 TARNEL_OPERATIONS(UiElement, Init, Show, Hide, DisableDelayUI);
 

@@ -9,6 +9,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(VelGlobals, Component);
+TARNEL_DESCRIBE(VelGlobals,
+                "The player record shared by every menu, loaded from the stored settings once.");
 
 void VelGlobals::Init() {
   if (s_initialised) return;

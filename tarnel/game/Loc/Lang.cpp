@@ -12,6 +12,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(Lang, Component);
+TARNEL_DESCRIBE(Lang, "Shows the localised text of `locID` in the Text on its object.");
 TARNEL_FIELDS(Lang, locID);
 
 std::optional<std::u16string> Lang::ShownText(const std::u16string& id) {

@@ -8,6 +8,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(LangTextMesh, Component);
+TARNEL_DESCRIBE(LangTextMesh, "Shows the localised text of `locID` in a text mesh.");
 TARNEL_FIELDS(LangTextMesh, locID, textMesh);
 
 void LangTextMesh::Apply() {

@@ -13,6 +13,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(LanguageMenu, Component);
+TARNEL_DESCRIBE(LanguageMenu,
+                "The language screen: one button per language; the one in use is marked.");
 TARNEL_FIELDS(LanguageMenu, list, selectedColor, selectedText, normalColor, normalText);
 TARNEL_OPERATIONS(LanguageMenu, Choose, Mark);
 

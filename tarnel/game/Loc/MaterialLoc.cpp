@@ -7,6 +7,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(MaterialLoc, Component);
+TARNEL_DESCRIBE(MaterialLoc, "Gives a mesh renderer the material (font) for the chosen language.");
 TARNEL_FIELDS(MaterialLoc, m_MeshRenderer, mat_en, mat_cn);
 
 void MaterialLoc::Apply() {

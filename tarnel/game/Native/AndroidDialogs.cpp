@@ -10,12 +10,17 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(AndroidDialogBase, Component);
+TARNEL_DESCRIBE(AndroidDialogBase,
+                "Base of the in-scene dialogs: a title and a message, shown by Create.");
 TARNEL_FIELDS(AndroidDialogBase, title, message, titleText, messageText);
 TARNEL_COMPONENT(AndroidMessage, AndroidDialogBase);
+TARNEL_DESCRIBE(AndroidMessage, "An in-scene message dialog with one button.");
 TARNEL_FIELDS(AndroidMessage, ok, okText, okButton);
 TARNEL_COMPONENT(AndroidDialog, AndroidDialogBase);
+TARNEL_DESCRIBE(AndroidDialog, "An in-scene question dialog with yes and no buttons.");
 TARNEL_FIELDS(AndroidDialog, yes, no, yesText, noText, yesButton, noButton);
 TARNEL_COMPONENT(AndroidRateUsPopUp, AndroidDialogBase);
+TARNEL_DESCRIBE(AndroidRateUsPopUp, "The in-scene dialog that asks the player to rate the game.");
 TARNEL_FIELDS(AndroidRateUsPopUp, url, yes, later, no, yesText, laterText, noText, yesButton,
               laterButton, noButton);
 

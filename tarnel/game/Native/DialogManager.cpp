@@ -9,6 +9,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(DialogManager, Component);
+TARNEL_DESCRIBE(DialogManager,
+                "Holds the in-scene dialogs that stand in for the device's native ones.");
 TARNEL_FIELDS(DialogManager, androidMessage, androidDialog, androidRateUsPopUp);
 TARNEL_OPERATIONS(DialogManager, RateGame);
 

@@ -16,6 +16,8 @@ constexpr const char* kModule = "AdsController";
 }
 
 TARNEL_COMPONENT(AdsController, Component);
+TARNEL_DESCRIBE(AdsController,
+                "Starts the ads package and decides when banners, interstitials and videos show.");
 TARNEL_OPERATIONS(AdsController, RequireOnlineConfig, CustomizeInit);
 
 AdsController* AdsController::Live() {

@@ -6,6 +6,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(AppStart, Component);
+TARNEL_DESCRIBE(AppStart, "Records when the process first made one, for the ad rules.");
 
 void AppStart::OnCreate() {
   if (sLaunchTime < 0) sLaunchTime = Time::realTimeSinceStartUp();

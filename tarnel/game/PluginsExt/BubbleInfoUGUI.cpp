@@ -13,6 +13,9 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(BubbleInfoUGUI, Component);
+TARNEL_DESCRIBE(
+    BubbleInfoUGUI,
+    "The notice bubble kept across scenes: shows a text for a while, and icon notices.");
 TARNEL_FIELDS(BubbleInfoUGUI, m_Text, m_TextAndIcons);
 TARNEL_OPERATIONS(BubbleInfoUGUI, ShowText);
 

@@ -7,6 +7,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(DontDestory, Component);
+TARNEL_DESCRIBE(DontDestory, "Keeps its object's root across scene loads.");
 
 void DontDestory::OnCreate() {
   SceneObject* root = sceneObject();

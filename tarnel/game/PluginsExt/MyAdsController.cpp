@@ -7,6 +7,8 @@ namespace tarnel::game {
 
 TARNEL_ENUM(FullAdsType, Admob, Chartboost);
 TARNEL_COMPONENT(MyAdsController, Component);
+TARNEL_DESCRIBE(MyAdsController,
+                "Ad operations for buttons, animations and machines, over the ads controller.");
 TARNEL_FIELDS(MyAdsController, banner, IsInterstisialsAdReady, fullAdsType, timeb4ShowFullAds,
               counterShowAds);
 TARNEL_OPERATIONS(MyAdsController, ShowAds, HideAds, ShowInterstitialAd, LoadInterstitialAd,

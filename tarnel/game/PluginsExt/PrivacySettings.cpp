@@ -12,6 +12,9 @@ constexpr const char* kModule = "PrivacySettings";
 }
 
 TARNEL_COMPONENT(PrivacySettings, Component);
+TARNEL_DESCRIBE(
+    PrivacySettings,
+    "The privacy button of the settings screen: reopens the ads package's privacy form.");
 TARNEL_FIELDS(PrivacySettings, _privacyButton, bRefresh);
 TARNEL_OPERATIONS(PrivacySettings, OnBtnPrivacy);
 

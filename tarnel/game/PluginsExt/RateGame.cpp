@@ -6,6 +6,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(RateGame, Component);
+TARNEL_DESCRIBE(RateGame, "Operations for the rate and more-games buttons.");
 TARNEL_OPERATIONS(RateGame, OnBtnRate, OnBtnMore);
 
 void RateGame::OnBtnRate() {

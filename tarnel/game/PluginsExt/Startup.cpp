@@ -13,6 +13,9 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(Startup, Component);
+TARNEL_DESCRIBE(
+    Startup,
+    "The loading scene: loads the text table, waits for the ads package, then loads scene 1.");
 TARNEL_FIELDS(Startup, initText, initTxt);
 TARNEL_OPERATIONS(Startup, DoInitWork);
 

@@ -13,6 +13,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(StoreView, Component);
+TARNEL_DESCRIBE(StoreView,
+                "Opens the store page to rate the game or list the developer's other games.");
 
 namespace {
 

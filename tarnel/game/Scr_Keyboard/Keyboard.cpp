@@ -23,6 +23,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(Keyboard, Component);
+TARNEL_DESCRIBE(Keyboard,
+                "The on-screen keyboard: a panel that slides up, keys that type into a buffer.");
 TARNEL_FIELDS(Keyboard, keyboard, inputField, isShiftPressed, labelRT, blocker);
 TARNEL_OPERATIONS(Keyboard, Show, Hide, PrintSymbol, BackspacePressUI, ShiftPress,
                   UpdateButtonSymbols, Backspace, CharColorNormal, CharColorPressed,

@@ -24,6 +24,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(KeyboardLayouts, Component);
+TARNEL_DESCRIBE(KeyboardLayouts,
+                "Builds a key layout per language into the on-screen keyboard and switches them.");
 TARNEL_OPERATIONS(KeyboardLayouts, NextLayout);
 
 namespace {

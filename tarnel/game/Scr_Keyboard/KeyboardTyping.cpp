@@ -13,6 +13,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(KeyboardTyping, Component);
+TARNEL_DESCRIBE(KeyboardTyping,
+                "Lets the desktop keyboard type into the on-screen keyboard while it is shown.");
 
 void KeyboardTyping::OnStart() {
   m_keyboard = GetComponent<Keyboard>();

@@ -25,6 +25,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(GameInfoItemScript, Component);
+TARNEL_DESCRIBE(GameInfoItemScript,
+                "One row of the game info page: title, description, icon and store link.");
 TARNEL_FIELDS(GameInfoItemScript, m_Title, m_Desc, m_RawImage, m_AppleIdUrl);
 TARNEL_OPERATIONS(GameInfoItemScript, View);
 

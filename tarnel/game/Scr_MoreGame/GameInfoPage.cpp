@@ -10,6 +10,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(GameInfoPage, Component);
+TARNEL_DESCRIBE(GameInfoPage, "The page that lists the maker's other games in its rows.");
 TARNEL_FIELDS(GameInfoPage, m_Item, m_Parent, m_Items, items);
 TARNEL_OPERATIONS(GameInfoPage, Fill);
 

@@ -16,6 +16,9 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(MoreGameChecker, Component);
+TARNEL_DESCRIBE(
+    MoreGameChecker,
+    "Keeps a local copy of the maker's catalogue of other games, refreshed once a run.");
 
 namespace fs = std::filesystem;
 

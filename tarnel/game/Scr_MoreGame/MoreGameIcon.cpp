@@ -8,6 +8,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(MoreGameIcon, Component);
+TARNEL_DESCRIBE(MoreGameIcon,
+                "A more-games badge that goes away once the stored \"more_game_icon\" is 1.");
 TARNEL_OPERATIONS(MoreGameIcon, check);
 
 void MoreGameIcon::check() {

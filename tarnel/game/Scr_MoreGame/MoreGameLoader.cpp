@@ -16,6 +16,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(MoreGameLoader, Component);
+TARNEL_DESCRIBE(MoreGameLoader,
+                "Reads the cached catalogue of other games and switches its buttons on.");
 TARNEL_OPERATIONS(MoreGameLoader, RegisterLisenter, UnRegisterLisenter, ShowButton);
 
 namespace {

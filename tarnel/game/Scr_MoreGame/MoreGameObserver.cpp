@@ -8,6 +8,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(MoreGameObserver, Component);
+TARNEL_DESCRIBE(MoreGameObserver, "Registers a screen's more-games buttons with the loader.");
 TARNEL_FIELDS(MoreGameObserver, moreButtons);
 
 void MoreGameObserver::OnStart() {

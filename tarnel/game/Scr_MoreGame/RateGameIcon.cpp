@@ -8,6 +8,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(RateGameIcon, Component);
+TARNEL_DESCRIBE(RateGameIcon,
+                "The rate badge that goes away once the stored \"rate_game_icon\" is 1.");
 TARNEL_OPERATIONS(RateGameIcon, check);
 
 void RateGameIcon::check() {

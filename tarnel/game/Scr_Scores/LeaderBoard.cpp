@@ -5,6 +5,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(LeaderBoard, Component);
+TARNEL_DESCRIBE(LeaderBoard,
+                "The rows of the score board, top row first, which the main menu fills.");
 TARNEL_FIELDS(LeaderBoard, items);
 
 }  // namespace tarnel::game

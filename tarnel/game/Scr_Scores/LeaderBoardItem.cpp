@@ -6,6 +6,9 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(LeaderBoardItem, Component);
+TARNEL_DESCRIBE(
+    LeaderBoardItem,
+    "One row of the score board: name and score cells; the player's own row is marked.");
 TARNEL_FIELDS(LeaderBoardItem, Name, Score, ownColor, ownText);
 
 void LeaderBoardItem::MarkOwn(bool own) {

@@ -13,6 +13,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(NameLabelUpdater, Component);
+TARNEL_DESCRIBE(NameLabelUpdater,
+                "Shows the name typed on the on-screen keyboard, cut to fit 330 units.");
 TARNEL_FIELDS(NameLabelUpdater, updateKeyboard);
 TARNEL_OPERATIONS(NameLabelUpdater, RestoreName);
 

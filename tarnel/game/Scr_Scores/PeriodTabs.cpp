@@ -9,6 +9,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(PeriodTabs, Component);
+TARNEL_DESCRIBE(PeriodTabs,
+                "Marks the score board's period tab (today, 30 days, all time) that is shown.");
 TARNEL_FIELDS(PeriodTabs, tabs, selectedColor, selectedText, normalColor, normalText);
 TARNEL_OPERATIONS(PeriodTabs, Select);
 

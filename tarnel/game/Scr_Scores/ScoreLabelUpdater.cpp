@@ -12,6 +12,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(ScoreLabelUpdater, Component);
+TARNEL_DESCRIBE(ScoreLabelUpdater,
+                "Shows the player's best score with its digits grouped in threes.");
 
 void ScoreLabelUpdater::OnFrame() {
   if (labelScore == VelGlobals::bestScore) return;

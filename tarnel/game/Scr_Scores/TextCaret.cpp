@@ -10,6 +10,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(TextCaret, Component);
+TARNEL_DESCRIBE(TextCaret, "Blinks the image on its object on game time, as a text caret.");
 
 namespace {
 

@@ -5,5 +5,6 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(VkHider, Component);
+TARNEL_DESCRIBE(VkHider, "Marks the objects of the VK share button; no behaviour.");
 
 }  // namespace tarnel::game

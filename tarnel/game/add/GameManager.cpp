@@ -9,6 +9,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(GameManager, Component);
+TARNEL_DESCRIBE(GameManager,
+                "Frames the play: pause banner, interstitials on return, the touch steering rig.");
 TARNEL_FIELDS(GameManager, inputRig, playMenu, lastCheckTime);
 TARNEL_OPERATIONS(GameManager, OnPauseGame, OnUnPauseGame, ReturnToMenu);
 

@@ -6,6 +6,7 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(GlobalSettings, Component);
+TARNEL_DESCRIBE(GlobalSettings, "Reads the stored steering mode (tilt or touch) when it starts.");
 
 void GlobalSettings::OnStart() {
   IsTilt = StoredSettings::GetInt(kInputKey, 0) == 0;

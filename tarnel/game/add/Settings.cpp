@@ -10,6 +10,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(Settings, Component);
+TARNEL_DESCRIBE(Settings,
+                "The settings screen's steering choice: tilt or touch, shown and stored.");
 TARNEL_FIELDS(Settings, inputToggle, touch, tilt, modeLabel);
 TARNEL_OPERATIONS(Settings, OnToggleInput, RefreshState);
 

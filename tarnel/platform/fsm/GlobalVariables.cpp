@@ -10,6 +10,9 @@
 namespace tarnel::fsm {
 
 TARNEL_COMPONENT(GlobalVariables, Component);
+TARNEL_DESCRIBE(
+    GlobalVariables,
+    "Declares variables shared by every machine of the engine; they outlive scene loads.");
 TARNEL_FIELDS(GlobalVariables, m_variables);
 
 namespace {

@@ -12,6 +12,9 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(PropertyDescriptor);
+TARNEL_DESCRIBE(
+    PropertyDescriptor,
+    "A named field of a target object that an action sets from (or reads into) a parameter.");
 TARNEL_FIELDS(PropertyDescriptor, targetObject, propertyName, boolParameter, intParameter,
               floatParameter, textParameter, vectorParameter, objectParameter, setter);
 

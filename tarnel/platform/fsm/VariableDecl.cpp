@@ -9,6 +9,8 @@ namespace tarnel::fsm {
 
 TARNEL_ENUM(VariableType, Bool, Int, Float, Text, Vector, Object);
 TARNEL_CLASS(VariableDecl);
+TARNEL_DESCRIBE(VariableDecl,
+                "A machine variable as scene data declares it: its name, type and first value.");
 TARNEL_FIELDS(VariableDecl, name, type, boolValue, intValue, floatValue, textValue, vectorValue,
               objectValue, componentValue);
 

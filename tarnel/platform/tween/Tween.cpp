@@ -193,5 +193,8 @@ TARNEL_ENUM(EaseType, Linear, EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseInCubi
             EaseInOutExpo);
 TARNEL_ENUM(LoopType, None, Loop, PingPong);
 TARNEL_COMPONENT(Tween, Component);
+TARNEL_DESCRIBE(
+    Tween,
+    "A move or fade running on its object, started by code or a machine; StopTween ends it.");
 TARNEL_OPERATIONS(Tween, StopTween);
 }  // namespace tarnel

@@ -36,6 +36,8 @@ void TweenPlayer::Play() {
 
 TARNEL_ENUM(Tween::Kind, Move, Fade);
 TARNEL_COMPONENT(TweenPlayer, Component);
+TARNEL_DESCRIBE(TweenPlayer,
+                "A move or fade of its own object described by fields; `onFinished` at its end.");
 TARNEL_FIELDS(TweenPlayer, kind, position, alpha, time, delay, easeType, loopType, isLocal,
               ignoreTimeScale, includeChildren, playOnStart, onFinished);
 TARNEL_OPERATIONS(TweenPlayer, Play);

@@ -6,6 +6,9 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(AssignProperty, Action);
+TARNEL_DESCRIBE(
+    AssignProperty,
+    "Sets a property of a target object from a parameter (or reads it), once or every frame.");
 TARNEL_FIELDS(AssignProperty, property, everyFrame);
 
 void AssignProperty::Reset() {

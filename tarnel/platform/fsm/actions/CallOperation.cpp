@@ -12,6 +12,9 @@ namespace tarnel::fsm {
 
 TARNEL_ENUM(ArgumentKind, None, Bool, Int, Float, Text, Object);
 TARNEL_CLASS(CallOperation, Action);
+TARNEL_DESCRIBE(
+    CallOperation,
+    "Calls a registered operation on a target object on entry, with an optional argument.");
 TARNEL_FIELDS(CallOperation, target, operation, argument, boolArgument, intArgument, floatArgument,
               textArgument, objectArgument);
 

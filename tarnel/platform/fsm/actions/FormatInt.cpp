@@ -8,6 +8,8 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(FormatInt, Action);
+TARNEL_DESCRIBE(FormatInt,
+                "Writes an int as digits between a prefix and a suffix into a text variable.");
 TARNEL_FIELDS(FormatInt, value, prefix, suffix, text, everyFrame);
 
 void FormatInt::Reset() {

@@ -8,6 +8,7 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(GoToScene, Action);
+TARNEL_DESCRIBE(GoToScene, "Loads a scene by name or build index at the start of the next frame.");
 TARNEL_FIELDS(GoToScene, sceneName, sceneIndex);
 
 void GoToScene::Reset() {

@@ -11,6 +11,8 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(PickRandomInt, Action);
+TARNEL_DESCRIBE(PickRandomInt,
+                "Stores a random integer from `min` to `max` into a variable, then finishes.");
 TARNEL_FIELDS(PickRandomInt, min, max, store);
 
 void PickRandomInt::Reset() {

@@ -10,6 +10,9 @@ namespace tarnel::fsm {
 
 TARNEL_ENUM(EventTarget, Self, Object, Broadcast);
 TARNEL_CLASS(RaiseEvent, Action);
+TARNEL_DESCRIBE(
+    RaiseEvent,
+    "Sends an event to this machine, the machines of an object, or all, after a delay.");
 TARNEL_FIELDS(RaiseEvent, event, to, target, machineName, delay);
 
 void RaiseEvent::Reset() {

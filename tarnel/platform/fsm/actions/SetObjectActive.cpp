@@ -7,6 +7,9 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(SetObjectActive, Action);
+TARNEL_DESCRIBE(
+    SetObjectActive,
+    "Switches a scene object on or off on entry, optionally back on leaving the state.");
 TARNEL_FIELDS(SetObjectActive, target, active, resetOnExit);
 
 void SetObjectActive::Reset() {

@@ -7,8 +7,12 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(ReadStoredSetting, Action);
+TARNEL_DESCRIBE(
+    ReadStoredSetting,
+    "Reads a stored setting into a variable; a key not stored leaves the variable as is.");
 TARNEL_FIELDS(ReadStoredSetting, key, variable);
 TARNEL_CLASS(WriteStoredSetting, Action);
+TARNEL_DESCRIBE(WriteStoredSetting, "Writes a variable to a stored setting, committed at once.");
 TARNEL_FIELDS(WriteStoredSetting, key, variable);
 namespace {
 

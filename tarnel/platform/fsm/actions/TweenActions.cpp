@@ -8,10 +8,16 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(TweenAction, Action);
+TARNEL_DESCRIBE(TweenAction,
+                "Base of the tween actions: target, timing and easing; `finishEvent` at the end.");
 TARNEL_FIELDS(TweenAction, target, time, delay, easeType, ignoreTimeScale, finishEvent);
 TARNEL_CLASS(TweenMove, TweenAction);
+TARNEL_DESCRIBE(TweenMove,
+                "Moves the target to `position` over time (in its parent's space with `isLocal`).");
 TARNEL_FIELDS(TweenMove, position, isLocal);
 TARNEL_CLASS(TweenFade, TweenAction);
+TARNEL_DESCRIBE(
+    TweenFade, "Fades the target (and, with `includeChildren`, its subtree) to `alpha` over time.");
 TARNEL_FIELDS(TweenFade, alpha, includeChildren);
 
 void TweenAction::Reset() {

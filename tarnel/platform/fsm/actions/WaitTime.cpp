@@ -7,6 +7,8 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(WaitTime, Action);
+TARNEL_DESCRIBE(WaitTime,
+                "Waits some seconds of game or real time, then sends `finishEvent` and finishes.");
 TARNEL_FIELDS(WaitTime, seconds, realTime, finishEvent);
 
 void WaitTime::Reset() {

@@ -10,6 +10,9 @@ namespace tarnel::fsm {
 
 TARNEL_ENUM(KeyWatch, Down, Up, Held);
 TARNEL_CLASS(WatchKey, Action);
+TARNEL_DESCRIBE(
+    WatchKey,
+    "Watches a key every frame: stores whether it is down, up or held and sends an event.");
 TARNEL_FIELDS(WatchKey, key, watch, event, store);
 
 void WatchKey::Reset() {
