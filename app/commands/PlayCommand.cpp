@@ -72,6 +72,8 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
   play->add_option("--lang", options->language,
                    "play in this language: en zh zh_tw jp ko fr ru de ar, or a pseudo-language "
                    "(xa: longer accented texts, xr: right to left); default: the device's");
+  play->add_flag("--watch", options->watch,
+                 "reload scene files and text tables when they change; headless, in real time");
   play->add_option("--data", *data, "data folder (overrides TARNEL_HOME)");
   play->add_option("--seed", options->seed,
                    "seed of the game's random rolls (default: 1 headless, the clock in a window)");

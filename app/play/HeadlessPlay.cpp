@@ -3,11 +3,15 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include <tarnel/engine/core/HeadlessHost.h>
+#include "app/play/HotReload.h"
 #include "app/play/PlayScript.h"
+#include "app/play/RealTimePace.h"
 #include "app/play/ScriptRunner.h"
 
 namespace tarnel::app {
@@ -35,6 +39,11 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
   {
     HeadlessHost host(session.engineOptions(), 1.0 / options.fps);
     session.Begin(host.engine());
+    std::optional<RealTimePace> pace;
+    if (options.watch) {
+      HotReload::Start(host.engine(), out, err);
+      pace.emplace(host.engine(), options.fps);
+    }
     ScriptRunner runner(host, {.captureFolder = captures, .maxFrames = options.frames});
     if (!options.scriptFile.empty()) {
       if (std::optional<ScriptFailure> failure = runner.Run(script)) {
@@ -44,9 +53,9 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
       }
     } else {
       const int64_t frames =
-          options.frames > 0
-              ? options.frames
-              : static_cast<int64_t>(std::ceil(kDefaultHeadlessSeconds * options.fps));
+          options.frames > 0 ? options.frames
+          : options.watch    ? std::numeric_limits<int64_t>::max()
+                          : static_cast<int64_t>(std::ceil(kDefaultHeadlessSeconds * options.fps));
       for (int64_t i = 0; i < frames && runner.Frame(); ++i) {
       }
     }

@@ -35,6 +35,10 @@ struct PlayOptions {
   // <data>/ads.json. Headless, full-screen ads close by themselves (autoCloseSeconds=1) unless
   // the settings say otherwise.
   std::vector<std::string> adSettings;
+  // Reload the scene files and text tables when they change on disk (app/play/HotReload.h).
+  // Headless, frames then follow the real clock, and without a script or a frame count the
+  // session runs until the game quits.
+  bool watch = false;
 };
 
 // What both hosts share: the server the game talks to and the scenes it runs.

@@ -6,6 +6,7 @@
 
 #include <tarnel/engine/core/Engine.h>
 #include "app/module/Module.h"
+#include "app/play/HotReload.h"
 #include "app/play/Window.h"
 
 namespace tarnel::app {
@@ -35,6 +36,7 @@ int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) 
     engineOptions.screenHeight = window->height();
     Engine engine(engineOptions);
     session.Begin(engine);
+    if (options.watch) HotReload::Start(engine, out, err);
     frames = window->Run(engine, out, [&] {
       out << "window open: " << window->width() << "x" << window->height() << " ("
           << window->driver() << ")" << std::endl;

@@ -125,13 +125,20 @@ Result<fs::path> Resources::Search(std::string_view path) const {
   return Fail(fmt::format("no resource \"{}\" in {}", path, searched));
 }
 
+void Resources::Override(std::string path, std::vector<uint8_t> bytes,
+                         std::filesystem::path source) {
+  m_overrides[std::move(path)] = {std::move(bytes), std::move(source)};
+}
+
 std::optional<std::filesystem::path> Resources::Find(std::string_view path) const {
+  if (auto it = m_overrides.find(path); it != m_overrides.end()) return it->second.file;
   Result<fs::path> found = Search(path);
   if (!found) return std::nullopt;
   return std::move(*found);
 }
 
 Result<ResourceBytes> Resources::LoadBytes(std::string_view path) const {
+  if (auto it = m_overrides.find(path); it != m_overrides.end()) return it->second;
   TARNEL_TRY(fs::path file, Search(path));
   ResourceBytes result;
   result.file = std::move(file);

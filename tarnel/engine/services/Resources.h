@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ class Resources {
   // Reads the whole file. A failure is logged by the caller, which knows what it was for.
   Result<ResourceBytes> LoadBytes(std::string_view path) const;
 
+  // Makes `path` load `bytes` instead of its file from now on, as made from `source`: a text
+  // table packed from its edited source while the game runs. Find and LoadBytes name `source`
+  // as the file. A later call for the same path replaces the bytes.
+  void Override(std::string path, std::vector<uint8_t> bytes, std::filesystem::path source);
+
   // The roots the engine uses for an assets folder (see the constructor).
   static std::vector<std::filesystem::path> RootsFor(const std::filesystem::path& assetsFolder);
 
@@ -57,6 +63,7 @@ class Resources {
   Result<std::filesystem::path> Search(std::string_view path) const;
 
   std::vector<std::filesystem::path> m_roots;
+  std::map<std::string, ResourceBytes, std::less<>> m_overrides;
 };
 
 }  // namespace tarnel
