@@ -91,12 +91,20 @@ void HotReload::CheckScene(const std::string& name, std::vector<std::string>& fa
   const SceneFileReader reader = m_engine.Service<SceneFiles>().reader();
   std::string text, error;
   if (!reader(name, text, error)) {
-    faults.push_back(SceneFault{name, "", "", "cannot read the scene: " + error}.ToString());
+    faults.push_back(SceneFault{std::string(kScenes) + "/" + name + ".json", "", "",
+                                "cannot read the scene: " + error}
+                         .ToString());
     return;
   }
   std::vector<SceneFault> found;
   SceneDocument::Read(name, text, reader, found);
-  for (const SceneFault& fault : found) faults.push_back(fault.ToString());
+  // Named by their files, as `tarnel scene check` names them.
+  for (SceneFault fault : found) {
+    if (std::optional<fs::path> file =
+            m_engine.Service<Resources>().Find(std::string(kScenes) + "/" + fault.file))
+      fault.file = file->lexically_normal().string();
+    faults.push_back(fault.ToString());
+  }
 }
 
 void HotReload::Check() {
@@ -120,7 +128,7 @@ void HotReload::Check() {
     } else if (std::optional<std::string> table = TableOf(file)) {
       const std::string name = *table + ".tsv";
       names.push_back(name);
-      Result<std::vector<uint8_t>> packed = PackTable(file, name);
+      Result<std::vector<uint8_t>> packed = PackTable(file, file.lexically_normal().string());
       if (packed)
         tables.push_back({file, *table, std::move(*packed)});
       else

@@ -162,7 +162,7 @@ TEST_F(SceneToolsTest, GraphRefusesAFileWithoutMachinesOrWithFaults) {
   const Outcome faulty = Run({"scene", "graph", broken.string()});
   EXPECT_EQ(faulty.exitCode, 1);
   EXPECT_EQ(faulty.out, "");
-  EXPECT_NE(faulty.err.find("broken: A: components[0]: unknown component type 'Nope'"),
+  EXPECT_NE(faulty.err.find(broken.string() + ": A: components[0]: unknown component type 'Nope'"),
             std::string::npos)
       << faulty.err;
 }

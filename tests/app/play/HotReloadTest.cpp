@@ -100,15 +100,18 @@ TEST_F(HotReloadTest, AFileWithFaultsKeepsTheRunningScene) {
   EXPECT_EQ(app::FindByPath(m_host.engine(), "Canvas/Title"), title);  // the same object
   EXPECT_EQ(TextOf("Canvas/Title"), "Before");
   EXPECT_EQ(m_err.str(),
-            "hello: Canvas: components[1]: unknown component type 'Nope'\n"
-            "kept the running scene 'hello': 1 fault after scenes/hello.json changed\n");
+            (m_files.assets / "scenes" / "hello.json").string() +
+                ": Canvas: components[1]: unknown component type 'Nope'\n"
+                "kept the running scene 'hello': 1 fault after scenes/hello.json changed\n");
 
   // A table row without its text, the badge prefab that is not JSON: both named, scene kept.
   m_err.str("");
   m_files.WriteTable("Hi", "broken row\n");
   m_host.Step();
   EXPECT_EQ(TextOf("Canvas/Greeting"), "Hello");
-  EXPECT_NE(m_err.str().find("loc/loc_en.tsv: line 3: row without a tab"), std::string::npos)
+  EXPECT_NE(m_err.str().find((m_files.assets / "loc" / "loc_en.tsv").string() +
+                             ": line 3: row without a tab"),
+            std::string::npos)
       << m_err.str();
   // The scene file is still broken: its fault is named again with the table's.
   EXPECT_NE(m_err.str().find("2 faults after loc/loc_en.tsv changed"), std::string::npos)

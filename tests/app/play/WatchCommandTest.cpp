@@ -63,7 +63,8 @@ TEST(WatchCommandTest, EditsWhilePlayingReachTheScriptAndABrokenEditKeepsTheScen
     return play.Err().find("kept the running scene") != std::string::npos;
   })) << play.Out()
       << play.Err();
-  EXPECT_NE(play.Err().find("\nhello: Canvas: components[1]: unknown component type 'Nope'\n"),
+  EXPECT_NE(play.Err().find("\n" + (files.assets / "scenes" / "hello.json").string() +
+                            ": Canvas: components[1]: unknown component type 'Nope'\n"),
             std::string::npos)
       << play.Err();
 
