@@ -9,6 +9,8 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(ActivateOneOf, Action);
+TARNEL_DESCRIBE(ActivateOneOf,
+                "Switches on the object of a list at an index (and the others off), storing it.");
 TARNEL_FIELDS(ActivateOneOf, objects, index, store, othersOff, resetOnExit);
 
 void ActivateOneOf::Reset() {

@@ -11,6 +11,8 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(Compute, Action);
+TARNEL_DESCRIBE(
+    Compute, "Runs assignments over the machine's variables, such as \"lane = (lane + 1) % 3\".");
 TARNEL_FIELDS(Compute, expression, everyFrame);
 
 void Compute::Bind(Binder& b) {

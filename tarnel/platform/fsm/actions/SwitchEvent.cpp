@@ -6,8 +6,13 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(EventCase);
+TARNEL_DESCRIBE(EventCase,
+                "One case of a SwitchEvent: when the value equals `equals`, send `event`.");
 TARNEL_FIELDS(EventCase, equals, event);
 TARNEL_CLASS(SwitchEvent, Action);
+TARNEL_DESCRIBE(
+    SwitchEvent,
+    "Sends the event of the first case that equals `value`, or `otherwise`, then finishes.");
 TARNEL_FIELDS(SwitchEvent, value, cases, otherwise);
 
 void SwitchEvent::Bind(Binder& b) {
