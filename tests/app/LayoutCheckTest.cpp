@@ -1,4 +1,7 @@
-// Every text of every shipped screen fits, in every language and screen size of the check.
+// Every text of every shipped screen fits at every screen size of the check, here in three
+// languages that stand for the rest: English, Arabic (right to left, its own script) and the
+// long pseudo-language. The sanitized build runs it slowly, so scripts/test runs
+// `tarnel scene lint` over every language on the release build as well.
 
 #include "app/play/LayoutCheck.h"
 
@@ -17,7 +20,8 @@ TEST_P(LayoutCheckTest, NoTextOverflowsBreaksInsideAWordIsCutOrOverlaps) {
   for (const LayoutFinding& finding : CheckLayout(options)) ADD_FAILURE() << finding.ToString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LayoutCheckTest, ::testing::ValuesIn(LayoutLanguages()),
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutCheckTest,
+                         ::testing::Values(std::string("en"), std::string("ar"), std::string("xa")),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
