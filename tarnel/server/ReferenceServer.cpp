@@ -2,14 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 #include <tarnel/base/Log.h>
 #include <tarnel/server/AccessLog.h>
 #include <tarnel/server/AdConfigFile.h>
 #include <tarnel/server/BoundedFile.h>
+#include <tarnel/server/DatabaseWorkers.h>
+#include <tarnel/server/RankingCache.h>
 #include <tarnel/server/RankingText.h>
 #include <tarnel/server/ScoreRequest.h>
 #include <tarnel/server/StaticFiles.h>
@@ -39,10 +44,32 @@ TextResponse Json(std::string body) {
   return http::Text(200, kJson, std::move(body));
 }
 
-TextResponse Answer(AnswerCode code, std::string_view data) {
+std::string AnswerText(AnswerCode code, std::string_view data) {
   nlohmann::json answer = {{"code", static_cast<int>(code)}, {"data", data}};
-  return Json(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+TextResponse Answer(AnswerCode code, std::string_view data) {
+  return Json(AnswerText(code, data));
+}
+
+// The storage is behind: the client should come back in a moment.
+TextResponse Busy() {
+  TextResponse busy = http::Text(503, "text/plain; charset=utf-8", "busy, try again\n");
+  busy.set(field::retry_after, "1");
+  return busy;
+}
+
+int64_t SteadyMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The health check probes the storage at most this often, and calls it failing when a probe
+// has not come back within the second figure.
+constexpr int64_t kProbeEveryMillis = 1000;
+constexpr int64_t kProbeLateMillis = 2000;
 
 // A refused query: its code and reason.
 TextResponse Answer(const Error& refusal) {
@@ -58,6 +85,14 @@ struct ReferenceServer::Impl {
   // server's loops, which must exist until the store's writer has finished.
   std::unique_ptr<http::HttpServer> http;
   std::unique_ptr<ScoreStore> scores;
+  // Stopped before the store goes: its jobs read the store and answer into the loops.
+  std::unique_ptr<DatabaseWorkers> workers;
+  std::unique_ptr<RankingCache> rankings;
+  // The health check's view of the storage, kept by probes on the workers.
+  std::atomic<bool> storageReadable{true};
+  std::atomic<bool> probing{false};
+  std::atomic<int64_t> probeStartedMillis{0};
+  std::atomic<int64_t> probedAtMillis{0};
   AdConfigFile adConfig{std::filesystem::path()};
   std::unique_ptr<StaticFiles> files;
   std::atomic<int64_t> lastStamp{0};
@@ -78,7 +113,8 @@ struct ReferenceServer::Impl {
 
   void Route(HttpRequest& request, HttpResponder respond);
   void PostScore(const HttpRequest& request, HttpResponder respond);
-  TextResponse ShowRanking(const HttpRequest& request);
+  void ShowRanking(const HttpRequest& request, HttpResponder respond);
+  std::optional<RankingCache::Answer> ReadRanking(const std::string& game, int64_t sinceMicros);
   TextResponse ShowAdConfig(const HttpRequest& request);
   TextResponse Health();
   HttpResponse ServeStatic(const HttpRequest& request);
@@ -95,7 +131,7 @@ void ReferenceServer::Impl::Route(HttpRequest& request, HttpResponder respond) {
   if (path == "/score/adduserstats.php") {
     PostScore(request, std::move(respond));
   } else if (path == "/score/showuserstats.php") {
-    respond(ShowRanking(request));
+    ShowRanking(request, std::move(respond));
   } else if (path == "/ad/show.php") {
     respond(ShowAdConfig(request));
   } else if (path == "/healthz") {
@@ -116,24 +152,67 @@ void ReferenceServer::Impl::PostScore(const HttpRequest& request, HttpResponder 
   // The answer waits for the batch holding this post to be durable; the loop serves others
   // meanwhile. std::function wants a copyable callable, hence the shared responder.
   auto shared = std::make_shared<HttpResponder>(std::move(respond));
-  scores->Submit(ScorePostRecord{std::move(post.game), std::move(post.device), std::move(post.name),
-                                 post.score, NextStamp()},
-                 [shared](bool stored) {
-                   (*shared)(stored ? Answer(AnswerCode::Ok, "ok")
-                                    : Answer(AnswerCode::ServerFailure, "storage failure"));
-                 });
+  const bool queued =
+      scores->Submit(ScorePostRecord{std::move(post.game), std::move(post.device),
+                                     std::move(post.name), post.score, NextStamp()},
+                     [shared](bool stored) {
+                       (*shared)(stored ? Answer(AnswerCode::Ok, "ok")
+                                        : Answer(AnswerCode::ServerFailure, "storage failure"));
+                     });
+  if (!queued) {
+    Log::Warning("Server", "score post refused: the writer's queue is full");
+    (*shared)(Busy());
+  }
 }
 
-TextResponse ReferenceServer::Impl::ShowRanking(const HttpRequest& request) {
-  Result<RankingQuery> checked = CheckRankingQuery(request.query);
-  if (!checked) return Answer(checked.error());
-  Result<std::vector<ScoreEntry>> top =
-      scores->Top(checked->game, PeriodStart(checked->period, Now()), kRankingLines);
+std::optional<RankingCache::Answer> ReferenceServer::Impl::ReadRanking(const std::string& game,
+                                                                       int64_t sinceMicros) {
+  Result<std::vector<ScoreEntry>> top = scores->Top(game, sinceMicros, kRankingLines);
   if (!top) {
     Log::Error("Server", "cannot read the ranking: {}", top.error().message);
-    return Answer(AnswerCode::ServerFailure, "storage failure");
+    return std::nullopt;
   }
-  return Answer(AnswerCode::Ok, RankingData(*top));
+  int64_t oldest = std::numeric_limits<int64_t>::max();
+  for (const ScoreEntry& entry : *top) oldest = std::min(oldest, entry.setAtMicros);
+  return RankingCache::Answer{AnswerText(AnswerCode::Ok, RankingData(*top)), sinceMicros, oldest};
+}
+
+void ReferenceServer::Impl::ShowRanking(const HttpRequest& request, HttpResponder respond) {
+  Result<RankingQuery> checked = CheckRankingQuery(request.query);
+  if (!checked) {
+    respond(Answer(checked.error()));
+    return;
+  }
+  const int64_t since = PeriodStart(checked->period, Now());
+  std::string key = checked->game;
+  key += '\n';
+  key += std::to_string(static_cast<int>(checked->period));
+  // Taken before any read, so that an answer is never kept as newer than what it saw.
+  const uint64_t generation = scores->Generation();
+  if (std::shared_ptr<const std::string> body = rankings->Find(key, since, generation)) {
+    respond(Json(*body));
+    return;
+  }
+  auto shared = std::make_shared<HttpResponder>(std::move(respond));
+  const bool first =
+      rankings->Join(key, generation, [shared](const std::string* body, bool refused) {
+        (*shared)(body      ? Json(*body)
+                  : refused ? Busy()
+                            : Answer(AnswerCode::ServerFailure, "storage failure"));
+      });
+  if (!first) return;
+  // The read runs off the event loop: a slow database then delays only the rankings.
+  auto read = [this, key, game = checked->game, since, generation](bool run) {
+    std::optional<RankingCache::Answer> answer;
+    if (run) answer = ReadRanking(game, since);
+    rankings->Finish(key, generation, std::move(answer), !run);
+  };
+  if (!workers->TryRun(read)) {
+    Log::Warning("Server", "ranking refused: {} reads are already waiting",
+                 options.maxQueuedReads);
+    // The waiters of this read, the caller among them, hear "busy" rather than a failure.
+    rankings->Finish(key, generation, std::nullopt, /*refused=*/true);
+  }
 }
 
 TextResponse ReferenceServer::Impl::ShowAdConfig(const HttpRequest& request) {
@@ -151,11 +230,33 @@ TextResponse ReferenceServer::Impl::ShowAdConfig(const HttpRequest& request) {
 
 TextResponse ReferenceServer::Impl::Health() {
   constexpr std::string_view kText = "text/plain; charset=utf-8";
-  Result<void> readable = scores->Check();
-  if (!readable) {
-    Log::Error("Server", "health check: the storage cannot be read: {}", readable.error().message);
-    return http::Text(503, kText, "storage unavailable\n");
+  // Answered at once from the last probe, which runs on the workers: a locked database must
+  // not hold the check (nor the loop it runs on). A probe that does not come back in time
+  // counts as a failure.
+  const int64_t now = SteadyMillis();
+  if (!probing.load() && now - probedAtMillis.load() >= kProbeEveryMillis) {
+    bool expected = false;
+    if (probing.compare_exchange_strong(expected, true)) {
+      probeStartedMillis = now;
+      const bool queued = workers->TryRun([this](bool run) {
+        if (run) {
+          Result<void> readable = scores->Check();
+          if (!readable)
+            Log::Error("Server", "health check: the storage cannot be read: {}",
+                       readable.error().message);
+          storageReadable = readable.has_value();
+        }
+        probedAtMillis = SteadyMillis();
+        probing = false;
+      });
+      if (!queued) {
+        storageReadable = false;
+        probing = false;
+      }
+    }
   }
+  const bool late = probing.load() && now - probeStartedMillis.load() > kProbeLateMillis;
+  if (!storageReadable.load() || late) return http::Text(503, kText, "storage unavailable\n");
   return http::Text(200, kText, "ok\n");
 }
 
@@ -217,6 +318,12 @@ Result<std::unique_ptr<ReferenceServer>> ReferenceServer::Create(ServerOptions o
     TARNEL_TRY(impl->files, StaticFiles::Open(options.staticDir));
   }
 
+  impl->scores->SetMaxQueued(options.maxQueuedPosts);
+  impl->rankings = std::make_unique<RankingCache>(
+      std::chrono::milliseconds(std::max(0, options.rankingMaxAgeMillis)));
+  impl->workers = std::make_unique<DatabaseWorkers>(options.databaseThreads, options.maxQueuedReads);
+  impl->probedAtMillis = SteadyMillis();
+
   impl->options = std::move(options);
   const ServerOptions& o = impl->options;
   http::HttpServerOptions httpOptions;
@@ -253,7 +360,9 @@ ReferenceServer::ReferenceServer(std::unique_ptr<Impl> impl) : m_impl(std::move(
 
 ReferenceServer::~ReferenceServer() {
   Stop();
-  // Queued posts are committed (or failed) and answered into the stopped loops first.
+  // Reads still waiting are answered, then queued posts are committed (or failed) and
+  // answered, into the stopped loops first.
+  m_impl->workers.reset();
   m_impl->scores.reset();
   m_impl->http.reset();
 }

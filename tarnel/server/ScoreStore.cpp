@@ -1,5 +1,6 @@
 #include <tarnel/server/ScoreStore.h>
 
+#include <algorithm>
 #include <future>
 #include <map>
 #include <string_view>
@@ -82,22 +83,54 @@ void ScoreStore::StopWriter() {
   if (m_writer.joinable()) m_writer.join();
 }
 
-void ScoreStore::Submit(ScorePostRecord post, Stored done) {
+void ScoreStore::SetMaxQueued(size_t posts) {
+  std::lock_guard lock(m_queueMutex);
+  m_maxQueued = std::max<size_t>(1, posts);
+}
+
+size_t ScoreStore::MaxQueued() const {
+  std::lock_guard lock(m_queueMutex);
+  return m_maxQueued;
+}
+
+void ScoreStore::SetBackoff(WriterBackoff backoff) {
+  std::lock_guard lock(m_queueMutex);
+  m_backoff = backoff;
+}
+
+bool ScoreStore::Submit(ScorePostRecord post, Stored done) {
   {
     std::lock_guard lock(m_queueMutex);
     if (!m_stopping) {
+      if (m_queue.size() >= m_maxQueued) return false;
       m_queue.push_back(Queued{std::move(post), std::move(done)});
       m_queueReady.notify_one();
-      return;
+      return true;
     }
   }
   done(false);
+  return true;
+}
+
+std::chrono::milliseconds ScoreStore::NextWait() {
+  // Called with the queue's lock held, after m_failures has counted the latest failure.
+  using std::chrono::milliseconds;
+  milliseconds wait = m_backoff.first;
+  for (int i = 1; i < m_failures && wait < m_backoff.cap; ++i) wait *= 2;
+  wait = std::min(wait, m_backoff.cap);
+  m_jitter ^= m_jitter << 13, m_jitter ^= m_jitter >> 7, m_jitter ^= m_jitter << 17;
+  const int64_t half = wait.count() / 2;
+  return milliseconds(wait.count() - half + static_cast<int64_t>(m_jitter % uint64_t(half + 1)));
 }
 
 void ScoreStore::WriterLoop() {
+  using Clock = std::chrono::steady_clock;
   std::vector<Queued> batch;
   std::vector<ScorePostRecord> posts;
+  Clock::time_point retryAt = Clock::time_point::min();
+  size_t refusedSinceFailure = 0;
   while (true) {
+    bool attempt = true;
     {
       std::unique_lock lock(m_queueMutex);
       m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
@@ -107,14 +140,35 @@ void ScoreStore::WriterLoop() {
         batch.push_back(std::move(m_queue.front()));
         m_queue.pop_front();
       }
+      // After a failure the storage is left alone for a while: a lost database would
+      // otherwise take a connection attempt per batch, thousands a second. A stop after a
+      // failure answers the rest at once rather than waiting on a storage that is gone.
+      if (m_failures > 0 && (m_stopping || Clock::now() < retryAt)) attempt = false;
     }
-    posts.clear();
-    for (Queued& queued : batch) posts.push_back(std::move(queued.post));
-    const Result<void> committed = CommitBatch(posts);
-    if (!committed)
-      Log::Error("Server", "cannot store {} score posts: {}", posts.size(),
-                 committed.error().message);
-    const bool stored = committed.has_value();
+    bool stored = false;
+    if (attempt) {
+      posts.clear();
+      for (Queued& queued : batch) posts.push_back(std::move(queued.post));
+      const Result<void> committed = CommitBatch(posts);
+      stored = committed.has_value();
+      std::lock_guard lock(m_queueMutex);
+      if (stored) {
+        if (m_failures > 0)
+          Log::Info("Server", "the score storage works again ({} posts refused meanwhile)",
+                    refusedSinceFailure);
+        m_failures = 0;
+        refusedSinceFailure = 0;
+        m_generation.fetch_add(1, std::memory_order_acq_rel);
+      } else {
+        ++m_failures;
+        const std::chrono::milliseconds wait = NextWait();
+        retryAt = Clock::now() + wait;
+        Log::Error("Server", "cannot store {} score posts: {}; trying again in {} ms",
+                   posts.size(), committed.error().message, wait.count());
+      }
+    } else {
+      refusedSinceFailure += batch.size();
+    }
     for (Queued& queued : batch) queued.done(stored);
     batch.clear();
   }
@@ -122,11 +176,12 @@ void ScoreStore::WriterLoop() {
 
 Result<ScoreEntry> ScoreStore::Post(std::string_view game, std::string_view device,
                                     std::string_view name, int64_t score, int64_t nowMicros) {
-  std::promise<bool> result;
-  std::future<bool> stored = result.get_future();
-  Submit(
-      ScorePostRecord{std::string(game), std::string(device), std::string(name), score, nowMicros},
-      [&result](bool ok) { result.set_value(ok); });
+  auto result = std::make_shared<std::promise<bool>>();
+  std::future<bool> stored = result->get_future();
+  if (!Submit(ScorePostRecord{std::string(game), std::string(device), std::string(name), score,
+                              nowMicros},
+              [result](bool ok) { result->set_value(ok); }))
+    return Fail("the score post was not queued: the writer's queue is full");
   if (!stored.get()) return Fail("the score post was not stored");
   TARNEL_TRY(std::optional<ScoreEntry> entry, Find(game, device));
   if (!entry) return Fail("the stored score post cannot be read back");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,6 +46,15 @@ int64_t DayOfMicros(int64_t micros);
 // statement, which may touch each row only once.
 std::vector<ScorePostRecord> FoldPosts(const std::vector<ScorePostRecord>& posts);
 
+// How the writer waits after a failed commit before it tries the storage again: `first`,
+// doubled after each further failure up to `cap`, each wait drawn at random from its upper
+// half so that servers sharing a database do not retry in step. Posts that arrive meanwhile
+// are answered as failed at once instead of each costing an attempt.
+struct WriterBackoff {
+  std::chrono::milliseconds first{50};
+  std::chrono::milliseconds cap{5000};
+};
+
 // The score board's storage: one entry per (game, device). Every method may be called from any
 // thread. Posts go to one writer that commits them in batches, in the order they were
 // submitted; a post is reported stored only once its batch is durable, and a failed batch
@@ -65,8 +76,19 @@ class ScoreStore {
 
   // Queues a post: the entry keeps the higher of its score and `score` (a new best takes the
   // time `atMicros`; an equal or lower score keeps the time of the earlier best) and takes the
-  // name in any case.
-  void Submit(ScorePostRecord post, Stored done);
+  // name in any case. False, with `done` never called, when the queue already holds
+  // MaxQueued() posts (the caller asks its client to come back later); `done` is called once
+  // otherwise, also when the store stops first.
+  [[nodiscard]] bool Submit(ScorePostRecord post, Stored done);
+
+  // Posts queued at most; 65,536 unless set.
+  void SetMaxQueued(size_t posts);
+  size_t MaxQueued() const;
+  void SetBackoff(WriterBackoff backoff);
+
+  // Counts the batches committed so far: a read begun after this was read sees every post
+  // stored before it, so an answer computed from a read stays right while this has not moved.
+  uint64_t Generation() const { return m_generation.load(std::memory_order_acquire); }
 
   // Submit() and wait. The entry as stored afterwards; fails when the post was not stored.
   Result<ScoreEntry> Post(std::string_view game, std::string_view device, std::string_view name,
@@ -95,22 +117,30 @@ class ScoreStore {
   virtual Result<void> CommitBatch(const std::vector<ScorePostRecord>& posts) = 0;
 
   // The writer runs CommitBatch, so it starts once the derived store is complete and stops
-  // (after committing what is queued) before the derived store goes.
+  // (after committing what is queued) before the derived store goes. Once a commit has failed
+  // during the stop, what is still queued is answered as failed without more attempts.
   void StartWriter();
   void StopWriter();
 
  private:
   void WriterLoop();
+  std::chrono::milliseconds NextWait();
 
   struct Queued {
     ScorePostRecord post;
     Stored done;
   };
-  std::mutex m_queueMutex;
+  mutable std::mutex m_queueMutex;
   std::condition_variable m_queueReady;
   std::deque<Queued> m_queue;
   bool m_stopping = false;
   bool m_writerRunning = false;
+  size_t m_maxQueued = 65'536;
+  WriterBackoff m_backoff;
+  std::atomic<uint64_t> m_generation{0};
+  // The writer's own: failures in a row and the random draw of the waits.
+  int m_failures = 0;
+  uint64_t m_jitter = 0x9E3779B97F4A7C15ull;
   std::thread m_writer;
 };
 

@@ -21,6 +21,14 @@ struct ServerOptions {
   std::string database;
   std::string postSalt;                 // the score signature's salt, from the build settings
   size_t threads = 4;                   // event loops; each serves any number of connections
+  // Reads of the score board run on threads of their own, never on the event loops; beyond
+  // this many waiting, a ranking is answered 503 with Retry-After.
+  size_t databaseThreads = 8;
+  size_t maxQueuedReads = 1024;
+  size_t maxQueuedPosts = 65'536;  // posts waiting for the writer; beyond, 503 with Retry-After
+  // A ranking answer is kept until the next committed batch, and this long at most so that
+  // servers sharing a database show each other's posts.
+  int rankingMaxAgeMillis = 1000;
   size_t maxUrlLength = 8 * 1024;       // longer request targets get 414
   size_t maxHeaderBytes = 16 * 1024;    // request line and header lines: 431
   size_t maxHeaderCount = 100;          // header lines: 431

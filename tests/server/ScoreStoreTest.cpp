@@ -102,12 +102,12 @@ TEST_P(ScoreStoreTest, PostsOfOneDeviceInOneBatchEndAsPostedOneByOne) {
   for (int i = 0; i < kPosts; ++i) {
     ScorePostRecord post{"Tarnel", "burst" + std::to_string(i % 3), "N" + std::to_string(i),
                          (i * 37) % 101, kNoon + i};
-    store.Submit(std::move(post), [&](bool ok) {
+    ASSERT_TRUE(store.Submit(std::move(post), [&](bool ok) {
       std::lock_guard lock(mutex);
       ++done;
       stored += ok;
       allDone.notify_all();
-    });
+    }));
   }
   {
     std::unique_lock lock(mutex);

@@ -7,6 +7,25 @@
 
 namespace tarnel::server {
 
+std::string OneLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  bool broken = false;  // inside a run of line breaks and the indentation after them
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      broken = true;
+      continue;
+    }
+    if (broken && (c == ' ' || c == '\t')) continue;
+    if (broken) {
+      if (!line.empty()) line += "; ";
+      broken = false;
+    }
+    line += c == '\t' ? ' ' : c;
+  }
+  return line;
+}
+
 PgResult::PgResult(PgResult&& other) noexcept : m_result(std::exchange(other.m_result, nullptr)) {}
 
 PgResult& PgResult::operator=(PgResult&& other) noexcept {
@@ -39,9 +58,8 @@ Result<PgConnection> PgConnection::Connect(const std::string& uri) {
   if (conn == nullptr) return Fail("cannot connect to PostgreSQL: out of memory");
   if (PQstatus(conn) != CONNECTION_OK) {
     // The URI may hold a password: only libpq's message is shown.
-    std::string message = std::string("cannot connect to PostgreSQL: ") + PQerrorMessage(conn);
+    std::string message = "cannot connect to PostgreSQL: " + OneLine(PQerrorMessage(conn));
     PQfinish(conn);
-    while (!message.empty() && message.back() == '\n') message.pop_back();
     return Fail(std::move(message));
   }
   PgConnection connection(conn);
@@ -69,11 +87,8 @@ Result<PgResult> PgConnection::Check(pg_result* result, std::string_view what) {
   PgResult owned(result);
   ExecStatusType status = result != nullptr ? PQresultStatus(result) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    std::string message =
-        std::string(what) + ": " +
-        (result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
-    while (!message.empty() && message.back() == '\n') message.pop_back();
-    return Fail(std::move(message));
+    return Fail(std::string(what) + ": " +
+                OneLine(result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)));
   }
   return owned;
 }

@@ -12,6 +12,10 @@ struct pg_result;
 
 namespace tarnel::server {
 
+// libpq's text as one line for the log: its lines (a message, then DETAIL, HINT or "Is the
+// server running...?") joined by "; ", the indentation and trailing line break dropped.
+std::string OneLine(std::string_view text);
+
 // Owns one query result. Move-only. Failures of PostgreSQL are Results whose message carries
 // the server's or libpq's own text.
 class PgResult {

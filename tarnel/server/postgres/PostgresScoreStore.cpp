@@ -1,7 +1,5 @@
 #include <tarnel/server/postgres/PostgresScoreStore.h>
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -17,11 +15,12 @@ constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7361726)";
 constexpr size_t kMaxIdleReaders = 16;
 constexpr int64_t kMaxMergedDays = 64;
 
-// A batch goes in as one statement: the columns, one row of parameters per folded post, then
-// the rule that keeps the best.
-constexpr const char* kInsert =
-    "INSERT INTO scores (game, device, name, score, set_at, day) VALUES";
-constexpr const char* kKeepBest =
+// A batch goes in as one prepared statement, the folded posts as one array per column: a
+// single statement is a transaction of its own, so a batch costs one round trip.
+constexpr const char* kUpsert =
+    "INSERT INTO scores (game, device, name, score, set_at, day)"
+    " SELECT * FROM unnest($1::text[], $2::text[], $3::text[], $4::bigint[], $5::bigint[],"
+    " $6::bigint[])"
     " ON CONFLICT (game, device) DO UPDATE SET"
     " name = EXCLUDED.name,"
     " set_at = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.set_at ELSE scores.set_at END,"
@@ -97,6 +96,17 @@ std::vector<ScoreEntry> Entries(const PgResult& result) {
   return entries;
 }
 
+// Appends `value` to an array literal as a quoted element, so that commas, braces, quotes and
+// blanks in names stay part of the text.
+void AppendElement(std::string& array, std::string_view value) {
+  array += array.size() > 1 ? ",\"" : "\"";
+  for (char c : value) {
+    if (c == '"' || c == '\\') array += '\\';
+    array += c;
+  }
+  array += '"';
+}
+
 std::string Limit(size_t limit) {
   return std::to_string(std::min<size_t>(limit, std::numeric_limits<int64_t>::max()));
 }
@@ -137,6 +147,7 @@ Result<PgConnection> PostgresScoreStore::Connect() const {
   TARNEL_TRY_VOID(connection.Prepare("last_day", kLastDay));
   TARNEL_TRY_VOID(connection.Prepare("period", kPeriod));
   TARNEL_TRY_VOID(connection.Prepare("since", kSince));
+  TARNEL_TRY_VOID(connection.Prepare("upsert", kUpsert));
   return connection;
 }
 
@@ -163,30 +174,25 @@ Result<void> PostgresScoreStore::CommitBatch(const std::vector<ScorePostRecord>&
     m_writer.reset();
     TARNEL_TRY(m_writer, Connect());
   }
-  PgConnection& db = *m_writer;
   const std::vector<ScorePostRecord> folded = FoldPosts(posts);
-  std::string sql = kInsert;
-  std::vector<std::string> params;
-  params.reserve(folded.size() * 6);
+  if (folded.empty()) return Ok();
+  std::vector<std::string> columns(6, "{");
   for (const ScorePostRecord& post : folded) {
-    const size_t n = params.size();
-    sql += fmt::format("{}(${}, ${}, ${}, ${}::bigint, ${}::bigint, ${}::bigint)", n ? ", " : " ",
-                       n + 1, n + 2, n + 3, n + 4, n + 5, n + 6);
-    params.insert(params.end(),
-                  {post.game, post.device, post.name, std::to_string(post.score),
-                   std::to_string(post.atMicros), std::to_string(DayOfMicros(post.atMicros))});
+    AppendElement(columns[0], post.game);
+    AppendElement(columns[1], post.device);
+    AppendElement(columns[2], post.name);
+    AppendElement(columns[3], std::to_string(post.score));
+    AppendElement(columns[4], std::to_string(post.atMicros));
+    AppendElement(columns[5], std::to_string(DayOfMicros(post.atMicros)));
   }
-  sql += kKeepBest;
-  bool broken = false;
-  Result<void> committed = InTransaction(
-      db,
-      [&]() -> Result<void> {
-        if (!folded.empty()) TARNEL_TRY_VOID(db.Query(sql.c_str(), params));
-        return Ok();
-      },
-      &broken);
-  if (broken) m_writer.reset();
-  return committed;
+  for (std::string& column : columns) column += '}';
+  Result<PgResult> stored = m_writer->Run("upsert", columns);
+  if (!stored) {
+    // A broken connection is made anew for the next batch; a refused statement keeps it.
+    if (!m_writer->Healthy()) m_writer.reset();
+    return Fail(std::move(stored.error()));
+  }
+  return Ok();
 }
 
 Result<std::vector<ScoreEntry>> PostgresScoreStore::Top(std::string_view game, int64_t sinceMicros,
