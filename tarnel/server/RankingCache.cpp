@@ -5,8 +5,7 @@ namespace tarnel::server {
 RankingCache::RankingCache(std::chrono::milliseconds maxAge, size_t maxKeys)
     : m_maxAge(maxAge), m_maxKeys(maxKeys) {}
 
-std::shared_ptr<const std::string> RankingCache::Find(const std::string& key,
-                                                      int64_t sinceMicros,
+std::shared_ptr<const std::string> RankingCache::Find(const std::string& key, int64_t sinceMicros,
                                                       uint64_t generation) const {
   std::shared_lock lock(m_keptMutex);
   auto it = m_kept.find(key);
@@ -26,8 +25,8 @@ bool RankingCache::Join(const std::string& key, uint64_t generation, Waiter wait
   return fresh;
 }
 
-void RankingCache::Finish(const std::string& key, uint64_t generation,
-                          std::optional<Answer> answer, bool refused) {
+void RankingCache::Finish(const std::string& key, uint64_t generation, std::optional<Answer> answer,
+                          bool refused) {
   std::shared_ptr<const std::string> body;
   if (answer) {
     body = std::make_shared<const std::string>(std::move(answer->body));

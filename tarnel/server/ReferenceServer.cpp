@@ -208,8 +208,7 @@ void ReferenceServer::Impl::ShowRanking(const HttpRequest& request, HttpResponde
     rankings->Finish(key, generation, std::move(answer), !run);
   };
   if (!workers->TryRun(read)) {
-    Log::Warning("Server", "ranking refused: {} reads are already waiting",
-                 options.maxQueuedReads);
+    Log::Warning("Server", "ranking refused: {} reads are already waiting", options.maxQueuedReads);
     // The waiters of this read, the caller among them, hear "busy" rather than a failure.
     rankings->Finish(key, generation, std::nullopt, /*refused=*/true);
   }
@@ -321,7 +320,8 @@ Result<std::unique_ptr<ReferenceServer>> ReferenceServer::Create(ServerOptions o
   impl->scores->SetMaxQueued(options.maxQueuedPosts);
   impl->rankings = std::make_unique<RankingCache>(
       std::chrono::milliseconds(std::max(0, options.rankingMaxAgeMillis)));
-  impl->workers = std::make_unique<DatabaseWorkers>(options.databaseThreads, options.maxQueuedReads);
+  impl->workers =
+      std::make_unique<DatabaseWorkers>(options.databaseThreads, options.maxQueuedReads);
   impl->probedAtMillis = SteadyMillis();
 
   impl->options = std::move(options);

@@ -163,8 +163,8 @@ void ScoreStore::WriterLoop() {
         ++m_failures;
         const std::chrono::milliseconds wait = NextWait();
         retryAt = Clock::now() + wait;
-        Log::Error("Server", "cannot store {} score posts: {}; trying again in {} ms",
-                   posts.size(), committed.error().message, wait.count());
+        Log::Error("Server", "cannot store {} score posts: {}; trying again in {} ms", posts.size(),
+                   committed.error().message, wait.count());
       }
     } else {
       refusedSinceFailure += batch.size();

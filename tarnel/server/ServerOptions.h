@@ -19,8 +19,8 @@ struct ServerOptions {
   // Where the score board lives: empty for SQLite in dataDir/scores.db, or a PostgreSQL
   // connection URI ("postgresql://user@host:5432/db") for several servers sharing one board.
   std::string database;
-  std::string postSalt;                 // the score signature's salt, from the build settings
-  size_t threads = 4;                   // event loops; each serves any number of connections
+  std::string postSalt;  // the score signature's salt, from the build settings
+  size_t threads = 4;    // event loops; each serves any number of connections
   // Reads of the score board run on threads of their own, never on the event loops; beyond
   // this many waiting, a ranking is answered 503 with Retry-After.
   size_t databaseThreads = 8;

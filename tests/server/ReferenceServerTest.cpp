@@ -218,6 +218,18 @@ TEST_P(ScoreBoardTest, OversizedRequestsAreRefusedAndTheServerGoesOn) {
   EXPECT_EQ(Post("After", 1, "dev"), 0);
 }
 
+// The request target (path and query) may be exactly 8 KiB; one byte more is 414.
+TEST_P(ScoreBoardTest, TheUrlLimitHoldsAtItsValueAndRefusesOnePast) {
+  const std::string front = RankingUrl("", "Tarnel", "alltime") + "&pad=";
+  ASSERT_TRUE(front.starts_with("/score/"));
+  const size_t limit = 8 * 1024;
+  for (size_t size : {limit, limit + 1}) {
+    HttpReply reply = HttpGet(Base() + front + std::string(size - front.size(), 'x'));
+    EXPECT_EQ(reply.status, size <= limit ? 200 : 414) << size;
+  }
+  EXPECT_EQ(Post("After", 1, "dev"), 0);
+}
+
 TEST_P(ScoreBoardTest, StopAndDestroyAreIdempotent) {
   m_server->Stop();
   m_server->Stop();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include <tarnel/base/Md5.h>
 #include "tests/server/HttpTestClient.h"
 
@@ -52,6 +56,27 @@ TEST(CheckScorePost, AcceptsAKnownSignature) {
                               {"score", "12"},    {"ver", "1.0"},
                               {"device", "dev"},  {"hash", "0a91c6a3cc64da88c120d311c3e2610e"}};
   EXPECT_TRUE(CheckScorePost(params, kSalt));
+}
+
+// A signature wrong in one hex digit, at each of the 32 places, in either letter case: a check
+// that compared a prefix, stopped early or read the digits loosely would let one through.
+TEST(CheckScorePost, RefusesASignatureWrongInAnyOneDigit) {
+  const std::string good = "0a91c6a3cc64da88c120d311c3e2610e";
+  const std::string digits = "0123456789abcdef";
+  std::vector<std::string> forged;
+  for (size_t at = 0; at < good.size(); ++at) {
+    std::string hash = good;
+    hash[at] = digits[(digits.find(good[at]) + 7) % 16];
+    if (at % 2 == 1)
+      for (char& c : hash) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    forged.push_back(hash);
+  }
+  ASSERT_EQ(forged.size(), 32u);
+  for (const std::string& hash : forged) {
+    const QueryParams params = {{"game", "Tarnel"}, {"name", "Ann"},   {"score", "12"},
+                                {"ver", "1.0"},     {"device", "dev"}, {"hash", hash}};
+    EXPECT_EQ(Code(CheckScorePost(params, kSalt)), AnswerCode::BadSignature) << hash;
+  }
 }
 
 TEST(CheckScorePost, AcceptsWhatTheGameSends) {

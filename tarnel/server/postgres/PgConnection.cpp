@@ -65,6 +65,9 @@ Result<PgConnection> PgConnection::Connect(const std::string& uri) {
   PgConnection connection(conn);
   // Names and devices are UTF-8 whatever the server's default is.
   TARNEL_TRY_VOID(connection.Exec("SET client_encoding = 'UTF8'"));
+  // libpq prints notices on standard error itself ("relation ... already exists, skipping" at
+  // every start); warnings and errors still come back as results.
+  TARNEL_TRY_VOID(connection.Exec("SET client_min_messages = warning"));
   return connection;
 }
 
