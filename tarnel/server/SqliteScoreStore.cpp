@@ -79,7 +79,8 @@ Result<Database> OpenConnection(const std::filesystem::path& file) {
   return Database::Open(file.string(), {.ownerSerializes = true});
 }
 
-Result<Database> OpenWriter(const std::filesystem::path& file) {
+// The writer's connection to a board whose schema is in place.
+Result<Database> OpenWriterConnection(const std::filesystem::path& file) {
   TARNEL_TRY(Database db, OpenConnection(file));
   // Several server threads and perhaps an operator's sqlite3 shell share the file.
   TARNEL_TRY_VOID(db.Exec("PRAGMA busy_timeout = 5000"));
@@ -88,6 +89,11 @@ Result<Database> OpenWriter(const std::filesystem::path& file) {
   // acknowledged. NORMAL leaves the sync to checkpoints, so a power loss may take the last
   // batches; a sync per batch (FULL) would cap posts at the disk's sync rate.
   TARNEL_TRY_VOID(db.Exec("PRAGMA synchronous = NORMAL"));
+  return db;
+}
+
+Result<Database> OpenWriter(const std::filesystem::path& file) {
+  TARNEL_TRY(Database db, OpenWriterConnection(file));
   TARNEL_TRY_VOID(Migrate(db, file));
   return db;
 }
@@ -241,7 +247,13 @@ void SqliteScoreStore::ReturnReader(std::unique_ptr<Reader> reader) {
 }
 
 Result<void> SqliteScoreStore::CommitBatch(const std::vector<ScorePostRecord>& posts) {
-  return InTransaction(m_db, "BEGIN IMMEDIATE", [&]() -> Result<void> {
+  if (!m_db) {
+    TARNEL_TRY(Database db, OpenWriterConnection(m_file));
+    TARNEL_TRY(Statement upsert, Statement::Prepare(db, kUpsertSql, /*persistent=*/true));
+    m_db = std::move(db);
+    m_upsert = std::move(upsert);
+  }
+  Result<void> committed = InTransaction(m_db, "BEGIN IMMEDIATE", [&]() -> Result<void> {
     for (const ScorePostRecord& post : posts) {
       StatementUse use(m_upsert);
       TARNEL_TRY_VOID(use->BindText(1, post.game));
@@ -254,6 +266,14 @@ Result<void> SqliteScoreStore::CommitBatch(const std::vector<ScorePostRecord>& p
     }
     return Ok();
   });
+  if (!committed) {
+    // A full disk or an I/O error may leave the connection inside a transaction that no
+    // ROLLBACK ends, and every later BEGIN would fail: the next batch starts on a fresh
+    // connection, so the board takes posts again as soon as the disk does.
+    m_upsert = Statement();
+    m_db = Database();
+  }
+  return committed;
 }
 
 Result<std::vector<ScoreEntry>> SqliteScoreStore::Top(std::string_view game, int64_t sinceMicros,
