@@ -38,6 +38,7 @@
 #include <tarnel/engine/services/Url.h>
 #include <tarnel/server/RankPeriod.h>
 #include <tarnel/server/ReferenceServer.h>
+#include <tarnel/server/postgres/PgConnection.h>
 #include <tarnel/sqlite/Sqlite.h>
 #include "bench/support/Limits.h"
 #include "tests/server/PostgresCluster.h"
@@ -236,7 +237,7 @@ class Accepted {
 // Signed posts at 64 clients, each device's scores rising; false when a post failed or an
 // accepted one is not on the board.
 bool MeasurePosts(ReferenceServer& server, const char* backend, double seconds,
-                  tarnel::bench::Limits& limits, bool judged) {
+                  tarnel::bench::Limits& limits, bool judged, double* rate = nullptr) {
   constexpr int kClients = 64;
   Accepted accepted(kClients);
   const std::string prefix = std::string("p-") + backend + "-";
@@ -250,6 +251,7 @@ bool MeasurePosts(ReferenceServer& server, const char* backend, double seconds,
   });
   std::printf("%s posts at 64 clients: %.0f posts/s, p50 %.2f ms, p99 %.2f ms, failed %zu\n",
               backend, posts.Rate(), posts.Percentile(0.5), posts.Percentile(0.99), posts.failures);
+  if (rate) *rate = posts.Rate();
   std::string what = std::string(backend) + " posts/s at 64 clients";
   std::string p99 = std::string(backend) + " post p99 at 64 clients";
   if (judged) {
@@ -258,6 +260,117 @@ bool MeasurePosts(ReferenceServer& server, const char* backend, double seconds,
     limits.Check(p99.c_str(), posts.Percentile(0.99), 20, " ms");
   }
   return posts.failures == 0 && accepted.OnBoard(server, prefix);
+}
+
+// The same posts without the server: 64 devices' rising scores upserted in batches of 64, one
+// transaction (SQLite) or one statement (PostgreSQL) each, the schema the server made. Rows
+// per second.
+double BareSqliteInserts(const std::filesystem::path& file, double seconds) {
+  if (!tarnel::server::ScoreStore::Open("", file)) return 0;
+  auto db = tarnel::sqlite::Database::Open(file.string());
+  if (!db || !db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL")) return 0;
+  auto upsert = tarnel::sqlite::Statement::Prepare(
+      *db,
+      "INSERT INTO scores (game, device, name, score, set_at, day) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
+      " ON CONFLICT (game, device) DO UPDATE SET name = excluded.name,"
+      " set_at = CASE WHEN excluded.score > score THEN excluded.set_at ELSE set_at END,"
+      " day = CASE WHEN excluded.score > score THEN excluded.day ELSE day END,"
+      " score = MAX(score, excluded.score)",
+      true);
+  if (!upsert) return 0;
+  size_t rows = 0;
+  Clock::time_point start = Clock::now(), end = start + std::chrono::duration_cast<Clock::duration>(
+                                                            std::chrono::duration<double>(seconds));
+  for (int64_t round = 0; Clock::now() < end; ++round) {
+    if (!db->Exec("BEGIN IMMEDIATE")) return 0;
+    for (int d = 0; d < 64; ++d, ++rows) {
+      tarnel::sqlite::StatementUse use(*upsert);
+      int64_t at = 1'715'342'400'000'000 + round;
+      if (!use->BindText(1, "Tarnel") || !use->BindText(2, "bare-" + std::to_string(d)) ||
+          !use->BindText(3, "P") || !use->BindInt64(4, round) || !use->BindInt64(5, at) ||
+          !use->BindInt64(6, tarnel::server::DayOfMicros(at)) || !use->Step())
+        return 0;
+    }
+    if (!db->Exec("COMMIT")) return 0;
+  }
+  return static_cast<double>(rows) / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double BarePostgresInserts(const std::string& database, double seconds) {
+  auto db = tarnel::server::PgConnection::Connect(database);
+  if (!db || !db->Prepare("bare",
+                          "INSERT INTO scores (game, device, name, score, set_at, day)"
+                          " SELECT * FROM unnest($1::text[], $2::text[], $3::text[],"
+                          " $4::bigint[], $5::bigint[], $6::bigint[])"
+                          " ON CONFLICT (game, device) DO UPDATE SET name = EXCLUDED.name,"
+                          " set_at = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.set_at"
+                          " ELSE scores.set_at END,"
+                          " day = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.day"
+                          " ELSE scores.day END,"
+                          " score = GREATEST(scores.score, EXCLUDED.score)"))
+    return 0;
+  size_t rows = 0;
+  Clock::time_point start = Clock::now(), end = start + std::chrono::duration_cast<Clock::duration>(
+                                                            std::chrono::duration<double>(seconds));
+  for (int64_t round = 0; Clock::now() < end; ++round) {
+    std::vector<std::string> columns(6, "{");
+    for (int d = 0; d < 64; ++d) {
+      const char* comma = d ? "," : "";
+      int64_t at = 1'715'342'400'000'000 + round;
+      columns[0] += std::string(comma) + "Tarnel";
+      columns[1] += std::string(comma) + "bare-" + std::to_string(d);
+      columns[2] += std::string(comma) + "P";
+      columns[3] += comma + std::to_string(round);
+      columns[4] += comma + std::to_string(at);
+      columns[5] += comma + std::to_string(tarnel::server::DayOfMicros(at));
+    }
+    for (std::string& column : columns) column += "}";
+    if (!db->Run("bare", columns)) return 0;
+    rows += 64;
+  }
+  return static_cast<double>(rows) / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A PostgreSQL board filled like FillBoard's, by the database itself.
+tarnel::Result<void> FillPostgresBoard(const std::string& database, size_t devices, int64_t now) {
+  TARNEL_TRY(tarnel::server::PgConnection db, tarnel::server::PgConnection::Connect(database));
+  std::string sql =
+      "INSERT INTO scores (game, device, name, score, set_at, day)"
+      " SELECT 'Tarnel', 'dev-' || i, 'P' || i, (i * 7919) % 1000000, t, t / 86400000000"
+      " FROM (SELECT i, " +
+      std::to_string(now) +
+      " - (i * 2654435761) % 31536000000000 AS t FROM generate_series(0::bigint, " +
+      std::to_string(devices - 1) + ") AS i) AS rows ON CONFLICT DO NOTHING";
+  TARNEL_TRY_VOID(db.Exec(sql.c_str()));
+  return db.Exec("ANALYZE scores");
+}
+
+// Rankings of each period over HTTP at 1 and 64 clients: requests per second and p99.
+void MeasureRankings(ReferenceServer& server, const char* backend, double seconds,
+                     tarnel::bench::Limits& limits) {
+  for (const char* period : {"today", "last30days", "alltime"}) {
+    const std::string target = std::string("/score/showuserstats.php?game=Tarnel&period=") + period;
+    for (int clients : {1, 64}) {
+      Phase phase = Run(server.Port(), clients, seconds, [&](Client& client, int, size_t) {
+        std::string body;
+        return client.Get(target, body) && body.rfind(R"({"code":0,"data":"true01)", 0) == 0;
+      });
+      std::printf("%s %s rankings at %d clients: %.0f/s, p50 %.3f ms, p99 %.3f ms, failed %zu\n",
+                  backend, period, clients, phase.Rate(), phase.Percentile(0.5),
+                  phase.Percentile(0.99), phase.failures);
+      char what[96];
+      std::snprintf(what, sizeof what, "%s %s ranking p99, 1M devices, %d clients", backend, period,
+                    clients);
+      limits.Check(
+          what, phase.failures ? std::numeric_limits<double>::quiet_NaN() : phase.Percentile(0.99),
+          2, " ms");
+      if (clients == 64) {
+        std::snprintf(what, sizeof what, "%s %s rankings/s, 1M devices, 64 clients", backend,
+                      period);
+        limits.CheckAtLeast(what, phase.Rate(), 50000, "/s");
+      }
+    }
+  }
 }
 
 // Fills a board file directly: `devices` entries with set times over the year before `now`
@@ -399,7 +512,12 @@ int main(int argc, char** argv) {
     limits.Check("honest request, 8 drippers + 1000 idle (worst)", worst, 100, " ms");
     for (int fd : sockets) ::close(fd);
 
-    allGood = MeasurePosts(*server, "sqlite", seconds, limits, true) && allGood;
+    double rate = 0;
+    allGood = MeasurePosts(*server, "sqlite", seconds, limits, true, &rate) && allGood;
+    const double bare = BareSqliteInserts(root / "bare.db", seconds);
+    std::printf("sqlite bare batch upserts: %.0f rows/s\n", bare);
+    limits.CheckAtLeast("sqlite posts against bare batch upserts", bare > 0 ? rate / bare : 0, 0.4,
+                        "x");
   }
 
   // PostgreSQL: the given database, else a throwaway cluster when one can start here.
@@ -413,7 +531,13 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(root / "pg" / "static");
     std::unique_ptr<ReferenceServer> server = StartServer(root / "pg", database, threads);
     if (!server) return 2;
-    allGood = MeasurePosts(*server, "postgresql", seconds, limits, false) && allGood;
+    double rate = 0;
+    allGood = MeasurePosts(*server, "postgresql", seconds, limits, false, &rate) && allGood;
+    limits.CheckAtLeast("postgresql posts/s at 64 clients (goal)", rate, 60000, "/s");
+    const double bare = BarePostgresInserts(database, seconds);
+    std::printf("postgresql bare batch upserts: %.0f rows/s\n", bare);
+    limits.CheckAtLeast("postgresql posts against bare batch upserts", bare > 0 ? rate / bare : 0,
+                        0.4, "x");
   } else {
     std::printf("postgresql posts: not measured (%s)\n", whyNot.c_str());
   }
@@ -445,6 +569,45 @@ int main(int argc, char** argv) {
                       devices / 1000, none ? ", none in period" : "");
         limits.Check(what, p99, 2, " ms");
       }
+    }
+  }
+  // Rankings over HTTP from a 1 M-device board on each backend, at 1 and 64 clients.
+  if (maxDevices >= 1'000'000) {
+    const std::filesystem::path sqliteRoot = root / "rank-http";
+    std::filesystem::create_directories(sqliteRoot / "data");
+    std::filesystem::create_directories(sqliteRoot / "static");
+    const std::filesystem::path file = sqliteRoot / "data" / "scores.db";
+    if (!tarnel::server::ScoreStore::Open("", file) || !FillBoard(file, 1'000'000, now, false))
+      return 2;
+    tarnel::server::ServerOptions options;
+    auto rankServer = [&](const std::filesystem::path& at, const std::string& db) {
+      options.dataDir = at / "data";
+      options.staticDir = at / "static";
+      options.postSalt = std::string(kSalt);
+      options.database = db;
+      options.threads = threads > 0 ? threads : 4;
+      options.clock = [now] { return now; };
+      auto created = ReferenceServer::Create(options);
+      if (created) (*created)->Start();
+      return created ? std::move(*created) : nullptr;
+    };
+    if (auto server = rankServer(sqliteRoot, ""))
+      MeasureRankings(*server, "sqlite", seconds, limits);
+    if (!database.empty()) {
+      const std::filesystem::path pgRoot = root / "rank-http-pg";
+      std::filesystem::create_directories(pgRoot / "static");
+      std::string rankDatabase = database;
+      if (tarnel::server::test::PostgresCluster* cluster =
+              tarnel::server::test::PostgresCluster::Get(whyNot))
+        rankDatabase = cluster->NewDatabase();
+      auto server = rankServer(pgRoot, rankDatabase);
+      tarnel::Result<void> filled =
+          server ? FillPostgresBoard(rankDatabase, 1'000'000, now) : tarnel::Fail("no server");
+      if (server && filled)
+        MeasureRankings(*server, "postgresql", seconds, limits);
+      else
+        std::fprintf(stderr, "cannot fill the PostgreSQL board: %s\n",
+                     filled ? "" : filled.error().message.c_str());
     }
   }
   if (!allGood) std::printf("FAILED: a request failed or an accepted post is missing\n");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <queue>
+
+#include <tarnel/server/RankOrder.h>
 
 namespace tarnel::server {
 
@@ -106,6 +108,8 @@ constexpr int64_t kMaxMergedDays = 64;
 constexpr const char* kColumns = "SELECT device, name, score, set_at FROM scores ";
 constexpr const char* kFindSql = "WHERE game = ?1 AND device = ?2";
 constexpr const char* kAllTimeSql = "WHERE game = ?1 ORDER BY score DESC, set_at ASC LIMIT ?2";
+constexpr const char* kDaySqlTop =
+    "WHERE game = ?1 AND day = ?2 AND set_at >= ?3 ORDER BY score DESC, set_at ASC LIMIT ?4";
 constexpr const char* kSinceSql =
     "WHERE game = ?1 AND set_at >= ?2 ORDER BY score DESC, set_at ASC LIMIT ?3";
 constexpr const char* kLastDaySql =
@@ -119,21 +123,6 @@ constexpr const char* kUpsertSql =
     " set_at = CASE WHEN excluded.score > score THEN excluded.set_at ELSE set_at END,"
     " day = CASE WHEN excluded.score > score THEN excluded.day ELSE day END,"
     " score = MAX(score, excluded.score)";
-
-// A period of `days` days as one statement: each day's best from the day index (so no day
-// gives more rows than the answer holds), then the best of those. ?1 game, ?2 the period's
-// start, ?3 the answer's length, ?4 its first day.
-std::string PeriodSql(size_t days) {
-  std::string sql;
-  for (size_t d = 0; d < days; ++d) {
-    if (d > 0) sql += " UNION ALL ";
-    sql +=
-        "SELECT * FROM (SELECT device, name, score, set_at FROM scores WHERE game = ?1 AND day = "
-        "?4 + " +
-        std::to_string(d) + " AND set_at >= ?2 ORDER BY score DESC, set_at ASC LIMIT ?3)";
-  }
-  return sql + " ORDER BY 3 DESC, 4 ASC, 1 ASC LIMIT ?3";
-}
 
 std::string Select(const char* where) {
   return std::string(kColumns) + where;
@@ -181,15 +170,14 @@ struct SqliteScoreStore::Reader {
     return reader;
   }
 
-  // The statement for a period of `days` days, prepared on first use (a period spans 30 or 31
-  // days, and today one).
-  Result<Statement*> Period(size_t days) {
-    auto it = periods.find(days);
-    if (it == periods.end()) {
-      TARNEL_TRY(Statement period, Statement::Prepare(db, PeriodSql(days), true));
-      it = periods.emplace(days, std::move(period)).first;
+  // The statement for the `index`-th day of a merge, prepared on first use: each day's cursor
+  // stays open while the merge takes rows from all of them.
+  Result<Statement*> Day(size_t index) {
+    while (days.size() <= index) {
+      TARNEL_TRY(Statement day, PrepareSelect(db, kDaySqlTop));
+      days.push_back(std::move(day));
     }
-    return &it->second;
+    return &days[index];
   }
 
   // Declared first so that it is closed after the statements below are finalised.
@@ -198,7 +186,7 @@ struct SqliteScoreStore::Reader {
   Statement allTime;
   Statement since;
   Statement lastDay;
-  std::map<size_t, Statement> periods;
+  std::vector<Statement> days;
 };
 
 template <typename Read>
@@ -307,13 +295,40 @@ Result<std::vector<ScoreEntry>> SqliteScoreStore::Top(std::string_view game, int
       return entries;
     }
 
-    TARNEL_TRY(Statement * period, reader.Period(static_cast<size_t>(*lastDay - firstDay + 1)));
-    StatementUse use(*period);
-    TARNEL_TRY_VOID(use->BindText(1, game));
-    TARNEL_TRY_VOID(use->BindInt64(2, sinceMicros));
-    TARNEL_TRY_VOID(use->BindInt64(3, Limit(limit)));
-    TARNEL_TRY_VOID(use->BindInt64(4, firstDay));
-    TARNEL_TRY_VOID(ReadAll(*use, entries));
+    // Each day's best come in rank order from the day index; the period's best are the first
+    // `limit` of their merge, so no day gives more rows than the answer takes from it (plus one).
+    size_t dayCount = static_cast<size_t>(*lastDay - firstDay + 1);
+    struct Cursor {
+      ScoreEntry head;
+      size_t day;
+    };
+    auto after = [](const Cursor& a, const Cursor& b) { return RanksBefore(b.head, a.head); };
+    std::priority_queue<Cursor, std::vector<Cursor>, decltype(after)> heads(after);
+    // Every day cursor is reset however the merge ends, so none keeps its snapshot open.
+    struct ResetDays {
+      Reader& reader;
+      size_t count;
+      ~ResetDays() {
+        for (size_t d = 0; d < count && d < reader.days.size(); ++d) reader.days[d].Reset();
+      }
+    } resetDays{reader, dayCount};
+    for (size_t d = 0; d < dayCount; ++d) {
+      TARNEL_TRY(Statement * statement, reader.Day(d));
+      TARNEL_TRY_VOID(statement->BindText(1, game));
+      TARNEL_TRY_VOID(statement->BindInt64(2, firstDay + static_cast<int64_t>(d)));
+      TARNEL_TRY_VOID(statement->BindInt64(3, sinceMicros));
+      TARNEL_TRY_VOID(statement->BindInt64(4, Limit(limit)));
+      TARNEL_TRY(bool row, statement->Step());
+      if (row) heads.push(Cursor{ReadEntry(*statement), d});
+    }
+    while (!heads.empty() && entries.size() < limit) {
+      Cursor top = heads.top();
+      heads.pop();
+      entries.push_back(std::move(top.head));
+      Statement& statement = reader.days[top.day];
+      TARNEL_TRY(bool row, statement.Step());
+      if (row) heads.push(Cursor{ReadEntry(statement), top.day});
+    }
     return entries;
   });
 }
