@@ -101,18 +101,18 @@ TEST_P(ScoreWriterTest, AFailedCommitStoresNoneOfItsPostsAndSaysSoToEach) {
   }
   ASSERT_TRUE(outcomes.AllAnswered(60s));
   EXPECT_FALSE(outcomes.Stored(kPoison));
-  size_t stored = 0;
   for (size_t i = 0; i < kPosts; ++i) {
     const bool onBoard = store.Find("Tarnel", "b" + std::to_string(i)).value().has_value();
     EXPECT_EQ(onBoard, outcomes.Stored(i)) << "post " << i;
-    stored += onBoard;
   }
-  EXPECT_GT(stored, 0u);
   // One at a time, and over HTTP: the caller hears of the failure.
   EXPECT_FALSE(store.Post("Tarnel", "solo", "poison", 1, kNoon));
   std::this_thread::sleep_for(300ms);  // past the writer's pause after a failure
   EXPECT_EQ(Post("poison", 5, "web"), 3);
   EXPECT_FALSE(store.Find("Tarnel", "web").value());
+  // The board itself is fine: past the pause, other posts are stored.
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(Post("fine", 5, "web"), 0);
 }
 
 TEST_P(ScoreWriterTest, AStopWithABacklogCommitsOrAnswersEveryQueuedPost) {
