@@ -64,6 +64,25 @@ WebRequest WebRequest::Get(std::u16string_view url) {
   return WebRequest(ToUtf8(url));
 }
 
+WebRequest WebRequest::GetLocalFile(std::string_view fileUrl) {
+  WebRequest request{std::string(fileUrl)};
+  request.m_state->localFile = true;
+  return request;
+}
+
+WebRequest WebRequest::GetLocalFile(std::u16string_view fileUrl) {
+  return GetLocalFile(ToUtf8(fileUrl));
+}
+
+void WebRequest::ReadAtMost(size_t bytes) {
+  if (!m_state) return;
+  if (m_state->phase != WebRequestState::Phase::Created) {
+    Log::Warning("WebRequest", "ReadAtMost ignored: the request was already sent");
+    return;
+  }
+  m_state->keepBytes = std::max<size_t>(bytes, 1);
+}
+
 std::string WebRequest::EscapeURL(std::string_view utf8) {
   return tarnel::EscapeURL(utf8);
 }
@@ -126,6 +145,10 @@ const std::string& WebRequest::error() const {
 
 long WebRequest::responseCode() const {
   return m_state ? m_state->responseCode : 0;
+}
+
+bool WebRequest::truncated() const {
+  return m_state && m_state->truncated;
 }
 
 const std::string& WebRequest::text() const {

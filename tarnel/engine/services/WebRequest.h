@@ -15,7 +15,8 @@ namespace detail {
 struct WebRequestState;
 }
 
-// One HTTP(S) GET or file:/// read through the engine's WebRequests service.
+// One HTTP(S) GET, or a read of one of the program's own files, through the engine's
+// WebRequests service.
 //
 //   auto request = WebRequest::Get(url);
 //   request.SetRequestHeader("Accept", "application/json");
@@ -35,8 +36,10 @@ struct WebRequestState;
 //   cancels a transfer in flight (the connection is closed), so no result ever reaches a dead
 //   object. The curl handles are freed as soon as the transfer ends; only the result is kept
 //   until the request is disposed or destroyed.
-// - Only http, https and file URLs are fetched; redirects are followed to http and https only.
-// - responseCode() is the last HTTP status, 0 for file URLs and when nothing was answered.
+// - Get fetches http and https addresses only, and follows redirects to those only: an address
+//   may come from downloaded data, so "file://" (or any other scheme) fails with an error and
+//   nothing local is opened. GetLocalFile reads a file whose address the program made itself.
+// - responseCode() is the last HTTP status, 0 for local files and when nothing was answered.
 // Main thread only. Move-only; a default-made or moved-from request is empty: never done, and
 // Send() on it only logs and resumes the awaiting routine in the next frame.
 class WebRequest {
@@ -52,6 +55,14 @@ class WebRequest {
   static WebRequest Get(std::string_view url);
   static WebRequest Get(std::u16string_view url);
 
+  // A read of the local file "file://" + absolute path (as written, no escapes), for files the
+  // program names itself (its caches), never for an address out of downloaded data. Only a
+  // regular file is read: a symbolic link, folder, pipe or device fails without being opened,
+  // so the read never waits; a missing file fails with "Couldn't open file: ...". The file is
+  // read when the request is sent, up to the response cap of WebRequestSettings.
+  static WebRequest GetLocalFile(std::string_view fileUrl);
+  static WebRequest GetLocalFile(std::u16string_view fileUrl);
+
   // The engine's URL escaping (engine/services/Url.h).
   static std::string EscapeURL(std::string_view utf8);
   static std::u16string EscapeURL(std::u16string_view text);
@@ -60,6 +71,12 @@ class WebRequest {
   // line after Send(), for a name that is not an HTTP token, or for a value with a line break
   // or NUL (a header must not smuggle in another one).
   void SetRequestHeader(std::string_view name, std::string_view value);
+
+  // Keeps only the first `bytes` bytes (at least 1) of the body, for a reader that needs no
+  // more: the transfer ends as soon as they have come and the request succeeds with them,
+  // truncated() telling that more was on its way. An answer of exactly `bytes` bytes is whole.
+  // Never more than the response cap of WebRequestSettings. Before Send() only.
+  void ReadAtMost(size_t bytes);
 
   // Starts the transfer (once; a second call only returns a new awaitable). Without a running
   // engine the request ends at once with an error.
@@ -70,6 +87,8 @@ class WebRequest {
   // Empty while running and on success.
   const std::string& error() const;
   long responseCode() const;
+  // The body was cut by ReadAtMost.
+  bool truncated() const;
   // The body as received: UTF-8 bytes for text answers; the caller converts. A picture is
   // decoded by its user (Texture2D::FromPng(request.data())).
   const std::string& text() const;

@@ -32,11 +32,16 @@ struct WebRequestState {
 
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
+  // A file of the program's own, read by the engine instead of curl.
+  bool localFile = false;
+  // When not 0, the body is cut after this many bytes and the transfer ends there.
+  size_t keepBytes = 0;
 
   Phase phase = Phase::Created;
   std::string error;
   long responseCode = 0;
   std::string body;
+  bool truncated = false;  // the answer had more than keepBytes bytes
 
   // In flight only.
   WebRequests* service = nullptr;

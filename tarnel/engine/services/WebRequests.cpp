@@ -3,11 +3,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
 #include <tarnel/base/Log.h>
+#include <tarnel/base/PlainFile.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/services/WebRequestState.h>
 
@@ -31,6 +34,14 @@ bool CurlReady() {
 size_t OnBody(char* bytes, size_t size, size_t count, void* user) {
   auto& state = *static_cast<WebRequestState*>(user);
   const size_t length = size * count;
+  if (state.keepBytes > 0) {
+    // A reader that wants only the beginning ends the transfer once it has come.
+    const size_t room = state.keepBytes - std::min(state.keepBytes, state.body.size());
+    state.body.append(bytes, std::min(length, room));
+    if (length <= room) return length;
+    state.truncated = true;
+    return 0;
+  }
   // A chunked or close-delimited body announces no length, so the cap is enforced here.
   if (length > state.maxBodyBytes - std::min(state.maxBodyBytes, state.body.size())) {
     state.overflow = WebRequestState::Overflow::Body;
@@ -56,21 +67,28 @@ size_t OnHeader(char* bytes, size_t size, size_t count, void* user) {
   return length;
 }
 
-// curl "reads" a folder as an empty file; a folder is never what a file URL was meant to get.
-bool NamesALocalFolder(const std::string& url) {
+// The scheme of `url` in lower case; empty when curl cannot parse it (curl then says why).
+std::string SchemeOf(const std::string& url) {
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-    return false;
-  auto part = [&](CURLUPart which, unsigned flags) {
-    char* text = nullptr;
-    std::string out;
-    if (curl_url_get(parsed.get(), which, &text, flags) == CURLUE_OK && text) out = text;
-    curl_free(text);
-    return out;
-  };
-  if (part(CURLUPART_SCHEME, 0) != "file") return false;
-  std::error_code error;
-  return std::filesystem::is_directory(part(CURLUPART_PATH, CURLU_URLDECODE), error);
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+  char* text = nullptr;
+  std::string scheme;
+  if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &text, 0) == CURLUE_OK && text) scheme = text;
+  curl_free(text);
+  return scheme;
+}
+
+// The path of a "file://" URL made by the program: everything after the scheme and the empty
+// host, as written (the program does not escape its paths).
+std::optional<std::filesystem::path> LocalPathOf(std::string_view url) {
+  constexpr std::string_view kPrefix = "file://";
+  if (url.size() < kPrefix.size() ||
+      !std::equal(kPrefix.begin(), kPrefix.end(), url.begin(),
+                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+    return std::nullopt;
+  url.remove_prefix(kPrefix.size());
+  if (!url.starts_with('/')) return std::nullopt;
+  return std::filesystem::path(std::string(url));
 }
 
 std::string TransferError(const WebRequestState& state, CURLcode code, CURL* easy) {
@@ -107,11 +125,23 @@ void WebRequests::Start(const std::shared_ptr<WebRequestState>& state) {
   state->phase = WebRequestState::Phase::InFlight;
   state->service = this;
   state->maxBodyBytes = m_settings.maxResponseBytes;
+  state->keepBytes = std::min(state->keepBytes, m_settings.maxResponseBytes);
   state->maxHeaderBytes = m_settings.maxHeaderBytes;
   m_active.push_back(state);
 
+  if (state->localFile) {
+    ReadLocal(*state);
+    return;
+  }
   if (!m_multi) {
     Cancel(*state, "web requests are unavailable (libcurl could not be set up)");
+    return;
+  }
+  // Addresses come from downloaded data too: nothing there may reach a local file or another
+  // protocol. curl would refuse them as well; this says so in the game's words.
+  if (const std::string scheme = SchemeOf(state->url);
+      !scheme.empty() && scheme != "http" && scheme != "https") {
+    Cancel(*state, "only http and https addresses are fetched, not " + state->url);
     return;
   }
   state->easy.reset(curl_easy_init());
@@ -140,15 +170,17 @@ void WebRequests::Start(const std::shared_ptr<WebRequestState>& state) {
   set(CURLOPT_ERRORBUFFER, state->errorBuffer);
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_HTTPGET, 1L);
-  // Nothing but web and local files, and a redirect may never lead to a local file.
-  set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+  // Nothing but the web, on redirects too: no local file, no other protocol.
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, m_settings.maxRedirects);
   set(CURLOPT_CONNECTTIMEOUT_MS, m_settings.connectTimeoutMs);
   set(CURLOPT_TIMEOUT_MS, m_settings.totalTimeoutMs);
-  // Refuses an announced oversized body before it arrives; OnBody catches the rest.
-  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_settings.maxResponseBytes));
+  // Refuses an announced oversized body before it arrives; OnBody catches the rest. A reader
+  // of the beginning only takes what it keeps, whatever the length.
+  if (state->keepBytes == 0)
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_settings.maxResponseBytes));
   set(CURLOPT_WRITEFUNCTION, &OnBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(state.get()));
   set(CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -157,10 +189,6 @@ void WebRequests::Start(const std::shared_ptr<WebRequestState>& state) {
   if (state->headerList) set(CURLOPT_HTTPHEADER, state->headerList.get());
   if (!ok) {
     Cancel(*state, "request could not be set up: " + std::string(state->errorBuffer));
-    return;
-  }
-  if (NamesALocalFolder(state->url)) {
-    Cancel(*state, "Couldn't open file: " + state->url + " is a folder");
     return;
   }
   if (curl_multi_add_handle(Multi(m_multi.get()), easy) != CURLM_OK) {
@@ -199,16 +227,33 @@ void WebRequests::Finish(WebRequestState& state, int curlCode) {
     error = "response larger than " + std::to_string(state.maxBodyBytes) + " bytes";
   } else if (state.overflow == WebRequestState::Overflow::Headers) {
     error = "response headers larger than " + std::to_string(state.maxHeaderBytes) + " bytes";
-  } else if (code != CURLE_OK) {
+  } else if (code != CURLE_OK && !(state.truncated && code == CURLE_WRITE_ERROR)) {
     error = TransferError(state, code, easy);
   } else if (state.responseCode >= 400) {
     // The body of an error answer stays readable; the status line is the error text.
     error =
         state.statusLine.empty() ? "HTTP " + std::to_string(state.responseCode) : state.statusLine;
   }
-  // A broken transfer's partial body means nothing; do not keep up to the cap of it.
-  if (code != CURLE_OK) std::string().swap(state.body);
+  // A broken transfer's partial body means nothing; do not keep up to the cap of it. A body
+  // cut where its reader asked is what it wanted.
+  if (code != CURLE_OK && !(state.truncated && code == CURLE_WRITE_ERROR))
+    std::string().swap(state.body);
   state.error = std::move(error);
+  Release(state);
+}
+
+void WebRequests::ReadLocal(WebRequestState& state) {
+  const std::optional<std::filesystem::path> path = LocalPathOf(state.url);
+  if (!path) {
+    Cancel(state, "not a file:// address of an absolute path: " + state.url);
+    return;
+  }
+  Result<std::string> bytes = ReadPlainFile(*path, m_settings.maxResponseBytes);
+  if (!bytes) {
+    Cancel(state, "Couldn't open file: " + bytes.error().message);
+    return;
+  }
+  state.body = std::move(*bytes);
   Release(state);
 }
 

@@ -53,6 +53,8 @@ class WebRequests {
 
   // Hands a created request to curl. On a setup failure the request ends at once with an error.
   void Start(const std::shared_ptr<detail::WebRequestState>& state);
+  // Reads a local file of the program's own at once, in place of a transfer.
+  void ReadLocal(detail::WebRequestState& state);
   // Ends an in-flight transfer with `error`, releasing its curl handles.
   void Cancel(detail::WebRequestState& state, std::string error);
   void Finish(detail::WebRequestState& state, int curlCode);

@@ -78,9 +78,12 @@ Routine GameInfoItemScript::SetIcon(std::u16string url) {
   if (!folder || !name) co_return;
   const std::filesystem::path local = std::filesystem::path(ToUtf8(*folder)) / *name;
 
-  const bool cached = std::filesystem::is_regular_file(local);
+  // The icon's address comes from the downloaded catalogue: Get fetches it from the web only,
+  // and the cached copy is read only when it is a regular file of the cache itself.
+  const bool cached = MoreGameCache::Holds(local);
   WebRequest request =
-      WebRequest::Get(cached ? MoreGameFiles::FileUrl(ToUtf16(local.string())) : url);
+      cached ? WebRequest::GetLocalFile(MoreGameFiles::FileUrl(ToUtf16(local.string())))
+             : WebRequest::Get(url);
   co_await request.Send();
   if (!request.error().empty()) {
     Log::Warning(kModule, "icon {} failed: {}", request.url(), request.error());

@@ -1,11 +1,10 @@
 #include <tarnel/game/Scr_MoreGame/MoreGameCache.h>
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <tarnel/base/AtomicFile.h>
 #include <tarnel/base/Log.h>
+#include <tarnel/base/PlainFile.h>
 #include <tarnel/base/Utf.h>
 
 namespace tarnel::game {
@@ -63,12 +62,18 @@ bool MoreGameCache::ReplaceFile(const std::filesystem::path& file, std::span<con
   return written.has_value();
 }
 
-std::optional<std::string> MoreGameCache::ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+bool MoreGameCache::Holds(const std::filesystem::path& file) {
+  return IsPlainFile(file);
+}
+
+std::optional<std::string> MoreGameCache::ReadFile(const std::filesystem::path& file,
+                                                   size_t maxBytes) {
+  Result<std::string> bytes = ReadPlainFile(file, maxBytes);
+  if (!bytes) {
+    Log::Warning(kModule, "cannot read a cached file: {}", bytes.error().message);
+    return std::nullopt;
+  }
+  return std::move(*bytes);
 }
 
 }  // namespace tarnel::game

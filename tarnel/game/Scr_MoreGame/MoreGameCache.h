@@ -23,8 +23,13 @@ class MoreGameCache {
   // leaves the old file as it was.
   static bool ReplaceFile(const std::filesystem::path& file, std::span<const uint8_t> bytes);
 
-  // The whole file as bytes; none when it cannot be read.
-  static std::optional<std::string> ReadFile(const std::filesystem::path& file);
+  // Whether `file` is a regular file itself (never a link, pipe or device): what a cache hit is.
+  static bool Holds(const std::filesystem::path& file);
+
+  // The whole file as bytes; none (with a log line) when it cannot be read, is not a regular
+  // file itself or is larger than `maxBytes`. Never opens a pipe or a device, so it never
+  // waits.
+  static std::optional<std::string> ReadFile(const std::filesystem::path& file, size_t maxBytes);
 };
 
 }  // namespace tarnel::game

@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kModule = "MoreGameChecker";
+// A version text is a short token; a larger file is not one.
+constexpr size_t kMaxVersionBytes = 64 * 1024;
 
 std::span<const uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -78,10 +80,9 @@ Routine MoreGameChecker::StartCheck() {
   const std::optional<std::string> versionName = MoreGameCache::FileNameOf(appleMd5Url);
 
   std::string localVersion;
-  std::error_code error;
-  const bool catalogueCached = catalogueName && fs::is_regular_file(folder / *catalogueName, error);
-  if (catalogueCached && versionName && fs::is_regular_file(folder / *versionName, error))
-    localVersion = MoreGameCache::ReadFile(folder / *versionName).value_or("");
+  const bool catalogueCached = catalogueName && MoreGameCache::Holds(folder / *catalogueName);
+  if (catalogueCached && versionName && MoreGameCache::Holds(folder / *versionName))
+    localVersion = MoreGameCache::ReadFile(folder / *versionName, kMaxVersionBytes).value_or("");
 
   WebRequest versionRequest = WebRequest::Get(appleMd5Url);
   co_await versionRequest.Send();

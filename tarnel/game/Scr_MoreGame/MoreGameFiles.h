@@ -5,7 +5,8 @@
 
 namespace tarnel::game {
 
-// Addresses of files of the more-games cache for the engine's web requests.
+// Addresses of files of the more-games cache for WebRequest::GetLocalFile (never for Get,
+// which fetches from the web only).
 struct MoreGameFiles {
   // "file:///" and the path (an absolute path keeps one slash after the scheme's three).
   static std::u16string FileUrl(std::u16string_view path);

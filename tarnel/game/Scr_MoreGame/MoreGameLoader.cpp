@@ -55,7 +55,7 @@ void MoreGameLoader::OnFrame() {
 Routine MoreGameLoader::StartLoad() {
   const std::optional<std::u16string> file = MoreGameChecker::GetLocalApple();
   if (!file) co_return;
-  WebRequest request = WebRequest::Get(MoreGameFiles::FileUrl(*file));
+  WebRequest request = WebRequest::GetLocalFile(MoreGameFiles::FileUrl(*file));
   co_await request.Send();
   if (!request.error().empty()) {
     Log::Warning(kModule, "{}", request.error());

@@ -9,6 +9,8 @@
 #include <functional>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <tarnel/base/Log.h>
 #include <tarnel/engine/core/HeadlessHost.h>
 #include <tarnel/engine/core/Time.h>
@@ -193,22 +195,60 @@ TEST_F(WebRequestTest, UrlsThatCannotBeFetchedEndInAnError) {
   }
 }
 
-TEST_F(WebRequestTest, FileUrlsReadLocalFiles) {
-  const auto path = temp.Path() / "file.json";
-  { std::ofstream(path, std::ios::binary) << "[{\"title_en\":\"x\"}]"; }
-  // "file://" + an absolute path, and the "file:///" + absolute path form the game builds.
-  for (const std::string& url : {"file://" + path.string(), "file:///" + path.string()}) {
+// An address may come from downloaded data: Get never reads a local file, whatever the
+// spelling, and a redirect cannot lead to one either (the /to-file case above).
+TEST_F(WebRequestTest, GetFetchesFromTheWebOnly) {
+  const auto path = temp.Path() / "secret.txt";
+  { std::ofstream(path, std::ios::binary) << "local"; }
+  for (const std::string& url :
+       {"file://" + path.string(), "file:///" + path.string(), "FILE://" + path.string(),
+        std::string("file:///etc/passwd"), "file://localhost" + path.string()}) {
     auto request = WebRequest::Get(url);
     Fetch(request);
-    EXPECT_EQ(request.error(), "") << url;
-    EXPECT_EQ(request.text(), "[{\"title_en\":\"x\"}]") << url;
+    EXPECT_EQ(request.error(), "only http and https addresses are fetched, not " + url);
+    EXPECT_THAT(request.text(), IsEmpty()) << url;
   }
-  auto missing = WebRequest::Get("file://" + path.string() + ".missing");
-  Fetch(missing);
-  EXPECT_THAT(missing.error(), HasSubstr("Couldn't open file"));
-  auto folder = WebRequest::Get("file://" + path.parent_path().string());
-  Fetch(folder);
-  EXPECT_THAT(folder.error(), HasSubstr("is a folder"));
+}
+
+// The program's own files: only a regular file is read; anything else fails at once, without
+// being opened, so a pipe with no writer never holds up the frame.
+TEST_F(WebRequestTest, GetLocalFileReadsOnlyRegularFiles) {
+  const auto file = temp.Path() / "file.json";
+  { std::ofstream(file, std::ios::binary) << "[{\"title_en\":\"x\"}]"; }
+  const auto pipe = temp.Path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto link = temp.Path() / "link";
+  std::filesystem::create_symlink(file, link);
+  const auto linkToPipe = temp.Path() / "link-to-pipe";
+  std::filesystem::create_symlink(pipe, linkToPipe);
+  struct Case {
+    std::string url, text, error;
+  };
+  const Case cases[] = {
+      {"file://" + file.string(), "[{\"title_en\":\"x\"}]", ""},
+      // The "file:///" + absolute path form the game builds.
+      {"file:///" + file.string(), "[{\"title_en\":\"x\"}]", ""},
+      {"file://" + file.string() + ".missing", "", "Couldn't open file: "},
+      {"file://" + temp.Path().string(), "", "is a folder, not a regular file"},
+      {"file://" + pipe.string(), "", "is a pipe, not a regular file"},
+      {"file://" + link.string(), "", "is a symbolic link, not a regular file"},
+      {"file://" + linkToPipe.string(), "", "is a symbolic link, not a regular file"},
+      {"file:///dev/zero", "", "is a device, not a regular file"},
+      {"file:relative.json", "", "not a file:// address of an absolute path"},
+      {"http://127.0.0.1:1/", "", "not a file:// address of an absolute path"},
+  };
+  for (const Case& c : cases) {
+    auto request = WebRequest::GetLocalFile(c.url);
+    request.Send();
+    // Read as it is sent: done at once, in this frame.
+    EXPECT_TRUE(request.isDone()) << c.url;
+    if (c.error.empty())
+      EXPECT_EQ(request.error(), "") << c.url;
+    else
+      EXPECT_THAT(request.error(), HasSubstr(c.error)) << c.url;
+    EXPECT_EQ(request.text(), c.text) << c.url;
+    EXPECT_EQ(request.responseCode(), 0) << c.url;
+  }
 }
 
 TEST_F(WebRequestTest, ARefusedConnectionIsAnError) {

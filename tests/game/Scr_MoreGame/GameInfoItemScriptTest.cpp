@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
 #include <tarnel/engine/services/Application.h>
@@ -158,6 +160,45 @@ TEST_F(GameInfoItemTest, ThePageGivesItsRowsTheLoadedGamesAndSwitchesOffTheRest)
   EXPECT_EQ(page->m_Items[1]->m_Title->text, u"Rocket Hop");
   EXPECT_TRUE(page->m_Items[1]->sceneObject()->ownActive());
   EXPECT_FALSE(page->m_Items[2]->sceneObject()->ownActive());
+}
+
+// Icon addresses come from the downloaded catalogue: one that names a local file is never
+// read (not even a pipe that would hold the frame in open() for ever), and nothing local is
+// copied into the cache.
+TEST_F(GameInfoItemTest, AnIconAddressNamingALocalFileReadsNothing) {
+  const std::filesystem::path outside = online_test::TestFolder("outside");
+  std::filesystem::create_directories(outside);
+  std::filesystem::copy_file(
+      std::filesystem::path(TARNEL_SOURCE_DIR) / "assets/moregame/icons/rocket.png",
+      outside / "local.png");
+  ASSERT_EQ(::mkfifo((outside / "pipe.png").c_str(), 0600), 0);
+  for (const std::string& url :
+       {std::string("file:///etc/passwd"), "file://" + (outside / "local.png").string(),
+        "file://" + (outside / "pipe.png").string()}) {
+    SCOPED_TRACE(url);
+    tarnel::LogCapture log;
+    tarnel::JsonListRecord record = Game("rocket.png");
+    record[u"icon"] = tarnel::ToUtf16(url);
+    GameInfoItemScript* row = Row();
+    row->Init(record);
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("only http and https addresses"); }, 5));
+    RunUntilIdle();
+    EXPECT_EQ(row->m_RawImage->texture, nullptr);
+    size_t cached = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(cache)) ++cached;
+    EXPECT_EQ(cached, 0u);
+  }
+}
+
+// A cache entry that is not a regular file of its own (a pipe, a link out of the cache) is no
+// cache hit: the icon comes from the web, and the entry is never opened.
+TEST_F(GameInfoItemTest, ACacheEntryThatIsNotARegularFileIsNeverOpened) {
+  ASSERT_EQ(::mkfifo((cache / "rocket.png").c_str(), 0600), 0);
+  tarnel::LogCapture log;
+  GameInfoItemScript* row = Row();
+  row->Init(Game("rocket.png"));
+  ASSERT_TRUE(RunUntil([&] { return row->m_RawImage->texture != nullptr; }, 5));
+  EXPECT_EQ(log.Count("GET /moregame/icons/rocket.png "), 1u);
 }
 
 }  // namespace

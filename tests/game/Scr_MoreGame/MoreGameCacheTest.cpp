@@ -62,7 +62,7 @@ TEST(MoreGameCacheTest, ReplacingAFileIsWholeOrNothing) {
   ASSERT_TRUE(MoreGameCache::ReplaceFile(
       file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
   EXPECT_EQ(online_test::ReadFile(file), bytes);
-  EXPECT_EQ(MoreGameCache::ReadFile(file), bytes);
+  EXPECT_EQ(MoreGameCache::ReadFile(file, 1 << 20), bytes);
 
   // A target that cannot be replaced (a non-empty folder) keeps what it had and leaves no
   // stray file beside it.
@@ -75,7 +75,7 @@ TEST(MoreGameCacheTest, ReplacingAFileIsWholeOrNothing) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
   EXPECT_EQ(entries, 2u);
-  EXPECT_FALSE(MoreGameCache::ReadFile(folder / "absent"));
+  EXPECT_FALSE(MoreGameCache::ReadFile(folder / "absent", 1 << 20));
 }
 
 }  // namespace
