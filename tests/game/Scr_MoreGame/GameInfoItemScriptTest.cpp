@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
@@ -193,12 +194,24 @@ TEST_F(GameInfoItemTest, AnIconAddressNamingALocalFileReadsNothing) {
 // A cache entry that is not a regular file of its own (a pipe, a link out of the cache) is no
 // cache hit: the icon comes from the web, and the entry is never opened.
 TEST_F(GameInfoItemTest, ACacheEntryThatIsNotARegularFileIsNeverOpened) {
-  ASSERT_EQ(::mkfifo((cache / "rocket.png").c_str(), 0600), 0);
-  tarnel::LogCapture log;
-  GameInfoItemScript* row = Row();
-  row->Init(Game("rocket.png"));
-  ASSERT_TRUE(RunUntil([&] { return row->m_RawImage->texture != nullptr; }, 5));
-  EXPECT_EQ(log.Count("GET /moregame/icons/rocket.png "), 1u);
+  const std::filesystem::path outside = online_test::TestFolder("outside") / "elsewhere.png";
+  std::filesystem::create_directories(outside.parent_path());
+  std::filesystem::copy_file(
+      std::filesystem::path(TARNEL_SOURCE_DIR) / "assets/moregame/icons/rocket.png", outside);
+  const std::function<void(const std::filesystem::path&)> entries[] = {
+      [](const std::filesystem::path& entry) { ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0); },
+      [&](const std::filesystem::path& entry) { std::filesystem::create_symlink(outside, entry); }};
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    SCOPED_TRACE(i);
+    std::filesystem::remove(cache / "rocket.png");
+    entries[i](cache / "rocket.png");
+    tarnel::LogCapture log;
+    GameInfoItemScript* row = Row();
+    row->Init(Game("rocket.png"));
+    ASSERT_TRUE(RunUntil([&] { return row->m_RawImage->texture != nullptr; }, 5));
+    // The server logs a request after answering it.
+    EXPECT_TRUE(RunUntil([&] { return log.Count("GET /moregame/icons/rocket.png ") == 1; }, 5));
+  }
 }
 
 }  // namespace
