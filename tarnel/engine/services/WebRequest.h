@@ -75,7 +75,8 @@ class WebRequest {
   // Keeps only the first `bytes` bytes (at least 1) of the body, for a reader that needs no
   // more: the transfer ends as soon as they have come and the request succeeds with them,
   // truncated() telling that more was on its way. An answer of exactly `bytes` bytes is whole.
-  // Never more than the response cap of WebRequestSettings. Before Send() only.
+  // Only below the response cap of WebRequestSettings: from the cap up, the cap rules as for
+  // any request (a longer answer is an error). Before Send() only.
   void ReadAtMost(size_t bytes);
 
   // Starts the transfer (once; a second call only returns a new awaitable). Without a running

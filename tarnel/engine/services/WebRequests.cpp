@@ -125,7 +125,8 @@ void WebRequests::Start(const std::shared_ptr<WebRequestState>& state) {
   state->phase = WebRequestState::Phase::InFlight;
   state->service = this;
   state->maxBodyBytes = m_settings.maxResponseBytes;
-  state->keepBytes = std::min(state->keepBytes, m_settings.maxResponseBytes);
+  // A beginning as long as the cap or longer is no beginning: the cap rules, as for any answer.
+  if (state->keepBytes >= m_settings.maxResponseBytes) state->keepBytes = 0;
   state->maxHeaderBytes = m_settings.maxHeaderBytes;
   m_active.push_back(state);
 

@@ -15,6 +15,7 @@
 #include <tarnel/engine/services/WebRequest.h>
 #include <tarnel/engine/ui/ScrollRect.h>
 #include <tarnel/engine/ui/Text.h>
+#include <tarnel/game/Common/RankingAnswer.h>
 #include <tarnel/game/Common/ScoreRanking.h>
 #include <tarnel/game/Common/ScoreResponse.h>
 #include <tarnel/game/Common/ScreenBack.h>
@@ -133,23 +134,38 @@ Routine Menu2D::GetScoresData(std::u16string period) {
   ClearLeaderboard();
   LeaderboardInfo(Lang::strLoading, 0);
 
+  // The board reads no more of the answer than the rows it shows (and a margin) can take: an
+  // answer of millions of rows costs what one of a hundred does.
+  const LeaderBoard* shown = leaderboard ? leaderboard->GetComponent<LeaderBoard>() : nullptr;
+  const RankingLimits limits = RankingLimits::ForRowsShown(shown ? shown->items.size() : 0);
   WebRequest request = WebRequest::Get(VelGlobals::GetScoreRankUrl(Globals::GameTitle(), period));
+  request.ReadAtMost(limits.maxBytes);
   co_await request.Send();
 
-  Answer answer = ReadAnswer(request);
-  if (answer.failure.empty()) {
-    if (answer.response.code != 0)
-      answer.failure = "the server answered code " + std::to_string(answer.response.code);
-    else if (!ScoreRanking::IsRanking(answer.response.data))
-      answer.failure = "the answer holds no ranking list";
+  std::string failure = request.error();
+  RankingAnswer answer;
+  if (failure.empty()) {
+    Result<RankingAnswer> read =
+        RankingAnswer::Read(request.text(), request.truncated(), limits.maxRows);
+    if (read)
+      answer = std::move(*read);
+    else
+      failure = std::move(read.error().message);
   }
-  if (!answer.failure.empty()) {
-    Log::Warning(kModule, "ranking '{}' failed: {}", ToUtf8(period), answer.failure);
+  request.Dispose();
+  if (failure.empty()) {
+    if (answer.code != 0)
+      failure = "the server answered code " + std::to_string(answer.code);
+    else if (!answer.isRanking)
+      failure = "the answer holds no ranking list";
+  }
+  if (!failure.empty()) {
+    Log::Warning(kModule, "ranking '{}' failed: {}", ToUtf8(period), failure);
     LeaderboardInfo(Lang::strConnectionFiled, 1);
     co_return;
   }
 
-  const std::vector<ScoreRanking::Row> rows = ScoreRanking::Rows(answer.response.data);
+  const std::vector<ScoreRanking::Row>& rows = answer.rows;
   LeaderBoard* board = leaderboard ? leaderboard->GetComponent<LeaderBoard>() : nullptr;
   size_t filled = 0;
   if (board) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include <tarnel/base/Log.h>
@@ -11,17 +12,6 @@
 namespace tarnel::game {
 
 namespace {
-
-std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator) {
-  std::vector<std::u16string_view> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(separator, start);
-    fields.push_back(text.substr(start, end == std::u16string_view::npos ? end : end - start));
-    if (end == std::u16string_view::npos) return fields;
-    start = end + 1;
-  }
-}
 
 bool IsBlank(char16_t c) {
   return c == u' ' || (c >= u'\t' && c <= u'\r');
@@ -40,33 +30,41 @@ bool ScoreRanking::IsRanking(std::u16string_view data) {
 }
 
 std::vector<ScoreRanking::Row> ScoreRanking::Rows(std::u16string_view data) {
-  std::u16string text;
-  const std::u16string_view rest = data.substr(std::min(data.size(), kPrefix.size()));
-  text.reserve(rest.size());
-  for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == u'\\' && i + 1 < rest.size() && rest[i + 1] == u'n') {
-      text += u'\n';
-      ++i;
-    } else {
-      text += rest[i];
-    }
-  }
+  return Rows(data, std::numeric_limits<size_t>::max());
+}
 
+std::vector<ScoreRanking::Row> ScoreRanking::Rows(std::u16string_view data, size_t maxRows) {
+  std::u16string_view rest = data.substr(std::min(data.size(), kPrefix.size()));
   std::vector<Row> rows;
-  const std::vector<std::u16string_view> lines = Split(text, u'\n');
-  rows.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::vector<std::u16string_view> fields = Split(lines[i], u'#');
+  // Line by line, each line's end found as it comes: a long answer costs only the rows kept.
+  while (rows.size() < maxRows) {
+    size_t end = 0;
+    size_t separator = 0;
+    while (end < rest.size()) {
+      if (rest[end] == u'\n') {
+        separator = 1;
+        break;
+      }
+      if (rest[end] == u'\\' && end + 1 < rest.size() && rest[end + 1] == u'n') {
+        separator = 2;
+        break;
+      }
+      ++end;
+    }
+    const std::u16string_view line = rest.substr(0, end);
     Row row;
-    if (fields.size() == 2) {
-      const size_t rank = i + 1;
-      row.name = RankPrefix(rank) + ToUtf16(std::to_string(rank)) + u".  ";
-      row.name += fields[0];
-      row.score = FormatNum(fields[1]);
-      row.player = fields[0];
-      row.points = fields[1];
+    if (const size_t hash = line.find(u'#');
+        hash != std::u16string_view::npos &&
+        line.find(u'#', hash + 1) == std::u16string_view::npos) {
+      const size_t rank = rows.size() + 1;
+      row.player = line.substr(0, hash);
+      row.points = line.substr(hash + 1);
+      row.name = RankPrefix(rank) + ToUtf16(std::to_string(rank)) + u".  " + row.player;
+      row.score = FormatNum(row.points);
     }
     rows.push_back(std::move(row));
+    if (separator == 0) break;
+    rest.remove_prefix(end + separator);
   }
   return rows;
 }

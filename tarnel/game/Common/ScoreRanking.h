@@ -29,6 +29,8 @@ class ScoreRanking {
   // exactly a name and a score gives a row with both texts empty. "true01" alone is one empty
   // line, so it fills nothing. The caller fills as many rows as it has.
   static std::vector<Row> Rows(std::u16string_view data);
+  // The first `maxRows` of those: the lines after them are not looked at.
+  static std::vector<Row> Rows(std::u16string_view data, size_t maxRows);
 
   // Whether `row` is the player's own: it holds `playerName` with the score the player last
   // posted (`postedScore`, none yet when 0 or less). The board keeps one best per player and

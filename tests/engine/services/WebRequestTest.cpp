@@ -304,6 +304,54 @@ TEST_F(WebRequestTest, ResponsesBeyondTheCapsAreErrors) {
   }
 }
 
+// A reader of the beginning: the cap at its value and one past, a length announced beyond the
+// response cap, and a beginning that is no shorter than the response cap (the cap rules).
+TEST_F(WebRequestTest, ReadAtMostKeepsTheBeginningAndEndsTheTransferThere) {
+  web.settings().maxResponseBytes = 65536;
+  struct Case {
+    HostilePeer::Behaviour behaviour;
+    size_t bytes, keep, kept;
+    bool truncated;
+    std::string error;
+  };
+  using B = HostilePeer::Behaviour;
+  for (const Case& c :
+       {Case{B::BodyUntilClose, 1000, 1000, 1000, false, ""},
+        Case{B::BodyUntilClose, 1001, 1000, 1000, true, ""},
+        Case{B::BodyUntilClose, 999, 1000, 999, false, ""},
+        Case{B::BodyUntilClose, 8 << 20, 1000, 1000, true, ""},
+        Case{B::HugeLength, 10 << 20, 1000, 1000, true, ""},
+        Case{B::BodyUntilClose, 65536, 65536, 65536, false, ""},
+        Case{B::BodyUntilClose, 65537, 65536, 0, false, "response larger than 65536 bytes"}}) {
+    SCOPED_TRACE(std::to_string(c.bytes) + " bytes, keeping " + std::to_string(c.keep));
+    HostilePeer peer(c.behaviour, c.bytes);
+    auto request = WebRequest::Get(peer.url());
+    request.ReadAtMost(c.keep);
+    Fetch(request);
+    EXPECT_EQ(request.error(), c.error);
+    EXPECT_EQ(request.text().size(), c.kept);
+    EXPECT_EQ(request.truncated(), c.truncated);
+  }
+}
+
+// A local file at the response cap and one past it.
+TEST_F(WebRequestTest, LocalFilesBeyondTheCapAreErrors) {
+  web.settings().maxResponseBytes = 4096;
+  for (const size_t size : {size_t{4096}, size_t{4097}}) {
+    const auto path = temp.Path() / ("file-" + std::to_string(size));
+    { std::ofstream(path, std::ios::binary) << std::string(size, 'f'); }
+    auto request = WebRequest::GetLocalFile("file://" + path.string());
+    Fetch(request);
+    if (size == 4096) {
+      EXPECT_EQ(request.error(), "");
+      EXPECT_EQ(request.text().size(), 4096u);
+    } else {
+      EXPECT_THAT(request.error(), HasSubstr("is larger than 4096 bytes"));
+      EXPECT_THAT(request.text(), IsEmpty());
+    }
+  }
+}
+
 enum class Ending { StopRoutine, DeactivateOwner, DestroyOwner, Dispose };
 
 class WebRequestCancel : public WebRequestTest, public ::testing::WithParamInterface<Ending> {};
