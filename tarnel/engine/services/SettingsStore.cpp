@@ -456,6 +456,32 @@ Result<void> SettingsStore::Set(std::string_view key, const SettingValue& value)
   return Ok();
 }
 
+Result<void> SettingsStore::SetAll(const std::vector<SettingEntry>& entries) {
+  if (!m_store) return Fail("cannot store settings: the settings are not open");
+  if (entries.empty()) return Ok();
+  if (entries.size() == 1) return Set(entries.front().key, entries.front().value);
+  // SQLite may have ended the transaction itself (a full disk can), so the rollback may find
+  // none to end.
+  const auto rollBack = [&] {
+    [[maybe_unused]] const Result<void> rolledBack = m_store->db.Exec("ROLLBACK");
+  };
+  if (Result<void> begun = m_store->db.Exec("BEGIN IMMEDIATE"); !begun)
+    return Fail(fmt::format("cannot store \"{}\" and {} more in {}: {}", entries.front().key,
+                            entries.size() - 1, m_path.string(), begun.error().message));
+  for (const SettingEntry& entry : entries) {
+    if (Result<void> written = Set(entry.key, entry.value); !written) {
+      rollBack();
+      return written;
+    }
+  }
+  if (Result<void> committed = m_store->db.Exec("COMMIT"); !committed) {
+    rollBack();
+    return Fail(fmt::format("cannot store \"{}\" and {} more in {}: {}", entries.front().key,
+                            entries.size() - 1, m_path.string(), committed.error().message));
+  }
+  return Ok();
+}
+
 Result<void> SettingsStore::SetInt(std::string_view key, int32_t value) {
   return Set(key, SettingValue(std::in_place_index<0>, value));
 }

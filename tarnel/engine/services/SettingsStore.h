@@ -78,6 +78,8 @@ class SettingsStore {
   Result<void> SetFloat(std::string_view key, float value);
   Result<void> SetString(std::string_view key, std::string_view value);
   Result<void> Set(std::string_view key, const SettingValue& value);
+  // Stores every entry in one transaction: all of them or (on a failure) none.
+  Result<void> SetAll(const std::vector<SettingEntry>& entries);
 
   bool HasKey(std::string_view key) const;
   // True when the key existed and was removed; false when it was absent or the delete failed

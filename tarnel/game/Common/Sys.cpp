@@ -141,22 +141,23 @@ void Sys::InitLine(std::string_view name, std::u16string_view value, int32_t typ
                type == 0 ? "integer" : "float", name);
 }
 
+// A value and its tamper hash go in one transaction: a file holding one without the other
+// would reset the whole record at the next load.
 void Sys::SaveCoin(int32_t value) {
   VelGlobals::bestScore = value;
-  StoredSettings::SetInt("Gold", value);
-  StoredSettings::SetString("SystemHash2", BestScoreHash(value));
+  StoredSettings::SetTogether({{"Gold", value}, {"SystemHash2", ToUtf8(BestScoreHash(value))}});
 }
 
 void Sys::SaveSendScore() {
   VelGlobals::lastSendedScore = VelGlobals::bestScore;
-  StoredSettings::SetInt("PlayerLastSendedScore", VelGlobals::lastSendedScore);
-  StoredSettings::SetString("SystemHash", SendScoreHash(VelGlobals::lastSendedScore));
+  StoredSettings::SetTogether({{"PlayerLastSendedScore", VelGlobals::lastSendedScore},
+                               {"SystemHash", ToUtf8(SendScoreHash(VelGlobals::lastSendedScore))}});
 }
 
 void Sys::SaveName() {
-  StoredSettings::SetString("PlayerName", VelGlobals::playerName);
-  StoredSettings::SetString("PlayerNameHash", NameHash(VelGlobals::playerName));
-  StoredSettings::SetInt("NameChanged", 1);
+  StoredSettings::SetTogether({{"PlayerName", ToUtf8(VelGlobals::playerName)},
+                               {"PlayerNameHash", ToUtf8(NameHash(VelGlobals::playerName))},
+                               {"NameChanged", 1}});
   VelGlobals::nameChanged = 1;
 }
 

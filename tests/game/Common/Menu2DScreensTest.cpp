@@ -3,7 +3,10 @@
 #include <string>
 
 #include <tarnel/base/Log.h>
+#include <tarnel/base/Utf.h>
 #include <tarnel/engine/services/Application.h>
+#include <tarnel/engine/services/SettingsBacklog.h>
+#include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/engine/services/StoredSettings.h>
 #include <tarnel/engine/ui/Button.h>
 #include <tarnel/engine/ui/CanvasGroup.h>
@@ -19,6 +22,7 @@
 #include "tests/game/Common/MenuScene.h"
 #include "tests/game/OnlineScene.h"
 #include "tests/game/Scr_Keyboard/KeyboardScene.h"
+#include "tests/support/FileSizeLimit.h"
 
 using online_test::Saved;
 using tarnel::SceneObject;
@@ -201,6 +205,35 @@ TEST_F(MenuScreensTest, OpeningTheScoreBoardImportsTheStoredBest) {
   VelGlobals::lastSendedScore = 300;
   menu->ShowScreen(menu->m_Score.get());
   EXPECT_FALSE(send->interactable);
+}
+
+// A run beats the best while the disk is full: the new best stays in memory, the board and
+// Send go on with it, and the record (with its hash) reaches the file once there is room.
+TEST_F(MenuScreensTest, ANewBestOnAFullDiskIsKeptAndStoredWhenThereIsRoom) {
+  Sys::SaveCoin(100);
+  StoredSettings::SetInt("Best", 100);
+  VelGlobals::lastSendedScore = 100;
+  const std::filesystem::path file = engine.dataFolder() / "settings.db";
+  {
+    tarnel::test::FileSizeLimit full(0);
+    ASSERT_TRUE(full.set());
+    StoredSettings::SetInt("Best", 300);  // what the play's NewBest state does
+    send->interactable = false;
+    menu->ShowScreen(menu->m_Score.get());
+    EXPECT_EQ(VelGlobals::bestScore, 300);
+    EXPECT_TRUE(send->interactable);
+    host.RunFor(5);
+    menu->ShowScreen(menu->m_Score.get());
+    EXPECT_EQ(VelGlobals::bestScore, 300);
+    EXPECT_TRUE(send->interactable);
+  }
+  host.RunFor(tarnel::SettingsBacklog::kLongestPause + 1);
+  EXPECT_EQ(engine.Service<tarnel::SettingsBacklog>().waiting(), 0u);
+  // What the next start reads.
+  const tarnel::SettingsStore stored(file, tarnel::SettingsAccess::ReadOnly);
+  EXPECT_EQ(stored.GetInt("Best"), 300);
+  EXPECT_EQ(stored.GetInt("Gold"), 300);
+  EXPECT_EQ(stored.GetString("SystemHash2"), tarnel::ToUtf8(Sys::BestScoreHash(300)));
 }
 
 // The menu shows a best that a run has just beaten, without the board being opened first;
