@@ -18,8 +18,10 @@
 #include <tarnel/engine/ui/UiService.h>
 #include <tarnel/game/Common/CapScreen.h>
 #include <tarnel/game/Common/Screenshots.h>
+#include <tarnel/platform/audio/AudioService.h>
 #include <tarnel/platform/input/InputService.h>
 #include "app/play/Window.h"
+#include "app/window/SdlAudio.h"
 #include "app/window/SdlKeys.h"
 
 namespace tarnel::app {
@@ -305,6 +307,26 @@ class WindowLoop {
   int m_stillFrames = 0;
 };
 
+// The sound device, for as long as the window shows the engine: the mix goes to it, and back
+// to the null output (which needs no SDL) before the window's SDL goes. Without a device the
+// game plays on with the null output and a log line saying why.
+class SoundDevice {
+ public:
+  explicit SoundDevice(AudioService& audio) : m_audio(audio) {
+    std::string why;
+    if (std::unique_ptr<AudioOutput> device = OpenSdlAudio(audio, why))
+      audio.UseOutput(std::move(device));
+    else
+      Log::Warning(kModule, "no sound device ({}); the game plays without sound", why);
+  }
+  ~SoundDevice() { m_audio.UseOutput(nullptr); }
+  SoundDevice(const SoundDevice&) = delete;
+  SoundDevice& operator=(const SoundDevice&) = delete;
+
+ private:
+  AudioService& m_audio;
+};
+
 // The video subsystem, the window and its renderer, for as long as the engine is shown.
 class SdlWindow : public Window {
  public:
@@ -348,6 +370,7 @@ class SdlWindow : public Window {
 
   uint64_t Run(Engine& engine, std::ostream& out,
                const std::function<void()>& firstFrame) override {
+    const SoundDevice sound(engine.Service<AudioService>());
     WindowLoop loop(engine, m_window.get(), m_renderer.get(), out);
     loop.Run(firstFrame);
     return loop.framesPresented();

@@ -276,7 +276,11 @@ void UiService::PointerUp(float x, float y) {
   if (PointerHooks* t = ActiveHooks(*pressed); t && std::exchange(m_hooksPressed, false))
     t->onPointerUp.Invoke();
   if (!alive || dragged || HandlerFor(HitTest(x, y)) != pressed) return;
-  if (Control* s = ActiveControl(*pressed); s && s->IsInteractable()) s->OnPointerClick();
+  if (Control* s = ActiveControl(*pressed); s && s->IsInteractable()) {
+    Ref<Control> clicked(s);
+    s->OnPointerClick();
+    if (clicked) controlClicked.Invoke(*clicked);
+  }
   if (!alive) return;
   if (PointerHooks* t = ActiveHooks(*pressed); t && HooksAllowed(*pressed))
     t->onPointerClick.Invoke();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include <tarnel/engine/core/Event.h>
 #include <tarnel/engine/core/Math.h>
 #include <tarnel/engine/core/Object.h>
 #include <tarnel/engine/render/FontLibrary.h>
@@ -12,6 +13,7 @@
 namespace tarnel {
 
 class Canvas;
+class Control;
 class Engine;
 class SceneObject;
 class TextMesh;
@@ -62,6 +64,10 @@ class UiService {
   PointerCaptureId CapturePointer(std::function<void(PointerPhase, Vector2)> handler);
   void ReleasePointer(PointerCaptureId id);
   bool pointerCaptured() const { return static_cast<bool>(m_capture); }
+
+  // Raised after a control took a click (its own listeners have run), for what answers every
+  // click alike (a tap sound). The control may have been switched off by its listeners.
+  Event<Control&> controlClicked;
 
   // The object of the top-most hit target under the pointer, or nullptr.
   SceneObject* HitTest(float x, float y);
