@@ -224,7 +224,7 @@ bool ParseStep(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
         }
     }
   } else if (verb == "expect") {
-    const Token* what = argument("text, active, scene, var, state or position");
+    const Token* what = argument("text, active, scene, var, state, position or sound");
     if (!what) return false;
     if (what->text == "text" || what->text == "active") {
       const Token* path = argument("a scene path");
@@ -245,6 +245,11 @@ bool ParseStep(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
     } else if (what->text == "scene") {
       step.kind = ScriptStep::Kind::ExpectScene;
       const Token* name = argument("a scene name");
+      if (!name) return false;
+      step.name = name->text;
+    } else if (what->text == "sound") {
+      step.kind = ScriptStep::Kind::ExpectSound;
+      const Token* name = argument("a sound's name");
       if (!name) return false;
       step.name = name->text;
     } else if (what->text == "var" || what->text == "state") {
@@ -294,8 +299,8 @@ bool ParseStep(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
         step.tolerance = *value;
       }
     } else {
-      error =
-          "expect what? text, active, scene, var, state or position, not \"" + what->text + "\"";
+      error = "expect what? text, active, scene, var, state, position or sound, not \"" +
+              what->text + "\"";
       return false;
     }
     ok = Timeout(tokens, at, step.timeout, error);

@@ -25,6 +25,7 @@ struct ScriptStep {
     ExpectVariable,  // path, machine, variable, value, timeout
     ExpectState,     // path, machine, name (the state), timeout
     ExpectPosition,  // path, x, y, tolerance, timeout
+    ExpectSound,     // name (the sound), timeout
     Capture,         // name
   };
 
@@ -38,7 +39,8 @@ struct ScriptStep {
   std::u16string text;   // Type, ExpectText
   bool active = true;    // ExpectActive
   double timeout = 0;    // seconds of game clock an expectation may take to come true
-  std::string name;      // ExpectScene: the scene; ExpectState: the state; Capture: the stem
+  std::string name;      // ExpectScene: the scene; ExpectState: the state; ExpectSound: the
+                         // sound; Capture: the stem
   std::string machine;   // ExpectVariable, ExpectState: the machine's name on the object
   std::string variable;  // ExpectVariable
   std::string value;     // ExpectVariable: as written (read by the variable's type)

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <system_error>
 
 #include <tarnel/base/Log.h>
@@ -15,6 +16,7 @@
 #include <tarnel/engine/ui/RenderService.h>
 #include <tarnel/engine/ui/UiService.h>
 #include <tarnel/game/Common/CapScreen.h>
+#include <tarnel/platform/audio/AudioService.h>
 #include <tarnel/platform/fsm/StateMachine.h>
 #include <tarnel/platform/input/InputService.h>
 #include "app/play/KeyNames.h"
@@ -48,7 +50,8 @@ bool Within(const SceneObject& object, const SceneObject& ancestor) {
 bool IsExpectation(ScriptStep::Kind kind) {
   using Kind = ScriptStep::Kind;
   return kind == Kind::ExpectText || kind == Kind::ExpectActive || kind == Kind::ExpectScene ||
-         kind == Kind::ExpectVariable || kind == Kind::ExpectState || kind == Kind::ExpectPosition;
+         kind == Kind::ExpectVariable || kind == Kind::ExpectState ||
+         kind == Kind::ExpectPosition || kind == Kind::ExpectSound;
 }
 
 std::string Number(double value) {
@@ -210,6 +213,7 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
     case Kind::ExpectVariable:
     case Kind::ExpectState:
     case Kind::ExpectPosition:
+    case Kind::ExpectSound:
       return Expect(step);
     case Kind::Capture:
       return Capture(step);
@@ -260,6 +264,7 @@ std::string ScriptRunner::Expect(const ScriptStep& step) {
       const std::string& name = m_engine.activeScene().name();
       return name == step.name ? "" : "the active scene is \"" + name + "\"";
     }
+    if (step.kind == Kind::ExpectSound) return SoundStarted(step.name);
     SceneObject* object = FindByPath(m_engine, step.path);
     if (!object) return "no object at " + step.path;
     if (step.kind == Kind::ExpectVariable || step.kind == Kind::ExpectState) {
@@ -300,6 +305,25 @@ std::string ScriptRunner::Expect(const ScriptStep& step) {
   }
   if (why.empty()) return {};
   return why + " after " + Seconds(step.timeout);
+}
+
+// Each start of a sound matches one `expect sound` of it: the next one of the same sound looks
+// only at starts after it.
+std::string ScriptRunner::SoundStarted(const std::string& name) {
+  const AudioService& audio = m_engine.Service<AudioService>();
+  uint64_t& from = m_soundsFrom.try_emplace(name, 1).first->second;
+  if (const SoundStart* start = audio.log().Find(name, from)) {
+    from = start->sequence + 1;
+    return {};
+  }
+  std::string started;
+  std::set<std::string_view> named;
+  for (const SoundStart& s : audio.log().entries())
+    if (s.sequence >= from && named.insert(s.name).second)
+      started += (started.empty() ? "" : ", ") + s.name;
+  return "no sound \"" + name + "\" started" +
+         (started.empty() ? std::string(" (none did)") : " (these did: " + started + ")") +
+         (audio.soundOn() ? "" : "; the sound is switched off");
 }
 
 std::string ScriptRunner::Capture(const ScriptStep& step) {

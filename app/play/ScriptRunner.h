@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class ScriptRunner {
   std::string Tap(const ScriptStep& step);
   void PressKey(KeyCode key);
   std::string Expect(const ScriptStep& step);
+  std::string SoundStarted(const std::string& name);
   std::string Capture(const ScriptStep& step);
   std::string Frames(int count);
   std::string Ended() const;
@@ -69,6 +71,9 @@ class ScriptRunner {
   bool m_quit = false;
   bool m_limitReached = false;
   std::vector<std::filesystem::path> m_captures;
+  // Per sound, the sound log's sequence number from which `expect sound` looks: one past the
+  // start of that sound the last `expect sound` of it matched.
+  std::map<std::string, uint64_t, std::less<>> m_soundsFrom;
 };
 
 }  // namespace tarnel::app

@@ -149,6 +149,42 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, NameJourneyTest,
 
 // The rest of what a person does: the more-games button, shown once the catalogue is in, and its
 // page; the steering setting (the touch rig then shows in play and hides on a pause); quitting.
+// What the player hears, from the sound log: the menu's music, taps, the switch off and on
+// again (the music comes back), and a run's points, close calls, crash and new best.
+TEST_F(GameSessionTest, SoundsOfAShortSession) {
+  const std::string script =
+      Script("sounds.play",
+             "expect scene menu within 6s\n"
+             "expect sound music within 1s\n"
+             "expect active MenuCanvas/Main/Buttons/SmallButtons/SettingsButton true within 5s\n"
+             "tap MenuCanvas/Main/Buttons/SmallButtons/SettingsButton\n"
+             "expect sound tap within 0s\n"
+             "expect active MenuCanvas/Settings true within 1s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Settings/SoundToggle\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Settings/SoundToggle\n"
+             "expect sound tap within 0s\n"
+             "expect sound music within 0s\n"
+             "tap MenuCanvas/Settings/BackButton\n"
+             "expect active MenuCanvas/Settings false within 1s\n"
+             "wait 0.5s\n"
+             "tap MenuCanvas/Main/Buttons/PlayButton\n"
+             "expect scene play within 3s\n"
+             "key left\n"
+             "expect sound pickup within 10s\n"
+             "expect sound near_miss within 10s\n"
+             "expect sound hit within 30s\n"
+             "expect sound new_best within 0.1s\n"
+             "# Back in the menu the music starts again.\n"
+             "expect sound music within 5s\n");
+  Play(script, "en_US.UTF-8");
+  if (HasFatalFailure()) return;
+  const Outcome sound = RunTarnel(m_home, {"settings", "get", "sound"});
+  EXPECT_EQ(sound.exitCode, 0);
+  EXPECT_EQ(sound.out, "1\n") << "switched off and on again";
+}
+
 TEST_F(GameSessionTest, MoreGamesSteeringSettingAndQuit) {
   const std::string script =
       Script("rest.play",

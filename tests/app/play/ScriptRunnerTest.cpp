@@ -17,6 +17,8 @@
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/engine/ui/UiService.h>
+#include <tarnel/platform/audio/AudioService.h>
+#include <tarnel/platform/audio/ClickSound.h>
 #include <tarnel/platform/fsm/StateMachine.h>
 #include <tarnel/platform/fsm/actions/Compute.h>
 #include <tarnel/platform/fsm/actions/TweenActions.h>
@@ -209,6 +211,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "Canvas/Mover is at (0, 0) after 0 s"},
         LogicMiss{"expect position Canvas/Label 0 0 within 0s",
                   "Canvas/Label is at (0, 200) after 0 s"}));
+
+// Each start matches one `expect sound`: two taps satisfy two expectations, not three.
+TEST_F(ScriptRunnerTest, ExpectSoundTakesEachStartOnce) {
+  m_host.engine().Find("Canvas")->AddComponent<ClickSound>();
+  const std::optional<ScriptFailure> failure = Play(
+      "tap Canvas/Button\n"
+      "expect sound tap within 0s\n"
+      "tap Canvas/Button\n"
+      "tap Canvas/Button\n"
+      "expect sound tap within 0s\n"
+      "expect sound tap within 0s\n"
+      "expect sound tap within 0.5s\n");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->line, 7);
+  EXPECT_EQ(failure->message, "no sound \"tap\" started (none did) after 0.5 s");
+}
+
+TEST_F(ScriptRunnerTest, ExpectSoundSaysWhenTheSoundIsOff) {
+  m_host.engine().Find("Canvas")->AddComponent<ClickSound>();
+  ASSERT_TRUE(m_host.engine().Service<AudioService>().SetSoundOn(false));
+  const std::optional<ScriptFailure> off =
+      Play("tap Canvas/Button\nexpect sound tap within 0.1s\n");
+  ASSERT_TRUE(off);
+  EXPECT_EQ(off->message,
+            "no sound \"tap\" started (none did); the sound is switched off after 0.1 s");
+}
 
 TEST_F(ScriptRunnerTest, WaitsCountFramesOrGameSeconds) {
   EXPECT_EQ(Play("wait 1s\nwait 5 frames\nwait 0s"), std::nullopt);
