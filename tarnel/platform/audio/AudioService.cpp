@@ -6,6 +6,7 @@
 #include <tarnel/base/Log.h>
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/services/Resources.h>
+#include <tarnel/engine/services/SettingsBacklog.h>
 #include <tarnel/engine/services/SettingsStore.h>
 #include <tarnel/platform/audio/NullAudioOutput.h>
 #include <tarnel/platform/audio/WavReader.h>
@@ -20,6 +21,13 @@ float CleanVolume(float volume) {
   return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
 
+// A stored integer; `fallback` when the key is missing or holds another type.
+int32_t StoredInt(const SettingsBacklog& settings, std::string_view key, int32_t fallback) {
+  const std::optional<SettingValue> value = settings.Get(key);
+  const int32_t* number = value ? std::get_if<int32_t>(&*value) : nullptr;
+  return number ? *number : fallback;
+}
+
 }  // namespace
 
 bool AudioService::ValidName(std::string_view name) {
@@ -31,9 +39,9 @@ bool AudioService::ValidName(std::string_view name) {
 }
 
 AudioService::AudioService(Engine& engine)
-    : m_engine(engine), m_settings(engine.Service<SettingsStore>()) {
-  m_soundOn = m_settings.GetInt(kSoundKey, 1) != 0;
-  m_volume = std::clamp(m_settings.GetInt(kVolumeKey, kMaxVolume), 0, kMaxVolume);
+    : m_engine(engine), m_settings(engine.Service<SettingsBacklog>()) {
+  m_soundOn = StoredInt(m_settings, kSoundKey, 1) != 0;
+  m_volume = std::clamp(StoredInt(m_settings, kVolumeKey, kMaxVolume), 0, kMaxVolume);
   m_mixer.SetMasterGain(masterGain());
   m_output = std::make_unique<NullAudioOutput>(*this, kSampleRate);
   engine.AddFrameHook(FramePhase::BeginFrame, [this] { OnFrame(); });
@@ -151,7 +159,7 @@ Result<void> AudioService::SetSoundOn(bool on) {
       m_musicVoice = 0;
     }
   }
-  return m_settings.SetInt(kSoundKey, on ? 1 : 0);
+  return m_settings.Write({{std::string(kSoundKey), int32_t{on ? 1 : 0}}});
 }
 
 Result<void> AudioService::SetVolume(int volume) {
@@ -160,7 +168,7 @@ Result<void> AudioService::SetVolume(int volume) {
     std::lock_guard lock(m_mixLock);
     m_mixer.SetMasterGain(masterGain());
   }
-  return m_settings.SetInt(kVolumeKey, m_volume);
+  return m_settings.Write({{std::string(kVolumeKey), int32_t{m_volume}}});
 }
 
 size_t AudioService::voiceCount() const {

@@ -17,7 +17,7 @@
 namespace tarnel {
 
 class Engine;
-class SettingsStore;
+class SettingsBacklog;
 
 // The game's sound: effects and one music loop, played by name, mixed (Mixer) and handed to an
 // output. An engine service (`engine.Service<AudioService>()`).
@@ -27,7 +27,8 @@ class SettingsStore;
 // is logged once and stays silent; the game goes on.
 //
 // The player's choices are stored settings, read when the service is made and written (and
-// applied) at once by SetSoundOn and SetVolume: "sound" (1 on, 0 off; on when not stored) and
+// applied) at once by SetSoundOn and SetVolume, through the settings backlog, so a write a
+// full disk refuses is not lost: "sound" (1 on, 0 off; on when not stored) and
 // "volume" (0..100, 100 when not stored). The master gain is (volume / 100)², so equal steps of
 // the volume sound like equal steps. With the sound off nothing is started and the music
 // stops; the music asked for is remembered and starts again when the sound is switched on.
@@ -64,8 +65,8 @@ class AudioService {
   bool musicPlaying() const;
 
   bool soundOn() const { return m_soundOn; }
-  // Stores and applies the switch. A failed store is returned; the switch applies anyway for
-  // this run.
+  // Stores and applies the switch. A store that refuses the write (a full disk) is returned
+  // as a failure; the switch applies anyway and the write is tried again (SettingsBacklog).
   Result<void> SetSoundOn(bool on);
   int volume() const { return m_volume; }
   // 0..100 (clamped); stored and applied as SetSoundOn is.
@@ -98,7 +99,7 @@ class AudioService {
   void StartMusic();
 
   Engine& m_engine;
-  SettingsStore& m_settings;
+  SettingsBacklog& m_settings;
   bool m_soundOn = true;
   int m_volume = kMaxVolume;
   bool m_paused = false;

@@ -10,6 +10,9 @@
 namespace tarnel {
 
 TARNEL_COMPONENT(ClickSound, Component);
+TARNEL_DESCRIBE(ClickSound,
+                "Plays `sound` at `volume` whenever a button or toggle on this object or below it "
+                "takes a click.");
 TARNEL_FIELDS(ClickSound, sound, volume);
 
 void ClickSound::OnActivate() {

@@ -8,6 +8,8 @@
 namespace tarnel {
 
 TARNEL_COMPONENT(SoundPlayer, Component);
+TARNEL_DESCRIBE(SoundPlayer,
+                "The audio service for bindings: plays effects and the music by name at `volume`.");
 TARNEL_FIELDS(SoundPlayer, volume);
 TARNEL_OPERATIONS(SoundPlayer, PlaySound, PlayMusic, StopMusic);
 

@@ -10,6 +10,9 @@
 namespace tarnel {
 
 TARNEL_COMPONENT(SoundToggle, Component);
+TARNEL_DESCRIBE(SoundToggle,
+                "Shows the stored sound switch in `toggle` (else the toggle on its object); "
+                "flipping the toggle switches the sound and stores it.");
 TARNEL_FIELDS(SoundToggle, toggle);
 
 Toggle* SoundToggle::Target() const {

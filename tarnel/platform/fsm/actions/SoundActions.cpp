@@ -8,10 +8,17 @@
 namespace tarnel::fsm {
 
 TARNEL_CLASS(PlaySound, Action);
+TARNEL_DESCRIBE(
+    PlaySound,
+    "Plays the sound `sound` (assets/sounds/NAME.wav) once at `volume` (0..1); finishes.");
 TARNEL_FIELDS(PlaySound, sound, volume);
 TARNEL_CLASS(PlayMusic, Action);
+TARNEL_DESCRIBE(PlayMusic,
+                "Loops `music` as the game's music at `volume`; the same music already playing "
+                "goes on; finishes.");
 TARNEL_FIELDS(PlayMusic, music, volume);
 TARNEL_CLASS(StopMusic, Action);
+TARNEL_DESCRIBE(StopMusic, "Stops the music; finishes.");
 
 namespace {
 
