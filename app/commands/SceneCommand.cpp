@@ -98,6 +98,7 @@ void AddSceneCommand(CLI::App& app, int& exitCode) {
 
   AddSceneDocsCommand(*scene, exitCode);
   AddSceneGraphCommand(*scene, exitCode);
+  AddSceneFormatCommand(*scene, exitCode);
 }
 
 }  // namespace tarnel::app

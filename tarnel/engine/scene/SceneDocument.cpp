@@ -213,13 +213,14 @@ class TreeBuilder {
       return nullptr;
     };
     if (!prefab.is_string()) return fault("prefab", "expected a prefab name");
-    const std::string name = prefab.get<std::string>();
+    std::string name = prefab.get<std::string>();
+    if (name.ends_with(".json")) name.resize(name.size() - 5);  // the file's name reads too
     for (const auto& [key, value] : json.items())
       if (key != "prefab" && key != "name" && key != "active" && key != "transform" &&
-          key != "rect" && key != "overrides" && key != "children")
+          key != "rect" && key != "set" && key != "overrides" && key != "children")
         return fault(key,
                      "unknown key of a prefab instance (prefab, name, active, transform, "
-                     "rect, overrides, children)");
+                     "rect, set, overrides, children)");
     for (const std::string& open : prefabStack)
       if (open == name) {
         std::string cycle;
@@ -268,6 +269,8 @@ class TreeBuilder {
         (key == "rect" ? node->rect : node->transform).push_back({&value, &outer});
       } else if (key == "overrides") {
         AddOverrides(value, *node, inner, outer);
+      } else if (key == "set") {
+        AddSettings(value, *node, inner, outer);
       } else if (key == "children") {
         if (!value.is_array())
           Fault(outer, node.get(), key, "expected a list of objects");
@@ -318,6 +321,83 @@ class TreeBuilder {
         continue;
       }
       found->layers.push_back({&o["fields"], &outer});
+    }
+  }
+
+  // "set": {"[path/]Type.field": value, "[path/]rect.anchoredPosition": [x, y],
+  // "[path/]active": false}: the values of one component (or one transform) of one object
+  // make one layer, applied after the overrides.
+  void AddSettings(const Json& set, Node& root, const Scope& inner, const Scope& outer) {
+    if (!set.is_object()) {
+      Fault(outer, &root, "set", "expected an object of \"[path/]Type.field\": value");
+      return;
+    }
+    struct Group {
+      Node* target;
+      std::string part;  // a component type, "rect" or "transform"
+      std::vector<Layer>* layers;
+      Json fields = Json::object();
+    };
+    std::vector<Group> groups;
+    for (const auto& [key, value] : set.items()) {
+      const std::string where = "set." + key;
+      const size_t slash = key.rfind('/');
+      const std::string path = slash == std::string::npos ? std::string() : key.substr(0, slash);
+      const std::string last = slash == std::string::npos ? key : key.substr(slash + 1);
+      Node* target = &root;
+      if (!path.empty()) {
+        const std::string top = inner.roots.empty() ? std::string() : inner.roots.front().first;
+        target = Resolve(inner, top + "/" + path);
+      }
+      if (!target) {
+        Fault(outer, &root, where, "no object '" + path + "' in the prefab");
+        continue;
+      }
+      if (last == "active") {
+        if (!value.is_boolean())
+          Fault(outer, target, where, "expected true or false");
+        else
+          target->active = value.get<bool>();
+        continue;
+      }
+      const size_t dot = last.find('.');
+      if (dot == std::string::npos || dot == 0 || dot + 1 == last.size()) {
+        Fault(outer, &root, where,
+              "expected \"[path/]Type.field\", \"[path/]rect.name\", "
+              "\"[path/]transform.name\" or \"[path/]active\"");
+        continue;
+      }
+      const std::string part = last.substr(0, dot);
+      std::vector<Layer>* layers = nullptr;
+      if (part == "rect" || part == "transform") {
+        const bool rect = part == "rect";
+        if (!(rect ? target->transform : target->rect).empty()) {
+          Fault(
+              outer, target, where,
+              std::string("the object has a ") + (rect ? "transform" : "rect") + ", not a " + part);
+          continue;
+        }
+        layers = rect ? &target->rect : &target->transform;
+      } else {
+        for (auto& c : target->components)
+          if (c.cls->name() == part) {
+            layers = &c.layers;
+            break;
+          }
+        if (!layers) {
+          Fault(outer, target, where, "the object has no " + part);
+          continue;
+        }
+      }
+      Group* group = nullptr;
+      for (Group& g : groups)
+        if (g.layers == layers) group = &g;
+      if (!group) group = &groups.emplace_back(Group{target, part, layers});
+      group->fields[last.substr(dot + 1)] = value;
+    }
+    for (Group& group : groups) {
+      m_data.texts.push_back(std::make_unique<Json>(std::move(group.fields)));
+      group.layers->push_back({m_data.texts.back().get(), &outer});
     }
   }
 

@@ -269,23 +269,7 @@ void ValueWriter::WriteField(const reflect::Field& field, const Json& json, void
         Fault(where, "the record type of this field is not registered");
         return;
       }
-      // A record with a "value" field may be written as that value alone (a parameter given
-      // as a constant).
-      if (const reflect::Field* value = cls->FindField("value"); value && !json.is_object()) {
-        void* record = owner ? field.Address(owner) : nullptr;
-        void* part = record ? reflect::ClassInfo::Upcast({record, cls}, value->owner()) : nullptr;
-        WriteField(*value, json, part, {where.scope, where.node, where.field}, depth + 1);
-        return;
-      }
-      if (!json.is_object()) {
-        Fault(where, "expected an object (" + type.Describe() + "), got " + JsonKind(json));
-        return;
-      }
-      for (const auto& [key, value] : json.items())
-        if (!cls->FindField(key))
-          Fault({where.scope, where.node, where.field + "." + key},
-                "no field '" + key + "' on " + cls->name());
-      WriteFields(json, *cls, owner ? field.Address(owner) : nullptr, where, depth + 1);
+      WriteRecord(*cls, json, owner ? field.Address(owner) : nullptr, where, depth);
       return;
     }
     case Kind::OwnedList:
@@ -319,6 +303,48 @@ void ValueWriter::WriteField(const reflect::Field& field, const Json& json, void
       Log::Error("Scene", "{}: {}: {}: {}", where.scope->file, where.node->Path(), where.field,
                  error);
   }
+}
+
+void ValueWriter::WriteRecord(const reflect::ClassInfo& cls, const Json& json, void* record,
+                              const Where& where, int depth) {
+  if (!json.is_object()) {
+    const reflect::Field* value = cls.FindField("value");
+    if (!value) {
+      Fault(where, "expected an object (" + cls.name() + "), got " + JsonKind(json));
+      return;
+    }
+    // A parameter given by a text that starts with '$' names its variable; "$$" starts a
+    // constant text with one '$'.
+    const reflect::Field* variable = cls.FindField("variable");
+    if (variable && variable->type().kind == reflect::Kind::Text && json.is_string()) {
+      const std::string& text = json.get_ref<const std::string&>();
+      if (text.starts_with("$") && !text.starts_with("$$")) {
+        if (text.size() == 1) {
+          Fault(where, "expected a variable's name after '$'");
+          return;
+        }
+        void* part =
+            record ? reflect::ClassInfo::Upcast({record, &cls}, variable->owner()) : nullptr;
+        WriteField(*variable, Json(text.substr(1)), part, where, depth + 1);
+        return;
+      }
+      if (text.starts_with("$$")) {
+        void* part = record ? reflect::ClassInfo::Upcast({record, &cls}, value->owner()) : nullptr;
+        WriteField(*value, Json(text.substr(1)), part, where, depth + 1);
+        return;
+      }
+    }
+    // A record with a "value" field may be written as that value alone (a parameter given
+    // as a constant).
+    void* part = record ? reflect::ClassInfo::Upcast({record, &cls}, value->owner()) : nullptr;
+    WriteField(*value, json, part, where, depth + 1);
+    return;
+  }
+  for (const auto& [key, value] : json.items())
+    if (!cls.FindField(key))
+      Fault({where.scope, where.node, where.field + "." + key},
+            "no field '" + key + "' on " + cls.name());
+  WriteFields(json, cls, record, where, depth + 1);
 }
 
 void ValueWriter::WriteOwnedList(const reflect::Field& field, const Json& json, void* owner,
@@ -395,16 +421,7 @@ void ValueWriter::WriteRecordList(const reflect::Field& field, const Json& json,
   }
   for (size_t i = 0; i < json.size(); ++i) {
     Where at{where.scope, where.node, where.field + "[" + std::to_string(i) + "]"};
-    if (!json[i].is_object()) {
-      Fault(at, "expected an object (" + cls->name() + "), got " + JsonKind(json[i]));
-      continue;
-    }
-    for (const auto& [key, value] : json[i].items())
-      if (!cls->FindField(key))
-        Fault({at.scope, at.node, at.field + "." + key},
-              "no field '" + key + "' on " + cls->name());
-    void* element = owner ? field.Element(owner, i).pointer : nullptr;
-    WriteFields(json[i], *cls, element, at, depth + 1);
+    WriteRecord(*cls, json[i], owner ? field.Element(owner, i).pointer : nullptr, at, depth);
   }
 }
 
@@ -418,26 +435,57 @@ void ValueWriter::WriteBindings(const reflect::Field& field, const Json& json, v
   for (size_t i = 0; i < json.size(); ++i) {
     const Json& binding = json[i];
     Where at{where.scope, where.node, where.field + "[" + std::to_string(i) + "]"};
-    if (!binding.is_object()) {
-      Fault(at, "expected a binding object, got " + JsonKind(binding));
-      continue;
-    }
-    bool ok = true;
-    for (const auto& [key, value] : binding.items())
-      if (key != "target" && key != "component" && key != "operation" && key != "argument") {
-        Fault(at, "unknown binding key '" + key + "' (target, component, operation, argument)");
-        ok = false;
+    std::string path, typeName, opName;
+    bool onComponent = false;
+    const Json* argument = nullptr;
+    if (binding.is_array()) {
+      // [target, "Type.Operation" or "Operation", argument]
+      if (binding.size() < 2 || binding.size() > 3 || !binding[0].is_string() ||
+          !binding[1].is_string()) {
+        Fault(at,
+              "a binding is [target path, \"Type.Operation\", argument] (the type and the "
+              "argument may be left out) or an object");
+        continue;
       }
-    auto target = binding.find("target");
-    auto operation = binding.find("operation");
-    auto component = binding.find("component");
-    if (target == binding.end() || !target->is_string() || operation == binding.end() ||
-        !operation->is_string() || (component != binding.end() && !component->is_string())) {
-      Fault(at, "a binding needs a \"target\" path and an \"operation\" name (texts)");
+      path = binding[0].get<std::string>();
+      opName = binding[1].get<std::string>();
+      if (const size_t dot = opName.find('.'); dot != std::string::npos) {
+        typeName = opName.substr(0, dot);
+        opName.erase(0, dot + 1);
+        onComponent = true;
+        if (typeName.empty()) {
+          Fault(at, "no type before '.' in \"" + binding[1].get<std::string>() + "\"");
+          continue;
+        }
+      }
+      if (binding.size() == 3) argument = &binding[2];
+    } else if (binding.is_object()) {
+      bool ok = true;
+      for (const auto& [key, value] : binding.items())
+        if (key != "target" && key != "component" && key != "operation" && key != "argument") {
+          Fault(at, "unknown binding key '" + key + "' (target, component, operation, argument)");
+          ok = false;
+        }
+      auto target = binding.find("target");
+      auto operation = binding.find("operation");
+      auto component = binding.find("component");
+      if (target == binding.end() || !target->is_string() || operation == binding.end() ||
+          !operation->is_string() || (component != binding.end() && !component->is_string())) {
+        Fault(at, "a binding needs a \"target\" path and an \"operation\" name (texts)");
+        continue;
+      }
+      if (!ok) continue;
+      path = target->get<std::string>();
+      opName = operation->get<std::string>();
+      if (component != binding.end()) {
+        typeName = component->get<std::string>();
+        onComponent = true;
+      }
+      if (auto found = binding.find("argument"); found != binding.end()) argument = &*found;
+    } else {
+      Fault(at, "expected a binding, got " + JsonKind(binding));
       continue;
     }
-    if (!ok) continue;
-    const std::string& path = target->get_ref<const std::string&>();
     Node* node = Resolve(*where.scope, path);
     if (!node) {
       Fault(at, "no object '" + path + "'");
@@ -445,8 +493,7 @@ void ValueWriter::WriteBindings(const reflect::Field& field, const Json& json, v
     }
     const reflect::ClassInfo* cls = &reflect::ClassOf<SceneObject>();
     int componentIndex = -1;
-    if (component != binding.end()) {
-      const std::string& typeName = component->get_ref<const std::string&>();
+    if (onComponent) {
       cls = reflect::Registry::Instance().FindClass(typeName);
       if (!cls) {
         Fault(at, "unknown component type '" + typeName + "'");
@@ -459,7 +506,6 @@ void ValueWriter::WriteBindings(const reflect::Field& field, const Json& json, v
         continue;
       }
     }
-    const std::string& opName = operation->get_ref<const std::string&>();
     const reflect::Operation* op = cls->FindOperation(opName);
     if (!op) {
       Fault(at, "no operation '" + opName + "' on " + cls->name());
@@ -467,7 +513,7 @@ void ValueWriter::WriteBindings(const reflect::Field& field, const Json& json, v
     }
     reflect::Value constant;
     bool hasConstant = false;
-    if (auto argument = binding.find("argument"); argument != binding.end()) {
+    if (argument) {
       if (!op->argument()) {
         Fault(at, opName + " takes no argument");
         continue;

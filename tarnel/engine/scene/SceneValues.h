@@ -38,6 +38,10 @@ class ValueWriter : private reflect::CheckScope {
                    const Where& where, int depth);
   void WriteField(const reflect::Field& field, const Json& json, void* owner, const Where& where,
                   int depth);
+  // A record: a JSON object of its fields, or (a class with a "value" field) that value alone,
+  // or "$name" for its "variable".
+  void WriteRecord(const reflect::ClassInfo& cls, const Json& json, void* record,
+                   const Where& where, int depth);
   void WriteOwnedList(const reflect::Field& field, const Json& json, void* owner,
                       const Where& where, int depth);
   void WriteRecordList(const reflect::Field& field, const Json& json, void* owner,
