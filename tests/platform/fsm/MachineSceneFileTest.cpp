@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <tarnel/engine/core/SceneObject.h>
+#include <tarnel/engine/core/Transform.h>
 #include <tarnel/engine/scene/SceneDocument.h>
+#include <tarnel/engine/ui/RectTransform.h>
 #include "MachineFixture.h"
 
 namespace tarnel::fsm::test {
@@ -78,6 +81,44 @@ TEST_F(MachineFile, AMachineFromAFileRunsItsStates) {
   EXPECT_FALSE(panel->ownActive());
   m->SendEvent("menu");
   EXPECT_EQ(m->activeStateName(), "menu");
+}
+
+// MoveAtSpeed, written in the short forms: a rectangle falls for a variable's number of
+// seconds, exactly as far as that takes, and says so; a plain object drifts until its state
+// is left.
+TEST_F(MachineFile, MoveAtSpeedMovesForItsTimeOrUntilTheStateIsLeft) {
+  auto document = Read(R"({"objects": [
+    {"name": "Block", "rect": {"anchoredPosition": [0, 100]}},
+    {"name": "Cloud", "transform": {"position": [5, 0, 0]}},
+    {"name": "Brain", "components": [{"type": "StateMachine",
+      "variables": [{"name": "fall", "type": "Float", "floatValue": 0.5}],
+      "states": [
+        {"name": "falling", "actions": [
+           {"type": "MoveAtSpeed", "target": "Block", "velocity": [0, -300], "seconds": "$fall",
+            "finishEvent": "landed"},
+           {"type": "MoveAtSpeed", "target": "Cloud", "velocity": [60, 0, 0]}],
+         "transitions": [{"event": "landed", "target": "rest"}]},
+        {"name": "rest"}]}]}]})");
+  ASSERT_TRUE(document) << Messages();
+  engine.Build([&](Scene& scene) { document->Populate(scene); });
+  auto* m = engine.Find("Brain")->GetComponent<StateMachine>();
+  auto* block = dynamic_cast<RectTransform*>(engine.Find("Block")->transform());
+  Transform* cloud = engine.Find("Cloud")->transform();
+  ASSERT_TRUE(block);
+  host.StepFrames(10);
+  EXPECT_EQ(m->activeStateName(), "falling");
+  EXPECT_LT(block->anchoredPosition().y, 100.0f);
+  const float drifted = cloud->localPosition.x;
+  EXPECT_GT(drifted, 5.0f);
+  host.StepFrames(30);
+  EXPECT_EQ(m->activeStateName(), "rest");
+  EXPECT_NEAR(block->anchoredPosition().y, -50.0f, 1e-3);
+  EXPECT_EQ(block->anchoredPosition().x, 0.0f);
+  // The drift stopped with its state, two thirds of a second in at the most.
+  const float stopped = cloud->localPosition.x;
+  EXPECT_LE(stopped, 5.0f + 60.0f * 40 / 60 + 1e-3);
+  host.StepFrames(5);
+  EXPECT_EQ(cloud->localPosition.x, stopped);
 }
 
 TEST_F(MachineFile, GlobalVariablesFromAFileAreSharedAndOutliveTheirScene) {
