@@ -69,6 +69,15 @@ bool IsVariableName(const Json& json) {
   return json.is_string() && !json.get_ref<const std::string&>().empty();
 }
 
+// The order the loader applies a rectangle's values in.
+const std::vector<std::string> kRectOrder = {
+    "anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition", "scale", "rotation"};
+
+int RectIndex(const std::string& key) {
+  auto it = std::find(kRectOrder.begin(), kRectOrder.end(), key);
+  return it == kRectOrder.end() ? -1 : static_cast<int>(it - kRectOrder.begin());
+}
+
 // What Instance writes in the form asked for.
 const std::vector<std::string> kInstanceKeys = {"overrides", "set"};
 
@@ -99,9 +108,7 @@ class Formatter {
       if (auto it = json.find(key); it != json.end()) out[key] = Copy(*it);
     if (auto it = json.find("transform"); it != json.end())
       out["transform"] = Ordered(*it, {"position", "scale", "rotation"});
-    if (auto it = json.find("rect"); it != json.end())
-      out["rect"] = Ordered(*it, {"anchorMin", "anchorMax", "pivot", "sizeDelta",
-                                  "anchoredPosition", "scale", "rotation"});
+    if (auto it = json.find("rect"); it != json.end()) out["rect"] = Ordered(*it, kRectOrder);
     if (json.contains("prefab")) Instance(json, out);
     if (auto it = json.find("components"); it != json.end()) {
       if (it->is_array()) {
@@ -163,6 +170,7 @@ class Formatter {
       }
     if (setFits)
       for (const auto& [key, value] : set->items()) add(key, &value);
+    FoldRect(settings, out);
     if (settings.empty()) {
       if (overrides != json.end()) out["overrides"] = Out::array();
       return;
@@ -177,8 +185,8 @@ class Formatter {
       return;
     }
     // Long: component fields as overrides, one per object and type in the order first set; the
-    // root's rect into "rect"; the rest (objects inside the prefab switched or placed) stays in
-    // "set", which has no other spelling.
+    // rest (objects inside the prefab switched or placed, root rect values that could not join
+    // "rect") stays in "set", which has no other spelling.
     Out list = Out::array();
     Out rest = Out::object();
     for (const auto& [key, value] : settings) {
@@ -187,17 +195,9 @@ class Formatter {
       const std::string last = slash == std::string::npos ? key : key.substr(slash + 1);
       const size_t dot = last.find('.');
       const std::string type = dot == std::string::npos ? last : last.substr(0, dot);
-      if (dot == std::string::npos || dot == 0 || dot + 1 == last.size() || type == "transform") {
+      if (dot == std::string::npos || dot == 0 || dot + 1 == last.size() || type == "transform" ||
+          type == "rect") {
         rest[key] = Copy(*value);
-        continue;
-      }
-      if (type == "rect") {
-        if (!path.empty() || (out.contains("rect") && !out["rect"].is_object())) {
-          rest[key] = Copy(*value);
-          continue;
-        }
-        if (!out.contains("rect")) out["rect"] = Out::object();
-        out["rect"][last.substr(dot + 1)] = Copy(*value);
         continue;
       }
       Out* entry = nullptr;
@@ -225,12 +225,35 @@ class Formatter {
         if (!ordered.contains(k)) ordered[k] = v;
       o["fields"] = std::move(ordered);
     }
-    if (out.contains("rect"))
-      out["rect"] =
-          Ordered(Json::parse(out["rect"].dump()), {"anchorMin", "anchorMax", "pivot", "sizeDelta",
-                                                    "anchoredPosition", "scale", "rotation"});
     if (!list.empty()) out["overrides"] = std::move(list);
     if (!rest.empty()) out["set"] = std::move(rest);
+  }
+
+  // The root's "rect.name" settings join the instance's "rect" (applied before "set") when that
+  // sets the same values in the same order: each comes at or after every value "rect" gives
+  // already, in the order the loader applies them.
+  static void FoldRect(std::vector<std::pair<std::string, const Json*>>& settings, Out& out) {
+    if (out.contains("rect") && !out["rect"].is_object()) return;
+    int first = static_cast<int>(kRectOrder.size());
+    bool any = false;
+    for (const auto& [key, value] : settings) {
+      if (!key.starts_with("rect.")) continue;
+      const int index = RectIndex(key.substr(5));
+      if (index < 0) return;
+      first = std::min(first, index);
+      any = true;
+    }
+    if (!any) return;
+    if (out.contains("rect"))
+      for (const auto& [key, value] : out["rect"].items())
+        if (RectIndex(key) < 0 || RectIndex(key) > first) return;
+    Json rect = out.contains("rect") ? Json::parse(out["rect"].dump()) : Json::object();
+    std::erase_if(settings, [&](const auto& setting) {
+      if (!setting.first.starts_with("rect.")) return false;
+      rect[setting.first.substr(5)] = *setting.second;
+      return true;
+    });
+    out["rect"] = Ordered(rect, kRectOrder);
   }
 
   // One "[path/]Type.field" setting's value, formatted for the field's type when it is known.
@@ -411,9 +434,9 @@ bool IsLeaf(const Out& json) {
 
 // Writes `json` starting at column `column` of a line indented by `indent`. A value that does
 // not fit on the rest of the line (with a comma after it) is filled, its members as many to a
-// line as fit and the next lines one column inside its bracket, when each of them is a plain
-// value or a list of plain values (a component's or an action's fields); else broken, one
-// member to a line.
+// line as fit and the next lines one column inside its bracket, when each member fits on a
+// line (of a list: when each is a plain value or a list of them, so that components and
+// actions stay one to a line); else broken, one member to a line.
 void Print(const Out& json, size_t indent, size_t column, std::string& out) {
   std::string compact = Compact(json);
   if (!json.is_structured() || json.empty() || column + compact.size() + 1 <= kWidth) {
@@ -425,7 +448,7 @@ void Print(const Out& json, size_t indent, size_t column, std::string& out) {
   bool fill = true;
   for (const auto& [key, value] : json.items()) {
     members.push_back((object ? Scalar(Out(key)) + ": " : std::string()) + Compact(value));
-    fill = fill && IsLeaf(value) && column + 1 + members.back().size() + 2 <= kWidth;
+    fill = fill && (object || IsLeaf(value)) && column + 1 + members.back().size() + 2 <= kWidth;
   }
   if (fill) {
     out += object ? "{" : "[";
