@@ -1,5 +1,5 @@
 // The scene authoring tools as a person runs them: the generated reference of components and
-// machine actions, and the diagrams of a scene's state machines.
+// machine actions, the diagrams of a scene's state machines, and the formatter.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/RunTarnel.h"
 
@@ -192,6 +193,47 @@ TEST_F(SceneToolsTest, GraphSvgWithoutGraphvizSaysSo) {
             std::string::npos)
       << graph.err;
   EXPECT_FALSE(fs::exists(svg));
+}
+
+// fmt as CI and an author use it: --check says which files are not formatted and changes
+// nothing, --in-place formats them (after which --check passes), the examples are formatted,
+// and a file with faults is left alone with its faults.
+TEST_F(SceneToolsTest, FormatChecksRewritesAndLeavesFaultyFilesAlone) {
+  const fs::path scenes = m_home / "scenes";
+  fs::create_directories(scenes);
+  const std::string loose = R"({"objects": [{"components": [{"type": "Canvas"}], "name": "C",
+      "children": [{"name": "B", "components": [{"type": "Button", "onClick": [
+        {"target": "C", "operation": "SetActive", "argument": false}]}]}]}]})";
+  std::ofstream(scenes / "loose.json") << loose;
+  std::ofstream(scenes / "broken.json") << R"({"objects": [{"name": "X", "colour": 1}]})";
+  const std::string loosePath = (scenes / "loose.json").string();
+  const std::string brokenPath = (scenes / "broken.json").string();
+
+  const Outcome check = Run({"scene", "fmt", "--check", loosePath});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_NE(check.err.find(loosePath + ": not formatted"), std::string::npos) << check.err;
+  EXPECT_EQ(ReadText(scenes / "loose.json"), loose);
+
+  const Outcome printed = Run({"scene", "fmt", loosePath});
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  EXPECT_NE(printed.out.find(R"("onClick": [["C", "SetActive", false]])"), std::string::npos)
+      << printed.out;
+  ASSERT_EQ(Run({"scene", "fmt", "--in-place", loosePath}).exitCode, 0);
+  EXPECT_EQ(ReadText(scenes / "loose.json"), printed.out);
+  EXPECT_EQ(Run({"scene", "fmt", "--check", loosePath}).exitCode, 0);
+
+  const Outcome broken = Run({"scene", "fmt", "--in-place", brokenPath});
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.err.find("colour: unknown key"), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find(brokenPath + ": not formatted: the file has faults"), std::string::npos)
+      << broken.err;
+  EXPECT_EQ(ReadText(scenes / "broken.json"), R"({"objects": [{"name": "X", "colour": 1}]})");
+
+  std::vector<std::string> examples = {"scene", "fmt", "--check"};
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "docs/examples/scenes"))
+    if (entry.path().extension() == ".json") examples.push_back(entry.path().string());
+  const Outcome formatted = Run(examples);
+  EXPECT_EQ(formatted.exitCode, 0) << formatted.err;
 }
 
 }  // namespace
