@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
@@ -55,15 +56,79 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::info;
 }
 
+// The length of the UTF-8 sequence at `text[0]` when it is a well-formed, shortest-form
+// sequence of a scalar value, else 0.
+size_t SequenceLength(std::string_view text, uint32_t& codePoint) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  size_t length = 0;
+  uint32_t value = 0;
+  if (lead < 0x80) return codePoint = lead, 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2, value = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, value = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, value = lead & 0x07;
+  else
+    return 0;
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(i) & 0x3F);
+  }
+  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)))
+    return 0;
+  if (value >= 0xD800 && value <= 0xDFFF) return 0;
+  codePoint = value;
+  return length;
+}
+
+bool IsControl(uint32_t c) {
+  return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+bool PlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7F && c != '\\';
+  });
+}
+
 }  // namespace
+
+std::string EscapeForLog(std::string_view bytes) {
+  if (PlainAscii(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + 16);
+  size_t i = 0;
+  while (i < bytes.size()) {
+    uint32_t codePoint = 0;
+    size_t length = SequenceLength(bytes.substr(i), codePoint);
+    if (length == 0 || IsControl(codePoint)) {
+      // The whole sequence of a control character, or the one byte that does not decode.
+      size_t count = length == 0 ? 1 : length;
+      for (size_t k = 0; k < count; ++k)
+        out += fmt::format("\\x{:02X}", static_cast<unsigned char>(bytes[i + k]));
+      i += count;
+    } else if (codePoint == '\\') {
+      out += "\\\\";
+      ++i;
+    } else {
+      out.append(bytes.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
 
 void Log::Write(LogLevel level, std::string_view module, std::string_view message) {
   std::string line;
   line.reserve(module.size() + message.size() + 3);
   line += '[';
-  line += module;
+  line += EscapeForLog(module);
   line += "] ";
-  line += message;
+  line += EscapeForLog(message);
   LogRegistry& registry = Registry();
   if (level == LogLevel::Error) registry.errors.fetch_add(1, std::memory_order_relaxed);
   registry.console->log(ToSpd(level), line);

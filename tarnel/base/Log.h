@@ -10,8 +10,15 @@ namespace tarnel {
 
 enum class LogLevel { Info, Warning, Error };
 
+// `bytes` as one line of valid UTF-8: printable characters kept, a backslash doubled, control
+// characters (C0 including tab and line feed, DEL, C1, U+2028, U+2029) and bytes that are not
+// UTF-8 written as \xHH. Nothing a peer, a database or a file sends can start a line of its own
+// or pass for one of ours.
+std::string EscapeForLog(std::string_view bytes);
+
 // The engine's one log. Every line carries the module that wrote it: "[Settings] ...".
-// Lines go to standard error (through spdlog) and to every live LogCapture.
+// Lines go to standard error (through spdlog) and to every live LogCapture, escaped by
+// EscapeForLog whatever their source, so that a line is always exactly one line.
 class Log {
  public:
   static void Write(LogLevel level, std::string_view module, std::string_view message);

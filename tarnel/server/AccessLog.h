@@ -20,7 +20,8 @@ enum class AccessLogTarget {
 
 // The access log: "[Server] GET /score/showuserstats.php 200 0.4ms", one line per request,
 // written once the answer has gone out. Standard error and files get a UTC time in front.
-// Outside bytes are escaped, so every line is valid UTF-8 and a single line. Thread-safe.
+// Outside bytes are escaped (EscapeForLog), so every line is valid UTF-8 and a single line.
+// Thread-safe.
 class AccessLog {
  public:
   // Fails when the file cannot be opened for appending.
@@ -46,9 +47,8 @@ class AccessLog {
   FileDescriptor m_fd;
 };
 
-// `bytes` as one line of valid UTF-8: printable characters kept, a backslash doubled, control
-// characters (C0, DEL, C1, U+2028, U+2029) and bytes that are not UTF-8 written as \xHH.
-// At most `maxBytes` of input are shown, then "...".
-std::string EscapeForLog(std::string_view bytes, size_t maxBytes = 200);
+// At most `maxBytes` of `text`, then "..." when there was more: an excerpt for a log line
+// (the log escapes it).
+std::string LogExcerpt(std::string_view text, size_t maxBytes);
 
 }  // namespace tarnel::server

@@ -263,14 +263,13 @@ HttpResponse ReferenceServer::Impl::ServeStatic(const HttpRequest& request) {
   if (!files) return http::Status(404);
   StaticFiles::Resolved resolved = files->Resolve(request.path);
   if (resolved.lookup == StaticFiles::Lookup::Refused) {
-    Log::Warning("Server", "refused the static path {}", EscapeForLog(request.path));
+    Log::Warning("Server", "refused the static path {}", LogExcerpt(request.path, 200));
     return http::Status(403);
   }
   if (resolved.lookup == StaticFiles::Lookup::NotFound) return http::Status(404);
   Result<OpenFile> file = OpenBoundedFile(resolved.file, options.maxStaticFileBytes);
   if (!file) {
-    Log::Error("Server", "cannot serve {}: {}", EscapeForLog(resolved.file.string()),
-               file.error().message);
+    Log::Error("Server", "cannot serve {}: {}", resolved.file.string(), file.error().message);
     return http::Status(500);
   }
   files->CountHit(request.path);

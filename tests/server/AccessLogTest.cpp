@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utf8.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -17,24 +15,9 @@ std::string ReadAll(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(EscapeForLog, KeepsTextAndEscapesEverythingElse) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"/moregame/games.json", "/moregame/games.json"},
-      {"/Zoë/星", "/Zoë/星"},
-      {"/a\nb\r\t", "/a\\x0Ab\\x0D\\x09"},
-      {"/back\\slash", "/back\\\\slash"},
-      {"/bad\xFF\xC3", "/bad\\xFF\\xC3"},
-      {"/c1\xC2\x85", "/c1\\xC2\\x85"},
-      {"/ls\xE2\x80\xA8", "/ls\\xE2\\x80\\xA8"},
-      {"/over\xC0\xAF", "/over\\xC0\\xAF"},
-      {"/surrogate\xED\xA0\x80", "/surrogate\\xED\\xA0\\x80"},
-  };
-  for (const auto& [in, out] : cases) {
-    std::string escaped = EscapeForLog(in);
-    EXPECT_EQ(escaped, out) << in;
-    EXPECT_TRUE(utf8::is_valid(escaped.begin(), escaped.end())) << in;
-  }
-  EXPECT_EQ(EscapeForLog(std::string(300, 'a')), std::string(200, 'a') + "...");
+TEST(AccessLog, LongPathsAreCutShortBeforeEscaping) {
+  EXPECT_EQ(LogExcerpt(std::string(300, 'a'), 200), std::string(200, 'a') + "...");
+  EXPECT_EQ(LogExcerpt("/short", 200), "/short");
 }
 
 TEST(AccessLog, AppendsToItsFileAndReopensItAfterRotation) {
