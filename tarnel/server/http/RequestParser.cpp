@@ -3,8 +3,11 @@
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/error.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <tarnel/server/http/Target.h>
 
@@ -15,6 +18,36 @@ using beast::http::field;
 using beast::http::verb;
 
 namespace {
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// Whether the header in `bytes` (request line to the blank line) continues a field line on the
+// next one, a line starting with a blank or a tab. Folding is obsolete and read differently by
+// different servers, so it is refused rather than unfolded.
+bool HasFoldedLine(std::string_view header) {
+  for (size_t at = header.find('\n'); at != std::string_view::npos && at + 1 < header.size();
+       at = header.find('\n', at + 1)) {
+    if (header[at + 1] == ' ' || header[at + 1] == '\t') return true;
+  }
+  return false;
+}
 
 // Beast reads the framing; this class keeps only what the routes need and applies the limits
 // and rules Beast leaves to the application. A refusal sets an error in Beast's callback (so it
@@ -62,12 +95,24 @@ class Reader final : public beast::http::basic_parser<true> {
         ++m_hosts;
         break;
       case field::content_length:
-        m_contentLength = true;
-        if (value != "0") m_nonEmptyBody = true;
+        // One plain decimal, once: a list ("3, 3"), a sign or a second line is refused even
+        // where the values agree, as a proxy may have read another one.
+        if (++m_contentLengths > 1 || !AllDigits(Trim({value.data(), value.size()})))
+          return Refuse(400, ec);
+        if (Trim({value.data(), value.size()}).find_first_not_of('0') != std::string_view::npos)
+          m_nonEmptyBody = true;
         break;
-      case field::transfer_encoding:
+      case field::transfer_encoding: {
         m_transferEncoding = true;
+        std::string_view list(value.data(), value.size());
+        size_t start = 0;
+        while (start <= list.size()) {
+          size_t end = std::min(list.find(',', start), list.size());
+          m_codings.push_back(Lower(Trim(list.substr(start, end - start))));
+          start = end + 1;
+        }
         break;
+      }
       case field::range:
         if (++rangeCount == 1) request.range = std::string(value.data(), value.size());
         break;
@@ -80,7 +125,8 @@ class Reader final : public beast::http::basic_parser<true> {
     if (request.version == 11 && m_hosts != 1) return Refuse(400, ec);
     if (m_hosts > 1) return Refuse(400, ec);
     // Two framings would let a proxy and this server disagree on where the request ends.
-    if (m_contentLength && m_transferEncoding) return Refuse(400, ec);
+    if (m_contentLengths > 0 && m_transferEncoding) return Refuse(400, ec);
+    if (m_transferEncoding && !ChunkedLast()) return Refuse(400, ec);
     // A body on GET or HEAD has no meaning here; reading past it as a request of its own is
     // how a second request would be smuggled in, so the connection ends instead.
     if ((request.method == "GET" || request.method == "HEAD") &&
@@ -109,10 +155,21 @@ class Reader final : public beast::http::basic_parser<true> {
 
   void on_finish_impl(beast::error_code&) override {}
 
+  // A body with transfer codings ends where its chunked coding says, so that coding must come
+  // last and once; an HTTP/1.0 client cannot send codings at all. Anything else leaves the end
+  // of the body unknown (and the rest would be read as a request), so the connection ends.
+  bool ChunkedLast() const {
+    if (request.version == 10 || m_codings.empty() || m_codings.back() != "chunked") return false;
+    return std::count(m_codings.begin(), m_codings.end(), "chunked") == 1 &&
+           std::none_of(m_codings.begin(), m_codings.end(),
+                        [](const std::string& coding) { return coding.empty(); });
+  }
+
   const RequestLimits& m_limits;
   size_t m_fields = 0;
   size_t m_hosts = 0;
-  bool m_contentLength = false;
+  size_t m_contentLengths = 0;
+  std::vector<std::string> m_codings;
   bool m_nonEmptyBody = false;
   bool m_transferEncoding = false;
 };
@@ -143,6 +200,16 @@ size_t RequestParser::Feed(std::string_view bytes) {
   // Beast reads the whole header in one call and then the body as far as it has arrived, so
   // it is called until it either wants more bytes or is done.
   while (used < bytes.size() && !reader.is_done()) {
+    if (!impl.headerChecked) {
+      // Beast reads the header only once all of it is here; so it is looked at first.
+      std::string_view rest = bytes.substr(used);
+      size_t end = rest.find("\r\n\r\n");
+      if (end != std::string_view::npos && HasFoldedLine(rest.substr(0, end + 2))) {
+        impl.state = State::Refused;
+        impl.refusal = 400;
+        return used;
+      }
+    }
     beast::error_code ec;
     size_t n = reader.put(boost::asio::buffer(bytes.data() + used, bytes.size() - used), ec);
     used += n;

@@ -18,9 +18,11 @@ struct RequestLimits {
 };
 
 // Reads one HTTP/1.x request from bytes as they arrive. Strict: a malformed request line or
-// header line, a version other than 1.0 or 1.1, HTTP/1.1 without exactly one Host, both
-// Content-Length and Transfer-Encoding, a target not starting with "/", or a body on GET or
-// HEAD is refused (400, 505). Bodies of other methods are read within the limit and dropped.
+// header line, a folded header line, a version other than 1.0 or 1.1, HTTP/1.1 without exactly
+// one Host, a target not starting with "/", or a body on GET or HEAD is refused (400, 505).
+// So is every framing but one plain Content-Length or a Transfer-Encoding whose last coding is
+// chunked (once, on HTTP/1.1): both together, several or malformed lengths, other codings.
+// Bodies of other methods are read within the limit and dropped.
 // Bytes after the end of the request are left unused, so pipelined requests stay in order.
 class RequestParser {
  public:
