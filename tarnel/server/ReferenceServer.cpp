@@ -128,7 +128,12 @@ void ReferenceServer::Impl::Route(HttpRequest& request, HttpResponder respond) {
     return;
   }
   const std::string& path = request.path;
-  if (path == "/score/adduserstats.php") {
+  if (path == "/score/adduserstats.php" && request.IsHead()) {
+    // A post stores a score, and HEAD must change nothing.
+    TextResponse refused = http::Status(405);
+    refused.set(field::allow, "GET");
+    respond(std::move(refused));
+  } else if (path == "/score/adduserstats.php") {
     PostScore(request, std::move(respond));
   } else if (path == "/score/showuserstats.php") {
     ShowRanking(request, std::move(respond));

@@ -149,6 +149,25 @@ TEST_F(HttpLimitsTest, HeadGivesTheLengthWithoutTheBody) {
   EXPECT_EQ(text.substr(second).find("ok\n"), text.size() - second - 3);
 }
 
+// HEAD asks what a GET would answer and must change nothing: a post it reached would be stored.
+TEST_F(HttpLimitsTest, HeadNeverPostsAScore) {
+  std::string post = SignedPostUrl("", "Tarnel", "Header", 77, "1.0", "head-device");
+  RawClient client(m_server->Port());
+  ASSERT_TRUE(client.Send("HEAD " + post + " HTTP/1.1\r\nHost: x\r\n\r\n" + Request("/healthz")));
+  std::string text = client.ReceiveAnswers(2, 5s);
+  EXPECT_EQ(text.find("HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nAllow: GET\r\n\r\n"),
+            0u)
+      << text;
+  EXPECT_FALSE(m_server->Scores().Find("Tarnel", "head-device").value());
+  // The ranking only reads, so HEAD is answered there as GET would be, without the body.
+  ASSERT_TRUE(
+      client.Send("HEAD " + RankingUrl("", "Tarnel", "alltime") + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+  // The idle connection closes after a second here; the head alone has come by then.
+  std::string head = client.Receive(3s);
+  EXPECT_EQ(head.find("HTTP/1.1 200 OK\r\n"), 0u) << head;
+  EXPECT_EQ(head.find("\r\n\r\n"), head.size() - 4) << head;
+}
+
 TEST_F(HttpLimitsTest, OtherMethodsGet405) {
   RawClient client(m_server->Port());
   ASSERT_TRUE(client.Send("POST /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nhi" +
