@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <tarnel/base/BuildSettings.h>
@@ -24,7 +25,55 @@ struct ServerArgs {
   std::string accessLogFile;
   size_t threads = 4;
   size_t maxConnections = 10000;
+  server::RateLimitSettings limits;
+  std::string metricsAddress;
 };
+
+std::string FormatRateLimit(const server::RateLimit& limit) {
+  if (!limit.On()) return "off";
+  auto number = [](double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+  };
+  return number(limit.perSecond) + "," + number(limit.burst);
+}
+
+// "PER_SECOND,BURST" ("1,60", "0.5,10") or "off" as a token bucket; nullopt when malformed.
+std::optional<server::RateLimit> ParseRateLimit(const std::string& text) {
+  if (text == "off") return server::RateLimit{};
+  size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  try {
+    size_t rateEnd = 0;
+    size_t burstEnd = 0;
+    std::string rateText = text.substr(0, comma);
+    std::string burstText = text.substr(comma + 1);
+    double perSecond = std::stod(rateText, &rateEnd);
+    double burst = std::stod(burstText, &burstEnd);
+    if (rateEnd != rateText.size() || burstEnd != burstText.size()) return std::nullopt;
+    if (!(perSecond > 0) || !(burst >= 1) || perSecond > 1e9 || burst > 1e9) return std::nullopt;
+    return server::RateLimit{perSecond, burst};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void AddRateLimitOption(CLI::App& command, const std::string& name, server::RateLimit& limit,
+                        const std::string& what) {
+  command
+      .add_option_function<std::string>(
+          name,
+          [&limit](const std::string& text) {
+            if (std::optional<server::RateLimit> parsed = ParseRateLimit(text)) limit = *parsed;
+          },
+          what + ": PER_SECOND,BURST or off (default " + FormatRateLimit(limit) + ")")
+      ->check([](const std::string& text) {
+        return ParseRateLimit(text) ? std::string()
+                                    : "a rate limit is PER_SECOND,BURST (\"1,60\") or off";
+      });
+}
 
 // Room for many connections: the soft descriptor limit (often 1,024) is raised to the hard one.
 void RaiseDescriptorLimit() {
@@ -65,6 +114,8 @@ int RunServer(const ServerArgs& args) {
   options.threads = args.threads;
   options.database = args.database;
   options.maxConnections = args.maxConnections;
+  options.rateLimits = args.limits;
+  options.metricsAddress = args.metricsAddress;
   if (args.accessLogFile.empty()) {
     options.accessLog = server::AccessLogTarget::StandardError;
   } else {
@@ -80,6 +131,8 @@ int RunServer(const ServerArgs& args) {
   server::ReferenceServer& server = **created;
   server.Start();
   std::cout << "listening on " << server.Address() << std::endl;
+  if (!args.metricsAddress.empty())
+    std::cout << "metrics on " << server.MetricsAddress() << std::endl;
 
   int signal = 0;
   while (sigwait(&stopSignals, &signal) == 0 && signal == SIGHUP) {
@@ -128,6 +181,15 @@ void AddServerCommand(CLI::App& app, int& exitCode) {
   command->add_option("--max-connections", args->maxConnections, "open connections at most")
       ->check(CLI::Range(16, 1'000'000))
       ->capture_default_str();
+  command->add_option("--metrics", args->metricsAddress,
+                      "serve GET /metrics (Prometheus text) on HOST:PORT, e.g. 127.0.0.1:9100; "
+                      "off by default");
+  AddRateLimitOption(*command, "--limit-device-posts", args->limits.postsPerDevice,
+                     "score posts per device");
+  AddRateLimitOption(*command, "--limit-address-posts", args->limits.postsPerAddress,
+                     "score posts per client address");
+  AddRateLimitOption(*command, "--limit-address-rankings", args->limits.rankingsPerAddress,
+                     "ranking requests per client address");
   command->callback([args, &exitCode] { exitCode = RunServer(*args); });
 }
 

@@ -14,8 +14,11 @@
 #include <tarnel/server/AdConfigFile.h>
 #include <tarnel/server/BoundedFile.h>
 #include <tarnel/server/DatabaseWorkers.h>
+#include <tarnel/server/Metrics.h>
+#include <tarnel/server/MetricsEndpoint.h>
 #include <tarnel/server/RankingCache.h>
 #include <tarnel/server/RankingText.h>
+#include <tarnel/server/RateLimits.h>
 #include <tarnel/server/ScoreRequest.h>
 #include <tarnel/server/StaticFiles.h>
 #include <tarnel/server/http/ByteRange.h>
@@ -76,6 +79,17 @@ TextResponse Answer(const Error& refusal) {
   return Answer(AnswerCodeOf(refusal), refusal.message);
 }
 
+// The route a request took, for the metrics: by its path, or refused when it never had one.
+Route RouteOf(const HttpRequest& request) {
+  const std::string& path = request.path;
+  if (path.empty()) return Route::Refused;
+  if (path == "/score/adduserstats.php") return Route::Post;
+  if (path == "/score/showuserstats.php") return Route::Ranking;
+  if (path == "/ad/show.php") return Route::AdConfig;
+  if (path == "/healthz") return Route::Health;
+  return Route::Static;
+}
+
 }  // namespace
 
 struct ReferenceServer::Impl {
@@ -95,6 +109,9 @@ struct ReferenceServer::Impl {
   std::atomic<int64_t> probedAtMillis{0};
   AdConfigFile adConfig{std::filesystem::path()};
   std::unique_ptr<StaticFiles> files;
+  std::unique_ptr<RateLimits> limits;
+  ServerMetrics metrics;
+  std::unique_ptr<MetricsEndpoint> metricsEndpoint;
   std::atomic<int64_t> lastStamp{0};
   bool started = false;
 
@@ -112,6 +129,9 @@ struct ReferenceServer::Impl {
   }
 
   void Route(HttpRequest& request, HttpResponder respond);
+  std::string RenderMetrics() const;
+  // Answers 429 and returns true when `key` is past the limit `kind`.
+  bool OverLimit(LimitKind kind, std::string_view key, HttpResponder& respond);
   void PostScore(const HttpRequest& request, HttpResponder respond);
   void ShowRanking(const HttpRequest& request, HttpResponder respond);
   std::optional<RankingCache::Answer> ReadRanking(const std::string& game, int64_t sinceMicros);
@@ -134,8 +154,10 @@ void ReferenceServer::Impl::Route(HttpRequest& request, HttpResponder respond) {
     refused.set(field::allow, "GET");
     respond(std::move(refused));
   } else if (path == "/score/adduserstats.php") {
+    if (OverLimit(LimitKind::PostsPerAddress, request.remoteAddress, respond)) return;
     PostScore(request, std::move(respond));
   } else if (path == "/score/showuserstats.php") {
+    if (OverLimit(LimitKind::RankingsPerAddress, request.remoteAddress, respond)) return;
     ShowRanking(request, std::move(respond));
   } else if (path == "/ad/show.php") {
     respond(ShowAdConfig(request));
@@ -146,6 +168,16 @@ void ReferenceServer::Impl::Route(HttpRequest& request, HttpResponder respond) {
   }
 }
 
+bool ReferenceServer::Impl::OverLimit(LimitKind kind, std::string_view key,
+                                      HttpResponder& respond) {
+  std::optional<int64_t> wait = limits->Admit(kind, key);
+  if (!wait) return false;
+  TextResponse refused = http::Status(429);
+  refused.set(field::retry_after, std::to_string(*wait));
+  respond(std::move(refused));
+  return true;
+}
+
 void ReferenceServer::Impl::PostScore(const HttpRequest& request, HttpResponder respond) {
   Result<ScorePost> checked = CheckScorePost(request.query, options.postSalt);
   if (!checked) {
@@ -154,13 +186,16 @@ void ReferenceServer::Impl::PostScore(const HttpRequest& request, HttpResponder 
     return;
   }
   ScorePost& post = *checked;
+  // After the signature check, so that only a client that can sign spends a device's tokens.
+  if (OverLimit(LimitKind::PostsPerDevice, post.game + '\n' + post.device, respond)) return;
   // The answer waits for the batch holding this post to be durable; the loop serves others
   // meanwhile. std::function wants a copyable callable, hence the shared responder.
   auto shared = std::make_shared<HttpResponder>(std::move(respond));
   const bool queued =
       scores->Submit(ScorePostRecord{std::move(post.game), std::move(post.device),
                                      std::move(post.name), post.score, NextStamp()},
-                     [shared](bool stored) {
+                     [shared, this](bool stored) {
+                       if (!stored) metrics.CountStoreError();
                        (*shared)(stored ? Answer(AnswerCode::Ok, "ok")
                                         : Answer(AnswerCode::ServerFailure, "storage failure"));
                      });
@@ -175,6 +210,7 @@ std::optional<RankingCache::Answer> ReferenceServer::Impl::ReadRanking(const std
   Result<std::vector<ScoreEntry>> top = scores->Top(game, sinceMicros, kRankingLines);
   if (!top) {
     Log::Error("Server", "cannot read the ranking: {}", top.error().message);
+    metrics.CountStoreError();
     return std::nullopt;
   }
   int64_t oldest = std::numeric_limits<int64_t>::max();
@@ -245,9 +281,11 @@ TextResponse ReferenceServer::Impl::Health() {
       const bool queued = workers->TryRun([this](bool run) {
         if (run) {
           Result<void> readable = scores->Check();
-          if (!readable)
+          if (!readable) {
             Log::Error("Server", "health check: the storage cannot be read: {}",
                        readable.error().message);
+            metrics.CountStoreError();
+          }
           storageReadable = readable.has_value();
         }
         probedAtMillis = SteadyMillis();
@@ -262,6 +300,18 @@ TextResponse ReferenceServer::Impl::Health() {
   const bool late = probing.load() && now - probeStartedMillis.load() > kProbeLateMillis;
   if (!storageReadable.load() || late) return http::Text(503, kText, "storage unavailable\n");
   return http::Text(200, kText, "ok\n");
+}
+
+std::string ReferenceServer::Impl::RenderMetrics() const {
+  std::string extra;
+  MetricHeader(extra, "tarnel_http_open_connections", "gauge", "Open client connections.");
+  extra += "tarnel_http_open_connections " + std::to_string(http->OpenConnections()) + "\n";
+  MetricHeader(extra, "tarnel_rate_limited_total", "counter",
+               "Requests refused with 429, by rate limit.");
+  for (LimitKind kind : kLimitKinds)
+    extra += "tarnel_rate_limited_total{limit=\"" + std::string(LimitLabel(kind)) + "\"} " +
+             std::to_string(limits->Refused(kind)) + "\n";
+  return metrics.Render(extra);
 }
 
 HttpResponse ReferenceServer::Impl::ServeStatic(const HttpRequest& request) {
@@ -328,6 +378,7 @@ Result<std::unique_ptr<ReferenceServer>> ReferenceServer::Create(ServerOptions o
       std::make_unique<DatabaseWorkers>(options.databaseThreads, options.maxQueuedReads);
   impl->probedAtMillis = SteadyMillis();
 
+  impl->limits = std::make_unique<RateLimits>(options.rateLimits);
   impl->options = std::move(options);
   const ServerOptions& o = impl->options;
   http::HttpServerOptions httpOptions;
@@ -356,7 +407,13 @@ Result<std::unique_ptr<ReferenceServer>> ReferenceServer::Create(ServerOptions o
                    if (path.empty())
                      path = std::string_view(request.target).substr(0, request.target.find('?'));
                    self->accessLog->Write(request.method, path, status, millis);
+                   self->metrics.CountRequest(RouteOf(request), status, millis / 1000);
                  }));
+  if (!impl->options.metricsAddress.empty()) {
+    TARNEL_TRY(impl->metricsEndpoint, MetricsEndpoint::Create(impl->options.metricsAddress, [self] {
+                 return self->RenderMetrics();
+               }));
+  }
   return std::unique_ptr<ReferenceServer>(new ReferenceServer(std::move(impl)));
 }
 
@@ -364,6 +421,7 @@ ReferenceServer::ReferenceServer(std::unique_ptr<Impl> impl) : m_impl(std::move(
 
 ReferenceServer::~ReferenceServer() {
   Stop();
+  m_impl->metricsEndpoint.reset();
   // Reads still waiting are answered, then queued posts are committed (or failed) and
   // answered, into the stopped loops first.
   m_impl->workers.reset();
@@ -386,10 +444,28 @@ void ReferenceServer::Start() {
   m_impl->started = true;
   m_impl->http->Start();
   Log::Info("Server", "listening on {}", Address());
+  if (m_impl->metricsEndpoint) {
+    m_impl->metricsEndpoint->Start();
+    Log::Info("Server", "metrics on {}", MetricsAddress());
+  }
 }
 
 void ReferenceServer::Stop() {
   if (m_impl->http) m_impl->http->Stop();
+  if (m_impl->metricsEndpoint) m_impl->metricsEndpoint->Stop();
+}
+
+std::string ReferenceServer::MetricsAddress() const {
+  const MetricsEndpoint* endpoint = m_impl->metricsEndpoint.get();
+  if (!endpoint) return {};
+  const std::string& host = endpoint->Host();
+  bool ipv6 = host.find(':') != std::string::npos;
+  return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(endpoint->Port()) +
+         "/metrics";
+}
+
+ServerMetrics& ReferenceServer::Metrics() {
+  return m_impl->metrics;
 }
 
 Result<void> ReferenceServer::ReopenAccessLog() {

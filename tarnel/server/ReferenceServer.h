@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <tarnel/base/Result.h>
+#include <tarnel/server/Metrics.h>
 #include <tarnel/server/ScoreStore.h>
 #include <tarnel/server/ServerOptions.h>
 
@@ -48,6 +49,12 @@ class ReferenceServer {
 
   // Open client connections, for tests of the connection limits.
   size_t OpenConnections() const;
+
+  // "http://127.0.0.1:9100/metrics" when ServerOptions::metricsAddress asked for metrics,
+  // else empty.
+  std::string MetricsAddress() const;
+  // The counters GET /metrics shows, for the parts of the server that count (the store).
+  ServerMetrics& Metrics();
 
   // The score board's storage, for tests and tools that look behind the HTTP answers.
   ScoreStore& Scores();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <tarnel/server/AccessLog.h>
+#include <tarnel/server/RateLimits.h>
 
 namespace tarnel::server {
 
@@ -40,6 +41,12 @@ struct ServerOptions {
   int writeTimeoutSeconds = 10;         // writing one answer to a client that does not read
   int shutdownGraceMillis = 2000;       // Stop() closes what is still open after this long
   size_t maxConnections = 10000;        // at the cap, the longest-waiting connection goes
+  // Token buckets on posts (per device and per client address) and rankings (per address);
+  // a request past one is answered 429 with Retry-After.
+  RateLimitSettings rateLimits;
+  // "HOST:PORT" ("127.0.0.1:9100", "[::1]:9100"; port 0 picks a free one) where GET /metrics
+  // answers in the Prometheus text format, apart from the players' port; empty: no metrics.
+  std::string metricsAddress;
   AccessLogTarget accessLog = AccessLogTarget::EngineLog;
   std::filesystem::path accessLogFile;  // for AccessLogTarget::File
   // Wall-clock time in microseconds since the Unix epoch; the system clock when empty.

@@ -209,6 +209,32 @@ TEST(ServerCommand, AccessLogGoesToItsFileAndIsReopenedOnSighup) {
   EXPECT_EQ(process.WaitExit(std::chrono::seconds(5)), 0);
 }
 
+TEST(ServerCommand, RateLimitAndMetricsFlagsApply) {
+  if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << kProgram << " is not built";
+  TempDir data;
+  ServerProcess process(data.Path(),
+                        {"--limit-address-rankings", "0.001,1", "--metrics", "127.0.0.1:0"});
+  ASSERT_TRUE(process.Started());
+  std::string base = ListeningBase(process);
+  ASSERT_FALSE(base.empty());
+  std::string metrics = process.ReadLine(std::chrono::seconds(5));
+  ASSERT_EQ(metrics.rfind("metrics on http://127.0.0.1:", 0), 0u) << metrics;
+  EXPECT_EQ(HttpGet(RankingUrl(base, "Tarnel", "today")).status, 200);
+  EXPECT_EQ(HttpGet(RankingUrl(base, "Tarnel", "today")).status, 429);
+  HttpReply scraped = HttpGet(metrics.substr(std::string("metrics on ").size()));
+  EXPECT_NE(scraped.body.find("tarnel_rate_limited_total{limit=\"rankings_per_address\"} 1\n"),
+            std::string::npos)
+      << scraped.body;
+  ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+  EXPECT_EQ(process.WaitExit(std::chrono::seconds(5)), 0);
+
+  for (const char* bad : {"1", "0,5", "x,5", "1,0.5", "2,3,4"}) {
+    ServerProcess refused(data.Path(), {"--limit-device-posts", bad});
+    ASSERT_TRUE(refused.Started());
+    EXPECT_NE(refused.WaitExit(std::chrono::seconds(5)), 0) << bad;
+  }
+}
+
 TEST(ServerCommand, NothingAcknowledgedIsLostWhenKilled) {
   if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << kProgram << " is not built";
   TempDir data;

@@ -19,6 +19,8 @@ struct HttpRequest {
   QueryParams query;   // the target's query, decoded
   int version = 11;    // 10 for HTTP/1.0, 11 for HTTP/1.1
   bool keepAlive = true;
+  // The client's IP address as text ("127.0.0.1", "::1"): the peer of the connection.
+  std::string remoteAddress;
   // The Range header when exactly one was sent.
   std::optional<std::string> range;
 

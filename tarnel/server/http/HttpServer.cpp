@@ -148,6 +148,15 @@ class Session : public std::enable_shared_from_this<Session> {
   asio::any_io_executor Executor() { return m_socket.get_executor(); }
 
   void Begin() {
+    boost::system::error_code ec;
+    tcp::endpoint peer = m_socket.remote_endpoint(ec);
+    if (!ec) {
+      asio::ip::address address = peer.address();
+      // A dual-stack listener sees IPv4 clients as ::ffff:a.b.c.d; they are named as IPv4.
+      if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+      m_remoteAddress = address.to_string();
+    }
     m_timer.expires_at(Clock::time_point::max());
     NextRequest();
   }
@@ -275,6 +284,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Handle() {
     m_request = m_parser.Take();
+    m_request.remoteAddress = m_remoteAddress;
     SetPhase(Phase::Handling);
     SetDeadline(Clock::time_point::max());
     m_started = Clock::now();
@@ -382,6 +392,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool m_waiting = false;
   bool m_closeAfterAnswer = false;
   HttpRequest m_request;
+  std::string m_remoteAddress;
   Clock::time_point m_started;
   int m_status = 0;
 };
