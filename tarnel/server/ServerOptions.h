@@ -38,7 +38,7 @@ struct ServerOptions {
   size_t maxAdConfigBytes = 64 * 1024;  // a larger ad configuration file is an operator error
   int keepAliveSeconds = 5;             // an idle connection is closed after this long
   int requestTimeoutSeconds = 10;       // from a request's first byte to its last
-  int writeTimeoutSeconds = 10;         // writing one answer to a client that does not read
+  int writeTimeoutSeconds = 10;         // a write making no progress (a client not reading)
   int shutdownGraceMillis = 2000;       // Stop() closes what is still open after this long
   size_t maxConnections = 10000;        // at the cap, the longest-waiting connection goes
   // Token buckets on posts (per device and per client address) and rankings (per address);

@@ -107,6 +107,20 @@ TEST_F(HttpLimitsTest, TooManyOrTooLargeHeadersAreRefused) {
   EXPECT_EQ(Honest(), 200);
 }
 
+// A connection starts with a small input buffer; a header near the limit, arriving in pieces,
+// grows it and is read whole, and the next request on the connection is read as well.
+TEST_F(HttpLimitsTest, AHeaderNearTheLimitIsRead) {
+  RawClient client(m_server->Port());
+  std::string large = Request("/healthz", "X-Big: " + std::string(15 * 1024, 'v') + "\r\n");
+  for (size_t at = 0; at < large.size(); at += 3000)
+    ASSERT_TRUE(client.Send(large.substr(at, 3000)));
+  ASSERT_TRUE(client.Send(Request("/healthz")));
+  std::vector<RawAnswer> answers = SplitAnswers(client.ReceiveAnswers(2, 5s));
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].status, 200);
+  EXPECT_EQ(answers[1].status, 200);
+}
+
 TEST_F(HttpLimitsTest, RangesAreOneOrNoneNeverAmplified) {
   std::string file(1000, 'x');
   for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>('a' + i % 26);

@@ -140,7 +140,7 @@ class Session : public std::enable_shared_from_this<Session> {
         m_socket(std::move(socket)),
         m_timer(m_socket.get_executor()),
         m_parser(server.options.limits),
-        m_in(server.options.limits.maxHeaderBytes + 16 * 1024, '\0') {}
+        m_in(kFirstInput, '\0') {}
 
   ~Session() { m_server.registry.Remove(m_slot); }
 
@@ -214,6 +214,12 @@ class Session : public std::enable_shared_from_this<Session> {
   void NextRequest() {
     m_parser.Reset();
     m_request = HttpRequest();
+    // A connection that once sent a large header goes back to the small buffer when idle, so
+    // that thousands of idle connections hold a few kilobytes each.
+    if (m_inEnd == m_inStart && m_in.size() > kFirstInput) {
+      std::string(kFirstInput, '\0').swap(m_in);
+      m_inStart = m_inEnd = 0;
+    }
     if (m_closeAfterAnswer) {
       CloseGracefully();
       return;
@@ -234,9 +240,14 @@ class Session : public std::enable_shared_from_this<Session> {
       m_inStart = 0;
     }
     if (m_inEnd == m_in.size()) {
-      // Cannot happen within the parser's header limit; refuse rather than grow.
-      Refuse(431);
-      return;
+      // Most requests fit the first few kilobytes; a larger header grows the buffer up to the
+      // parser's limit (and a bit), never beyond: past it the parser has refused already.
+      const size_t most = m_server.options.limits.maxHeaderBytes + 16 * 1024;
+      if (m_in.size() >= most) {
+        Refuse(431);
+        return;
+      }
+      m_in.resize(std::min(most, m_in.size() * 2), '\0');
     }
     m_socket.async_read_some(asio::buffer(m_in.data() + m_inEnd, m_in.size() - m_inEnd),
                              [self = shared_from_this()](boost::system::error_code ec, size_t n) {
@@ -321,15 +332,34 @@ class Session : public std::enable_shared_from_this<Session> {
     // Every answer says HTTP/1.1, whatever the request's version: "Connection: close" when
     // this one ends the connection, no Connection line when it stays open.
     message.keep_alive(!close);
-    SetDeadline(Clock::now() + m_server.options.writeTimeout);
     auto outgoing = std::make_shared<Outgoing<Body>>(std::move(message));
-    auto written = [self = shared_from_this(), outgoing](boost::system::error_code ec, size_t) {
-      self->Written(ec);
-    };
-    if (m_request.IsHead())
-      beast::http::async_write_header(m_socket, outgoing->serializer, std::move(written));
-    else
-      beast::http::async_write(m_socket, outgoing->serializer, std::move(written));
+    if (m_request.IsHead()) {
+      SetDeadline(Clock::now() + m_server.options.writeTimeout);
+      beast::http::async_write_header(
+          m_socket, outgoing->serializer,
+          [self = shared_from_this(), outgoing](boost::system::error_code ec, size_t) {
+            self->Written(ec);
+          });
+      return;
+    }
+    WriteSome(std::move(outgoing));
+  }
+
+  // A piece at a time (a small answer is one piece, a file one chunk each), the write timeout
+  // counted afresh for each: a client reading a large file slowly keeps it coming, one that
+  // stops reading is closed after the timeout. The connection holds the one chunk meanwhile.
+  template <typename Body>
+  void WriteSome(std::shared_ptr<Outgoing<Body>> outgoing) {
+    SetDeadline(Clock::now() + m_server.options.writeTimeout);
+    beast::http::async_write_some(
+        m_socket, outgoing->serializer,
+        [self = shared_from_this(), outgoing](boost::system::error_code ec, size_t) mutable {
+          if (ec || outgoing->serializer.is_done()) {
+            self->Written(ec);
+            return;
+          }
+          self->WriteSome(std::move(outgoing));
+        });
   }
 
   void Written(boost::system::error_code ec) {
@@ -378,6 +408,9 @@ class Session : public std::enable_shared_from_this<Session> {
     m_timer.cancel();
     m_server.registry.Remove(m_slot);
   }
+
+  // The input buffer of a connection as it starts: room for any request the game sends.
+  static constexpr size_t kFirstInput = 4 * 1024;
 
   HttpServer::Impl& m_server;
   tcp::socket m_socket;

@@ -24,7 +24,8 @@ struct HttpServerOptions {
   // From the first byte of a request to its last: a client sending a byte now and then is
   // closed after this long, however it spaces them.
   std::chrono::milliseconds requestTimeout{10000};
-  // Writing one answer to a client that does not read it.
+  // A write making no progress: a client that stops reading is closed after this long, one that
+  // reads a large file slowly is not.
   std::chrono::milliseconds writeTimeout{10000};
   // How long Stop() lets answers in progress finish before it closes every connection.
   std::chrono::milliseconds shutdownGrace{2000};
