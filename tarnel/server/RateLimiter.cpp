@@ -1,52 +1,74 @@
 #include <tarnel/server/RateLimiter.h>
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
+#include <mutex>
 
 namespace tarnel::server {
 
-RateLimiter::RateLimiter(RateLimit limit, size_t maxKeys)
-    : m_limit(limit), m_maxPerShard(std::max<size_t>(1, maxKeys / kShards)) {}
+namespace {
 
-double RateLimiter::Refilled(const Bucket& bucket, Clock::time_point now) const {
-  std::chrono::duration<double> elapsed = now - bucket.at;
-  return std::min(m_limit.burst,
-                  bucket.tokens + std::max(0.0, elapsed.count()) * m_limit.perSecond);
+int64_t Nanos(RateLimiter::Clock::time_point at) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
 }
 
-void RateLimiter::MakeRoom(Shard& shard, Clock::time_point now) {
-  std::erase_if(shard.buckets,
-                [&](const auto& entry) { return Refilled(entry.second, now) >= m_limit.burst; });
+}  // namespace
+
+RateLimiter::RateLimiter(RateLimit limit, size_t maxKeys)
+    : m_limit(limit), m_maxPerShard(std::max<size_t>(1, maxKeys / kShards)) {
+  if (m_limit.On()) {
+    // Bounded far beyond any sensible limit (about 30 years), so that no sum overflows.
+    constexpr double kMost = 1e18;
+    m_interval = std::max<int64_t>(1, std::llround(std::min(kMost, 1e9 / m_limit.perSecond)));
+    m_tolerance =
+        std::llround(std::min(kMost, (m_limit.burst - 1) * static_cast<double>(m_interval)));
+  }
+}
+
+std::optional<RateLimiter::Clock::duration> RateLimiter::TakeFrom(Bucket& bucket,
+                                                                  int64_t now) const {
+  int64_t due = bucket.load(std::memory_order_relaxed);
+  while (true) {
+    const int64_t from = std::max(due, now);
+    if (from - now > m_tolerance) return std::chrono::nanoseconds(from - now - m_tolerance);
+    if (bucket.compare_exchange_weak(due, from + m_interval, std::memory_order_relaxed))
+      return std::nullopt;
+  }
+}
+
+void RateLimiter::MakeRoom(Shard& shard, int64_t now) {
+  // A bucket due at or before now is full again: the same as a new one.
+  std::erase_if(shard.buckets, [&](const auto& entry) {
+    return entry.second.load(std::memory_order_relaxed) <= now;
+  });
   // Every bucket still in use: one goes, so that the newcomer is never refused for want of
   // room. Its key starts over with a full bucket, which errs towards letting players through.
   if (shard.buckets.size() >= m_maxPerShard) shard.buckets.erase(shard.buckets.begin());
 }
 
 std::optional<RateLimiter::Clock::duration> RateLimiter::Take(std::string_view key,
-                                                              Clock::time_point now) {
+                                                              Clock::time_point at) {
   if (!m_limit.On()) return std::nullopt;
-  Shard& shard = m_shards[std::hash<std::string_view>{}(key) % kShards];
-  std::lock_guard lock(shard.mutex);
-  auto it = shard.buckets.find(std::string(key));
+  const int64_t now = Nanos(at);
+  Shard& shard = m_shards[KeyHash{}(key) % kShards];
+  {
+    std::shared_lock lock(shard.mutex);
+    auto it = shard.buckets.find(key);
+    if (it != shard.buckets.end()) return TakeFrom(it->second, now);
+  }
+  std::unique_lock lock(shard.mutex);
+  auto it = shard.buckets.find(key);
   if (it == shard.buckets.end()) {
     if (shard.buckets.size() >= m_maxPerShard) MakeRoom(shard, now);
-    it = shard.buckets.emplace(std::string(key), Bucket{m_limit.burst, now}).first;
+    it = shard.buckets.try_emplace(std::string(key), now).first;
   }
-  Bucket& bucket = it->second;
-  bucket.tokens = Refilled(bucket, now);
-  bucket.at = now;
-  if (bucket.tokens >= 1) {
-    bucket.tokens -= 1;
-    return std::nullopt;
-  }
-  std::chrono::duration<double> wait((1 - bucket.tokens) / m_limit.perSecond);
-  return std::chrono::ceil<Clock::duration>(wait);
+  return TakeFrom(it->second, now);
 }
 
 size_t RateLimiter::Keys() const {
   size_t keys = 0;
   for (const Shard& shard : m_shards) {
-    std::lock_guard lock(shard.mutex);
+    std::shared_lock lock(shard.mutex);
     keys += shard.buckets.size();
   }
   return keys;

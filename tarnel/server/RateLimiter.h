@@ -1,10 +1,13 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <mutex>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,10 +23,13 @@ struct RateLimit {
   bool On() const { return perSecond > 0 && burst >= 1; }
 };
 
-// One token bucket per key (a device, a client address), all of the same size. Thread-safe:
-// the keys are spread over shards, each with a lock of its own. The buckets it keeps are
-// bounded: a bucket that has filled up again is the same as a new one and is dropped when room
-// is needed, so a flood of new keys costs at most `maxKeys` buckets.
+// One token bucket per key (a device, a client address), all of the same size. Thread-safe and
+// cheap on a busy key (many players behind one address): a bucket is one atomic time, its
+// "theoretical arrival time" (the time its tokens would be back, less the burst), moved on by
+// one interval per request with a compare-and-swap; the keys are spread over shards whose lock
+// is taken shared to find a bucket and alone only to add one. The buckets kept are bounded: a
+// bucket that has filled up again is the same as a new one and is dropped when room is needed,
+// so a flood of new keys costs at most `maxKeys` buckets.
 class RateLimiter {
  public:
   using Clock = std::chrono::steady_clock;
@@ -42,20 +48,25 @@ class RateLimiter {
   size_t Keys() const;
 
  private:
-  struct Bucket {
-    double tokens = 0;
-    Clock::time_point at;
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
+  // Nanoseconds on Clock when the bucket's next request is due: at or before now plus the
+  // burst's tolerance it goes ahead and moves the time on by one interval.
+  using Bucket = std::atomic<int64_t>;
   struct Shard {
-    mutable std::mutex mutex;
-    std::unordered_map<std::string, Bucket> buckets;
+    mutable std::shared_mutex mutex;
+    std::unordered_map<std::string, Bucket, KeyHash, std::equal_to<>> buckets;
   };
   static constexpr size_t kShards = 16;
 
-  double Refilled(const Bucket& bucket, Clock::time_point now) const;
-  void MakeRoom(Shard& shard, Clock::time_point now);
+  std::optional<Clock::duration> TakeFrom(Bucket& bucket, int64_t now) const;
+  void MakeRoom(Shard& shard, int64_t now);
 
   RateLimit m_limit;
+  int64_t m_interval = 0;   // nanoseconds per token
+  int64_t m_tolerance = 0;  // how far ahead of now a bucket may run: the burst less one
   size_t m_maxPerShard;
   std::array<Shard, kShards> m_shards;
 };
