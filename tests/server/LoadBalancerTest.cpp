@@ -139,7 +139,9 @@ TEST_P(LoadBalancerTest, PostsSurviveAServerKilledMidLoadAndTheOthersAgree) {
     servers.push_back(std::make_unique<Child>(
         std::vector<std::string>{kProgram.string(), "server", "--port", std::to_string(ports[i]),
                                  "--data", data.string(), "--db", m_database, "--config",
-                                 TARNEL_SOURCE_CONFIG},
+                                 TARNEL_SOURCE_CONFIG,
+                                 // Every client here, and nginx in front, is 127.0.0.1.
+                                 "--limit-address-posts", "off", "--limit-address-rankings", "off"},
         dir.Path() / ("server" + std::to_string(i) + ".log")));
     ASSERT_TRUE(servers.back()->Running());
   }
