@@ -107,7 +107,9 @@ TEST_F(PlayCommandTest, WithoutDisplayTheMessageNamesTheHeadlessMode) {
   // shows nothing).
   for (const std::vector<std::string>& set :
        {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:64999"}}) {
-    auto play = Play({}, set, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    std::vector<std::string> environment = set;
+    environment.push_back(AsanOptionsWithoutLeakCheck());
+    auto play = Play({}, environment, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     ASSERT_EQ(RunToEnd(*play, 60s), app::kNoDisplayExitCode) << play->Err();
     EXPECT_NE(play->Err().find("tarnel play --headless"), std::string::npos) << play->Err();
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,6 +115,17 @@ inline std::optional<int> RunToEnd(PlayProcess& process, std::chrono::millisecon
     return std::nullopt;
   }
   return status;
+}
+
+// The environment entry that keeps the sanitizers but leaves out the leak check, for a program
+// that loads the window module: SDL and the X client libraries keep allocations to the end of
+// the process, built without frame pointers, so the leak checker cannot even say whose they
+// are (and its tracer has crashed on their threads). The game's own leaks are checked by the
+// headless tests.
+inline std::string AsanOptionsWithoutLeakCheck() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (options && *options ? std::string(options) + ":" : "") +
+         "detect_leaks=0";
 }
 
 }  // namespace tarnel::test

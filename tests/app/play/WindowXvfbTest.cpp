@@ -78,12 +78,6 @@ bool Near(const DecodedImage& image, int x, int y, int r, int g, int b) {
   return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
 }
 
-std::string AsanOptionsWithoutLeakCheck() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return std::string("ASAN_OPTIONS=") + (options && *options ? std::string(options) + ":" : "") +
-         "detect_leaks=0";
-}
-
 // The real window on a virtual X display: a click of the X pointer on the host scene's button
 // counts, F12 saves a screenshot through the scene's capture and prints where, a resized window
 // rescales the screen, and SIGTERM ends the program cleanly with status 0.
