@@ -33,6 +33,14 @@ class InputService {
   // Forgets every held key (a window losing focus).
   void ReleaseAll();
 
+  // How far the device leans sideways, -1 (left) to 1 (right): a host with a motion sensor
+  // feeds it; elsewhere it stays 0.
+  void SetTilt(float tilt) { m_tilt = tilt; }
+  float tilt() const { return m_tilt; }
+  // A lean held on the touch screen (a finger on one half of it), -1 to 1; 0 when none.
+  void SetTouchLean(float lean) { m_touchLean = lean; }
+  float touchLean() const { return m_touchLean; }
+
   bool GetKeyDown(KeyCode key) const { return m_down.contains(key); }
   bool GetKeyUp(KeyCode key) const { return m_up.contains(key); }
   bool GetKey(KeyCode key) const { return m_held.contains(key); }
@@ -45,6 +53,8 @@ class InputService {
   std::set<KeyCode> m_pendingDown, m_pendingUp;
   std::set<KeyCode> m_down, m_up;
   std::u16string m_pendingText, m_text;
+  float m_tilt = 0;
+  float m_touchLean = 0;
 };
 
 // The current engine's keyboard, in the form the game's components query it.

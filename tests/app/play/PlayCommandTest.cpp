@@ -177,6 +177,7 @@ TEST_F(PlayCommandTest, BackKeyPausesAndResumesARun) {
                                     "key escape\n"
                                     "wait 0.3s\n"
                                     "expect active PlayCanvas/PauseMenu false\n"
+                                    "tap PlayCanvas/GameOver/Panel/MenuButton\n"
                                     "expect scene menu within 5s\n");
   auto play = Play({"--headless", "--script", script});
   ASSERT_EQ(RunToEnd(*play, 120s), 0) << play->Err();
@@ -228,6 +229,7 @@ TEST_F(PlayCommandTest, OfflineTheGameSaysSoAndPlaysOn) {
              "tap MenuCanvas/Main/Buttons/PlayButton\n"
              "expect scene play within 3s\n"
              "expect active PlayCanvas/GameOver true within 120s\n"
+             "tap PlayCanvas/GameOver/Panel/MenuButton\n"
              "expect scene menu within 5s\n");
   auto play = Play({"--headless", "--server", "http://127.0.0.1:" + std::to_string(refusing.port()),
                     "--script", script});
