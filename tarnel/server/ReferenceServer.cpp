@@ -316,18 +316,30 @@ std::string ReferenceServer::Impl::RenderMetrics() const {
 
 HttpResponse ReferenceServer::Impl::ServeStatic(const HttpRequest& request) {
   if (!files) return http::Status(404);
-  StaticFiles::Resolved resolved = files->Resolve(request.path);
+  // A folder's page is its index.html.
+  const std::string path = request.path.ends_with('/') ? request.path + "index.html" : request.path;
+  StaticFiles::Resolved resolved = files->Resolve(path);
   if (resolved.lookup == StaticFiles::Lookup::Refused) {
     Log::Warning("Server", "refused the static path {}", LogExcerpt(request.path, 200));
     return http::Status(403);
   }
   if (resolved.lookup == StaticFiles::Lookup::NotFound) return http::Status(404);
+  // A gzip copy beside the file (NAME.gz) is sent instead to a client that takes gzip, whole:
+  // a range of the compressed bytes is no range of the file.
+  bool gzipped = false;
+  if (request.acceptsGzip && !request.range) {
+    StaticFiles::Resolved packed = files->Resolve(path + ".gz");
+    if (packed.lookup == StaticFiles::Lookup::Found) {
+      resolved.file = packed.file;
+      gzipped = true;
+    }
+  }
   Result<OpenFile> file = OpenBoundedFile(resolved.file, options.maxStaticFileBytes);
   if (!file) {
     Log::Error("Server", "cannot serve {}: {}", resolved.file.string(), file.error().message);
     return http::Status(500);
   }
-  files->CountHit(request.path);
+  files->CountHit(path);
 
   // The bytes are read from the open file while the answer is written, a chunk at a time; a
   // file replaced by renaming another over it meanwhile is still served whole from the old one.
@@ -345,6 +357,8 @@ HttpResponse ReferenceServer::Impl::ServeStatic(const HttpRequest& request) {
       http::FileSpan(part ? 206 : 200, resolved.contentType, std::move(file->fd),
                      part ? range.first : 0, part ? range.last - range.first + 1 : size);
   response.set(field::accept_ranges, "bytes");
+  if (gzipped) response.set(field::content_encoding, "gzip");
+  if (request.acceptsGzip || gzipped) response.set(field::vary, "Accept-Encoding");
   if (part)
     response.set(field::content_range, "bytes " + std::to_string(range.first) + "-" +
                                            std::to_string(range.last) + "/" + std::to_string(size));

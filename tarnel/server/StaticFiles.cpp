@@ -87,6 +87,10 @@ std::string_view StaticFiles::ContentTypeFor(const std::filesystem::path& file) 
   if (extension == ".txt") return "text/plain; charset=utf-8";
   if (extension == ".png") return "image/png";
   if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+  // The browser build's page (scripts/web).
+  if (extension == ".html") return "text/html; charset=utf-8";
+  if (extension == ".js") return "text/javascript";
+  if (extension == ".wasm") return "application/wasm";
   return "application/octet-stream";
 }
 

@@ -1,5 +1,8 @@
 #include <tarnel/engine/services/Application.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -86,6 +89,15 @@ bool Application::IsSafeForDesktop(std::string_view url) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the desktop is the browser: a new tab, which a pop-up blocker may refuse.
+// With "noopener" window.open answers null even when the tab opened, so there is nothing to
+// check.
+bool Application::HandToDesktop(const std::string& url) {
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+  return true;
+}
+#else
 bool Application::HandToDesktop(const std::string& url) {
   // Everything the child needs is built before fork: after it only exec, write and _exit run.
   std::string program = "xdg-open";
@@ -132,6 +144,7 @@ bool Application::HandToDesktop(const std::string& url) {
   }
   return true;
 }
+#endif
 
 void Application::Quit() {
   if (!m_quitRequested) Log::Info(kModule, "quit requested");

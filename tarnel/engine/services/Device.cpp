@@ -1,6 +1,9 @@
 #include <tarnel/engine/services/Device.h>
 
 #include <sys/random.h>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
 
 #include <array>
 #include <cstdint>
@@ -31,11 +34,16 @@ bool IsIdentifier(std::string_view text) {
 std::string RandomIdentifier() {
   std::array<uint8_t, kIdBytes> bytes{};
   size_t filled = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser's crypto.getRandomValues.
+  if (getentropy(bytes.data(), bytes.size()) == 0) filled = bytes.size();
+#else
   while (filled < bytes.size()) {
     ssize_t n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
     if (n <= 0) break;
     filled += static_cast<size_t>(n);
   }
+#endif
   if (filled < bytes.size()) {
     // getrandom is missing on very old kernels; random_device reads the same pool there.
     std::random_device device;

@@ -453,6 +453,7 @@ Result<void> SettingsStore::Set(std::string_view key, const SettingValue& value)
   if (!stepped)
     return Fail(fmt::format("cannot store \"{}\" in {}: {}", key, m_path.string(),
                             stepped.error().message));
+  ++m_commits;
   return Ok();
 }
 
@@ -514,6 +515,7 @@ bool SettingsStore::DeleteKey(std::string_view key) {
                row.error().message);
     return false;
   }
+  ++m_commits;
   return m_store->db.Changes() > 0;
 }
 

@@ -91,12 +91,16 @@ class SettingsStore {
   const std::filesystem::path& path() const { return m_path; }
   // False when the settings live only in memory or read-only for this run.
   bool persistent() const;
+  // Writes committed through this store so far. A host whose files live in memory until it
+  // copies them out (the browser's IndexedDB) copies them when this changes.
+  uint64_t commits() const { return m_commits; }
 
  private:
   void Restore(const std::map<std::string, SettingValue>& rows);
 
   std::filesystem::path m_path;
   std::unique_ptr<detail::SettingsDb> m_store;
+  uint64_t m_commits = 0;
 };
 
 }  // namespace tarnel

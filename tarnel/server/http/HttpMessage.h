@@ -23,6 +23,8 @@ struct HttpRequest {
   std::string remoteAddress;
   // The Range header when exactly one was sent.
   std::optional<std::string> range;
+  // An Accept-Encoding header named gzip (without "q=0").
+  bool acceptsGzip = false;
 
   bool IsHead() const { return method == "HEAD"; }
 };

@@ -1,5 +1,8 @@
 #include <tarnel/server/http/RequestParser.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/error.hpp>
 
@@ -45,6 +48,26 @@ bool HasFoldedLine(std::string_view header) {
   for (size_t at = header.find('\n'); at != std::string_view::npos && at + 1 < header.size();
        at = header.find('\n', at + 1)) {
     if (header[at + 1] == ' ' || header[at + 1] == '\t') return true;
+  }
+  return false;
+}
+
+// "gzip" among the codings of an Accept-Encoding value, unless its weight is 0.
+bool AcceptsGzip(beast::string_view value) {
+  std::string text(value.data(), value.size());
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find(',', start), text.size());
+    std::string coding = text.substr(start, end - start);
+    coding.erase(std::remove(coding.begin(), coding.end(), ' '), coding.end());
+    const size_t semicolon = coding.find(';');
+    const std::string name = coding.substr(0, semicolon);
+    const bool refused =
+        semicolon != std::string::npos && coding.compare(semicolon, std::string::npos, ";q=0") == 0;
+    if ((name == "gzip" || name == "*") && !refused) return true;
+    start = end + 1;
   }
   return false;
 }
@@ -115,6 +138,9 @@ class Reader final : public beast::http::basic_parser<true> {
       }
       case field::range:
         if (++rangeCount == 1) request.range = std::string(value.data(), value.size());
+        break;
+      case field::accept_encoding:
+        if (AcceptsGzip(value)) request.acceptsGzip = true;
         break;
       default:
         break;
