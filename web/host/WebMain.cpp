@@ -164,7 +164,7 @@ class PageLoop {
 
 // Plays a script as the headless host does and tells the page how it went.
 int RunScript(const PageOptions& page) {
-  const std::string path = "/assets/scripts/" + page.script + ".play";
+  const std::string path = "/tarnel/assets/scripts/" + page.script + ".play";
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     EM_ASM({ Module.scriptDone(1, UTF8ToString($0)); }, ("no script " + path).c_str());
