@@ -1,8 +1,5 @@
 #include <tarnel/server/http/RequestParser.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/error.hpp>
 
