@@ -135,6 +135,16 @@ std::vector<GlyphPlacement> Font::Place(std::u16string_view text, const TextStyl
 
 void Font::Draw(Framebuffer& target, std::u16string_view text, Rect box,
                 const TextStyle& style) const {
+  DrawLines(target, text, box, style, -1);
+}
+
+void Font::DrawShadow(Framebuffer& target, std::u16string_view text, Rect box,
+                      const TextStyle& style, int blurRadius) const {
+  DrawLines(target, text, box, style, std::clamp(blurRadius, 0, 100));
+}
+
+void Font::DrawLines(Framebuffer& target, std::u16string_view text, Rect box,
+                     const TextStyle& style, int blurRadius) const {
   if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
       !std::isfinite(box.height) || !(style.color.a > 0))
     return;
@@ -155,8 +165,47 @@ void Font::Draw(Framebuffer& target, std::u16string_view text, Rect box,
     const int baseline = static_cast<int>(std::lround(std::clamp(
         top + layout.lineStep * static_cast<float>(i) + static_cast<float>(layout.metrics.ascent),
         -1.0e8f, 1.0e8f)));
-    DrawLine(target, line, x, baseline, style.color);
+    if (blurRadius < 0)
+      DrawLine(target, line, x, baseline, style.color);
+    else
+      DrawLineShadow(target, line, x, baseline, style.color, blurRadius);
   }
+}
+
+void Font::DrawLineShadow(Framebuffer& target, const Line& line, int x, int baseline, Color color,
+                          int blurRadius) const {
+  // One coverage byte per pixel of the line (the part whose blur can reach the clip), blurred
+  // and blended by the framebuffer.
+  PixelRect box{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+  for (const PlacedGlyph& placed : line.glyphs) {
+    const Glyph& g = *placed.glyph;
+    if (g.coverage.empty()) continue;
+    const int gx = x + placed.x + g.left, gy = baseline - placed.y - g.top;
+    box = PixelRect{std::min(box.x0, gx), std::min(box.y0, gy), std::max(box.x1, gx + g.width),
+                    std::max(box.y1, gy + g.height)};
+  }
+  const int reach = 3 * blurRadius;
+  const PixelRect clip = target.clip();
+  box = PixelRect{std::max(box.x0, clip.x0 - reach), std::max(box.y0, clip.y0 - reach),
+                  std::min(box.x1, clip.x1 + reach), std::min(box.y1, clip.y1 + reach)};
+  if (box.empty()) return;
+  const size_t pitch = static_cast<size_t>(box.width());
+  m_mask.assign(pitch * static_cast<size_t>(box.height()), 0);
+  for (const PlacedGlyph& placed : line.glyphs) {
+    const Glyph& g = *placed.glyph;
+    if (g.coverage.empty()) continue;
+    const int gx = x + placed.x + g.left, gy = baseline - placed.y - g.top;
+    const int x0 = std::max(gx, box.x0), x1 = std::min(gx + g.width, box.x1);
+    const int y0 = std::max(gy, box.y0), y1 = std::min(gy + g.height, box.y1);
+    for (int y = y0; y < y1 && x0 < x1; ++y) {
+      const uint8_t* in = g.coverage.data() + static_cast<size_t>(y - gy) * g.width + (x0 - gx);
+      uint8_t* out = m_mask.data() + static_cast<size_t>(y - box.y0) * pitch + (x0 - box.x0);
+      for (int i = 0; i < x1 - x0; ++i) out[i] = std::max(out[i], in[i]);
+    }
+  }
+  target.BlendBlurredMask(box.x0, box.y0, m_mask.data(), box.width(), box.height(),
+                          static_cast<int>(pitch), blurRadius, color);
 }
 
 void Font::DrawLine(Framebuffer& target, const Line& line, int x, int baseline, Color color) const {

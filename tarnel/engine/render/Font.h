@@ -83,6 +83,10 @@ class Font {
   void Draw(Framebuffer& target, std::u16string_view text, Rect box, const TextStyle& style) const;
   void Draw(Framebuffer& target, std::u16string_view text, Vector2 topLeft,
             const TextStyle& style) const;
+  // The text's soft shadow: what Draw would draw, blurred by three boxes of `blurRadius` pixels
+  // (BlurBoxRadius; 0 is a hard copy), in the style's colour.
+  void DrawShadow(Framebuffer& target, std::u16string_view text, Rect box, const TextStyle& style,
+                  int blurRadius) const;
 
   // The glyphs Draw would place, line by line in visual order (left to right), relative to
   // each line's left end and baseline.
@@ -121,7 +125,11 @@ class Font {
   Line PlaceLine(const Paragraph& paragraph, const std::vector<Run>& runs, size_t begin, size_t end,
                  int pixelSize) const;
   static TextMetrics MetricsOf(const Layout& layout);
+  void DrawLines(Framebuffer& target, std::u16string_view text, Rect box, const TextStyle& style,
+                 int blurRadius) const;
   void DrawLine(Framebuffer& target, const Line& line, int x, int baseline, Color color) const;
+  void DrawLineShadow(Framebuffer& target, const Line& line, int x, int baseline, Color color,
+                      int blurRadius) const;
 
   std::vector<std::shared_ptr<FontFace>> m_faces;
   std::unique_ptr<LayoutCache> m_cache;

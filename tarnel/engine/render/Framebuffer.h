@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <tarnel/engine/core/Math.h>
+#include <tarnel/engine/render/Shape.h>
+#include <tarnel/engine/render/ShapeCache.h>
 #include <tarnel/engine/render/Texture2D.h>
 
 namespace tarnel {
@@ -88,11 +90,36 @@ class Framebuffer {
   // coverage[j * pitch + 3 * i + channel] (PerChannel). `pitch` is in bytes.
   void BlendMask(int x, int y, const uint8_t* coverage, int width, int height, int pitch,
                  Color color, MaskLayout layout = MaskLayout::PerPixel);
+  // A PerPixel mask blurred by three boxes of `blurRadius` pixels (BlurBoxRadius), so it spreads
+  // 3 * blurRadius pixels further on every side: the soft shadow of a text.
+  void BlendBlurredMask(int x, int y, const uint8_t* coverage, int width, int height, int pitch,
+                        int blurRadius, Color color);
+
+  // A rectangle with rounded corners of `radius` pixels (at most half its shorter side: larger
+  // radii make a pill or a circle), filled as `fill` says, with an optional border inside its
+  // edge. The rectangle snaps to pixel edges as FillRect does; the arcs are anti-aliased over
+  // a pixel, in integer arithmetic, so the picture is the same on every machine. A radius
+  // rounds to half pixels. The corner coverage is made once per radius and kept.
+  void FillRoundedRect(Rect rect, float radius, const ShapeFill& fill,
+                       const ShapeBorder& border = {});
+  // The soft shadow of that rounded rectangle: its coverage blurred by `blur` pixels (its edge
+  // fades over about 2 x blur around the shape's edge; 0 is a hard edge), in `color`. The
+  // blurred mask is made once per size, radius and blur and kept.
+  void DrawShadow(Rect rect, float radius, float blur, Color color);
 
  private:
   PixelRect Clipped(int x0, int y0, int x1, int y1) const;
   const uint16_t* UniformSource(Color color, uint32_t alpha, int pixels);
   void BlendUniformSpan(int y, int x0, int x1, const uint16_t* source, uint32_t inverse);
+  PixelRect Snapped(Rect rect) const;
+  // Spans of a row for the shape drawing (FramebufferShape.cpp): one colour, with per-pixel
+  // coverage or none (fully covered); or a colour and an alpha for each pixel.
+  void UniformSpan(int y, int x0, int x1, const uint8_t rgb[3], uint32_t alpha,
+                   const uint8_t* coverage);
+  void PixelSpan(int y, int x0, int x1, const uint8_t* colours, const uint8_t* alphas,
+                 const uint8_t* coverage);
+  const uint8_t* Pattern(const uint8_t rgb[3], int pixels);
+  const uint16_t* PatternSource(const uint8_t rgb[3], uint32_t alpha, int pixels);
 
   int m_width = 0;
   int m_height = 0;
@@ -101,6 +128,16 @@ class Framebuffer {
   // Scratch for a row of the uniform colour, kept to avoid an allocation per draw.
   std::vector<uint16_t> m_uniform;
   std::vector<uint8_t> m_scratch;
+  // Shape drawing: kept masks, and scratch rows reused from draw to draw.
+  ShapeCache m_shapes;
+  std::vector<uint8_t> m_pattern;
+  uint8_t m_patternRgb[3] = {0, 0, 0};
+  int m_patternPixels = 0;
+  std::vector<uint16_t> m_patternSource;
+  uint8_t m_patternSourceKey[4] = {0, 0, 0, 0};
+  int m_patternSourcePixels = 0;
+  std::vector<uint8_t> m_spread, m_coverage, m_rampColours, m_rampAlphas, m_blurred;
+  std::vector<uint8_t> m_blurLine, m_blurOut;
 };
 
 }  // namespace tarnel

@@ -28,6 +28,16 @@ void Drawable::MixSignature(FrameSignature& signature) const {
   signature.Mix(m_stateTint);
 }
 
+void Drawable::PaintShadow(const UiPaint& paint, Vector2 offset, float) const {
+  Paint({paint.target, paint.toPixels * Affine2D::Translation(offset), paint.alpha,
+         paint.colorOverride, paint.ui});
+}
+
+Color Drawable::TintedColor(const UiPaint& paint, Color c) const {
+  return {c.r * m_stateTint.r, c.g * m_stateTint.g, c.b * m_stateTint.b,
+          Clamp01(c.a) * Clamp01(m_stateTint.a) * Clamp01(paint.alpha)};
+}
+
 Color Drawable::DrawColor(const UiPaint& paint) const {
   Color c = paint.colorOverride ? *paint.colorOverride : color;
   if (!paint.colorOverride) {

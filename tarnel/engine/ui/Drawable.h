@@ -41,6 +41,9 @@ class Drawable : public Component {
 
   // Draws the drawable. Called by the UI service during the render phase.
   virtual void Paint(const UiPaint& paint) const = 0;
+  // Draws its shadow in the paint's override colour, moved by `offset` and blurred by `blur`
+  // (local units; SoftShadow). This one draws the shape moved and not blurred.
+  virtual void PaintShadow(const UiPaint& paint, Vector2 offset, float blur) const;
   // Mixes in everything Paint draws from besides the rectangle and the paint (which the UI
   // tree mixes in): the colour and tint here, a subclass's own fields in its override.
   virtual void MixSignature(FrameSignature& signature) const;
@@ -60,6 +63,8 @@ class Drawable : public Component {
   // The colour it is drawn in: `color` times the state tint of a control that targets it, its
   // alpha times the groups' opacity. An override replaces the colour but keeps the opacity.
   Color DrawColor(const UiPaint& paint) const;
+  // Another colour of the drawable (a border's) tinted and faded as `color` is.
+  Color TintedColor(const UiPaint& paint, Color c) const;
 
  protected:
   // Gives the object a RectTransform when it has none. Subclasses that override OnCreate call it.

@@ -7,6 +7,7 @@
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/render/FrameSignature.h>
+#include <tarnel/engine/render/ShapeCache.h>
 #include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/RectTransform.h>
 #include <tarnel/engine/ui/UiService.h>
@@ -82,12 +83,22 @@ void Text::MixSignature(FrameSignature& signature) const {
 }
 
 void Text::Paint(const UiPaint& paint) const {
+  PaintText(paint, {0, 0}, -1);
+}
+
+void Text::PaintShadow(const UiPaint& paint, Vector2 offset, float blur) const {
+  PaintText(paint, offset, BlurBoxRadius(blur * paint.toPixels.scaleY()));
+}
+
+void Text::PaintText(const UiPaint& paint, Vector2 offset, int blurRadius) const {
   if (text.empty() || fontSize <= 0) return;
   const RectTransform* rt = rectTransform();
   if (!rt) return;
   const Color drawColor = DrawColor(paint);
   if (!(drawColor.a > 0)) return;
-  const Rect r = rt->rect();
+  Rect r = rt->rect();
+  r.x += offset.x;
+  r.y += offset.y;
   const Affine2D& m = paint.toPixels;
   const float scale = m.scaleY();
   // The box keeps its size in pixels around its mapped centre, so a rotated label stays upright.
@@ -97,7 +108,11 @@ void Text::Paint(const UiPaint& paint) const {
   TextStyle style = StyleAt(scale);
   style.pixelSize = fitted.pixelSize;
   style.color = drawColor;
-  ResolvedFont().Draw(paint.target, fitted.text, {centre.x - w / 2, centre.y - h / 2, w, h}, style);
+  const Rect box{centre.x - w / 2, centre.y - h / 2, w, h};
+  if (blurRadius < 0)
+    ResolvedFont().Draw(paint.target, fitted.text, box, style);
+  else
+    ResolvedFont().DrawShadow(paint.target, fitted.text, box, style, blurRadius);
 }
 
 std::u16string_view Text::LaidOutText(std::u16string& storage) const {

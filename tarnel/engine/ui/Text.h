@@ -48,6 +48,7 @@ class Text : public Drawable {
   void SetText(std::u16string value) { text = std::move(value); }
 
   void Paint(const UiPaint& paint) const override;
+  void PaintShadow(const UiPaint& paint, Vector2 offset, float blur) const override;
   void MixSignature(FrameSignature& signature) const override;
   float preferredWidth() const override;
   float preferredHeight() const override;
@@ -62,6 +63,8 @@ class Text : public Drawable {
   TextStyle StyleAt(float scale) const;
 
  private:
+  // Paint, moved by `offset` (local units) and, with a blur of 0 or more pixels, as a shadow.
+  void PaintText(const UiPaint& paint, Vector2 offset, int blurRadius) const;
   TextMetrics MeasureUnwrapped() const;
   // `text` as it is laid out: with a directional mark opening each line unless Auto.
   std::u16string_view LaidOutText(std::u16string& storage) const;

@@ -11,6 +11,7 @@
 #include <tarnel/engine/ui/Outline.h>
 #include <tarnel/engine/ui/RectClip.h>
 #include <tarnel/engine/ui/RectTransform.h>
+#include <tarnel/engine/ui/SoftShadow.h>
 #include <tarnel/engine/ui/TextMesh.h>
 
 namespace tarnel {
@@ -76,10 +77,14 @@ void PaintUiTree(const SceneObject& node, const UiNodeState& state, Framebuffer&
   bool clipSet = false;
   const Outline* outlines[4];
   int outlineCount = 0;
-  for (const auto& component : node.components())
+  const SoftShadow* shadow = nullptr;
+  for (const auto& component : node.components()) {
     if (auto* o = dynamic_cast<const Outline*>(component.get());
         o && o->enabled() && outlineCount < 4)
       outlines[outlineCount++] = o;
+    if (auto* s = dynamic_cast<const SoftShadow*>(component.get()); s && s->enabled() && !shadow)
+      shadow = s;
+  }
   for (const auto& component : node.components()) {
     const Component* c = component.get();
     if (!c->enabled()) continue;
@@ -92,6 +97,7 @@ void PaintUiTree(const SceneObject& node, const UiNodeState& state, Framebuffer&
     }
     const UiPaint paint{target, state.toPixels, state.alpha, nullptr, ui};
     if (drawable) {
+      if (shadow) shadow->PaintBehind(*drawable, paint);
       for (int i = 0; i < outlineCount; ++i) outlines[i]->PaintBehind(*drawable, paint);
       drawable->Paint(paint);
     } else {
@@ -129,6 +135,9 @@ void MixUiTree(const SceneObject& node, const UiNodeState& state, FrameSignature
     } else if (const auto* outline = dynamic_cast<const Outline*>(c)) {
       signature.Mix(c);
       outline->MixSignature(signature);
+    } else if (const auto* shadow = dynamic_cast<const SoftShadow*>(c)) {
+      signature.Mix(c);
+      shadow->MixSignature(signature);
     }
   }
   for (int i = 0; i < node.childCount(); ++i) {
