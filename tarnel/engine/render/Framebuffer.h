@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <tarnel/engine/core/Math.h>
@@ -104,16 +105,20 @@ class Framebuffer {
                        const ShapeBorder& border = {});
   // The soft shadow of that rounded rectangle: its coverage blurred by `blur` pixels (its edge
   // fades over about 2 x blur around the shape's edge; 0 is a hard edge), in `color`. The
-  // blurred mask is made once per size, radius and blur and kept.
-  void DrawShadow(Rect rect, float radius, float blur, Color color);
+  // blurred mask is made once per size, radius and blur and kept. `coveredBy`: an opaque
+  // rounded rectangle of the same radius that will be drawn over the shadow; the shadow under
+  // it is not drawn (the picture comes out the same, faster).
+  void DrawShadow(Rect rect, float radius, float blur, Color color,
+                  std::optional<Rect> coveredBy = {});
 
  private:
   PixelRect Clipped(int x0, int y0, int x1, int y1) const;
   const uint16_t* UniformSource(Color color, uint32_t alpha, int pixels);
   void BlendUniformSpan(int y, int x0, int x1, const uint16_t* source, uint32_t inverse);
   PixelRect Snapped(Rect rect) const;
-  // Spans of a row for the shape drawing (FramebufferShape.cpp): one colour, with per-pixel
-  // coverage or none (fully covered); or a colour and an alpha for each pixel.
+  // Spans of a row for the shape drawing (FramebufferShape.cpp): one colour, with a coverage
+  // byte for each channel (three a pixel) or none (fully covered); or a colour and an alpha
+  // for each pixel, with a coverage byte a pixel or none.
   void UniformSpan(int y, int x0, int x1, const uint8_t rgb[3], uint32_t alpha,
                    const uint8_t* coverage);
   void PixelSpan(int y, int x0, int x1, const uint8_t* colours, const uint8_t* alphas,
@@ -136,7 +141,7 @@ class Framebuffer {
   std::vector<uint16_t> m_patternSource;
   uint8_t m_patternSourceKey[4] = {0, 0, 0, 0};
   int m_patternSourcePixels = 0;
-  std::vector<uint8_t> m_spread, m_coverage, m_rampColours, m_rampAlphas, m_blurred;
+  std::vector<uint8_t> m_spread, m_coverage, m_coverage3, m_rampColours, m_rampAlphas, m_blurred;
   std::vector<uint8_t> m_blurLine, m_blurOut;
 };
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <tarnel/engine/render/Blend.h>
 #include <tarnel/engine/render/Framebuffer.h>
@@ -20,10 +21,30 @@ using blend::PixelEdge;
 
 namespace {
 
-// round(a * b / 255) for a, b <= 255.
+// round(a * b / 255) for a, b <= 255, as the row loops round (Blend.cpp).
 inline uint8_t Mul255(uint32_t a, uint32_t b) {
-  const uint32_t t = a * b + 128;
-  return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+  return static_cast<uint8_t>(((a * b + 128) * 257u) >> 16);
+}
+// t / 255 for t = x + 128, as the row loops divide.
+inline uint32_t Div255(uint32_t t) {
+  return (t * 257u) >> 16;
+}
+
+// Spans up to this many pixels are blended here rather than by the row loops.
+constexpr int kShortSpan = 12;
+
+// `bytes` of the colour repeated, in blocks of 16 pixels (a fixed-size copy the compiler turns
+// into a few vector stores).
+void FillPattern(uint8_t* dst, const uint8_t rgb[3], size_t bytes) {
+  uint8_t block[48];
+  for (int i = 0; i < 48; i += 3) {
+    block[i] = rgb[0];
+    block[i + 1] = rgb[1];
+    block[i + 2] = rgb[2];
+  }
+  size_t i = 0;
+  for (; i + 48 <= bytes; i += 48) std::memcpy(dst + i, block, 48);
+  for (size_t k = 0; i < bytes; ++i, ++k) dst[i] = block[k];
 }
 
 bool FiniteRect(Rect r) {
@@ -204,9 +225,7 @@ const uint8_t* Framebuffer::Pattern(const uint8_t rgb[3], int pixels) {
         std::max(pixels, std::memcmp(rgb, m_patternRgb, 3) == 0 ? m_patternPixels : 0);
     const size_t bytes = static_cast<size_t>(count) * 3;
     if (m_pattern.size() < bytes) m_pattern.resize(bytes);
-    std::memcpy(m_pattern.data(), rgb, 3);
-    for (size_t filled = 3; filled < bytes; filled *= 2)
-      std::memcpy(m_pattern.data() + filled, m_pattern.data(), std::min(filled, bytes - filled));
+    FillPattern(m_pattern.data(), rgb, bytes);
     std::memcpy(m_patternRgb, rgb, 3);
     m_patternPixels = count;
   }
@@ -232,20 +251,25 @@ void Framebuffer::UniformSpan(int y, int x0, int x1, const uint8_t rgb[3], uint3
                               const uint8_t* coverage) {
   if (x0 >= x1 || alpha == 0) return;
   const int n = x1 - x0;
-  const size_t bytes = static_cast<size_t>(n) * 3;
+  const auto bytes = static_cast<int>(n * 3);
   uint8_t* dst = Row(y) + static_cast<size_t>(x0) * 3;
   if (!coverage) {
     if (alpha == 255)
-      std::memcpy(dst, Pattern(rgb, n), bytes);
+      FillPattern(dst, rgb, static_cast<size_t>(bytes));
     else
-      blend::BlendUniformRow(dst, PatternSource(rgb, alpha, n), 255 - alpha,
-                             static_cast<int>(bytes));
+      blend::BlendUniformRow(dst, PatternSource(rgb, alpha, n), 255 - alpha, bytes);
     return;
   }
-  if (m_spread.size() < bytes) m_spread.resize(bytes);
-  for (int i = 0; i < n; ++i)
-    m_spread[3 * i] = m_spread[3 * i + 1] = m_spread[3 * i + 2] = coverage[i];
-  blend::BlendCoverageRow(dst, Pattern(rgb, n), m_spread.data(), alpha, static_cast<int>(bytes));
+  if (n <= kShortSpan) {
+    // A few pixels (where an arc crosses a row): the row loop's set-up would cost more than
+    // the pixels. The same arithmetic as BlendCoverageRow.
+    for (int i = 0; i < bytes; ++i) {
+      const uint32_t a = Mul255(coverage[i], alpha);
+      dst[i] = static_cast<uint8_t>(Div255(rgb[i % 3] * a + dst[i] * (255 - a) + 128));
+    }
+    return;
+  }
+  blend::BlendCoverageRow(dst, Pattern(rgb, n), coverage, alpha, bytes);
 }
 
 void Framebuffer::PixelSpan(int y, int x0, int x1, const uint8_t* colours, const uint8_t* alphas,
@@ -262,6 +286,50 @@ void Framebuffer::PixelSpan(int y, int x0, int x1, const uint8_t* colours, const
                           static_cast<int>(bytes));
 }
 
+namespace {
+
+// What a span of a row is painted with: one colour, or a colour and an alpha per pixel
+// (`colours` and `alphas` start at column `originX`).
+struct RowColour {
+  bool uniform = true;
+  uint8_t rgb[3] = {0, 0, 0};
+  uint32_t alpha = 0;
+  const uint8_t* colours = nullptr;
+  const uint8_t* alphas = nullptr;
+  int originX = 0;
+};
+
+// A span [x0, x1) of a row with its coverage, one byte per pixel and three (both null: fully
+// covered), each starting at x0.
+struct Span {
+  int x0 = 0, x1 = 0;
+  const uint8_t* coverage = nullptr;
+  const uint8_t* spread = nullptr;
+};
+
+}  // namespace
+
+// Paints the spans of one row within the clip's columns [cx0, cx1).
+template <size_t N>
+static void PaintSpans(Framebuffer& fb, int y, int cx0, int cx1, const Span (&spans)[N], int count,
+                       const RowColour& colour,
+                       void (Framebuffer::*uniform)(int, int, int, const uint8_t*, uint32_t,
+                                                    const uint8_t*),
+                       void (Framebuffer::*pixels)(int, int, int, const uint8_t*, const uint8_t*,
+                                                   const uint8_t*)) {
+  for (int k = 0; k < count; ++k) {
+    const Span& s = spans[k];
+    const int a = std::max(s.x0, cx0), b = std::min(s.x1, cx1);
+    if (a >= b) continue;
+    const int skip = a - s.x0;
+    if (colour.uniform)
+      (fb.*uniform)(y, a, b, colour.rgb, colour.alpha, s.spread ? s.spread + 3 * skip : nullptr);
+    else
+      (fb.*pixels)(y, a, b, colour.colours + 3 * (a - colour.originX),
+                   colour.alphas + (a - colour.originX), s.coverage ? s.coverage + skip : nullptr);
+  }
+}
+
 void Framebuffer::FillRoundedRect(Rect rect, float radius, const ShapeFill& fill,
                                   const ShapeBorder& border) {
   if (!FiniteRect(rect) || m_clip.empty()) return;
@@ -269,7 +337,7 @@ void Framebuffer::FillRoundedRect(Rect rect, float radius, const ShapeFill& fill
   if (px.empty()) return;
   const int w = px.width(), h = px.height();
   const int r2 = HalfPixelRadius(radius, w, h);
-  RoundRect outer{px.x0, px.y0, px.x1, px.y1, r2 > 0 ? &m_shapes.Corner(r2) : nullptr};
+  const RoundRect outer{px.x0, px.y0, px.x1, px.y1, r2 > 0 ? &m_shapes.Corner(r2) : nullptr};
   int bw = 0;
   if (border.width > 0 && Alpha8(border.color.a) > 0)
     bw = std::clamp(static_cast<int>(std::lround(std::min(border.width, 1.0e6f))), 1,
@@ -283,79 +351,141 @@ void Framebuffer::FillRoundedRect(Rect rect, float radius, const ShapeFill& fill
   const int cx0 = std::max(px.x0, m_clip.x0), cx1 = std::min(px.x1, m_clip.x1);
   const int cy0 = std::max(px.y0, m_clip.y0), cy1 = std::min(px.y1, m_clip.y1);
   if (cx0 >= cx1 || cy0 >= cy1) return;
-  const size_t pixels = static_cast<size_t>(cx1 - cx0);
-  if (m_coverage.size() < pixels) m_coverage.resize(pixels);
+  const size_t width = static_cast<size_t>(w);
+  if (m_coverage.size() < 2 * width) m_coverage.resize(2 * width);
+  if (m_coverage3.size() < 6 * width) m_coverage3.resize(6 * width);
 
-  // Coverage of `shape` less `hole` over [x0, x1) of row y, into m_coverage.
-  const auto coverageOf = [&](const RoundRect& shape, const RoundRect* hole, int y, int x0,
-                              int x1) {
-    for (int x = x0; x < x1; ++x) {
+  // Per-pixel coverage of [x0, x1) of row y into the scratch, both ways (odd shapes only: a
+  // circle or a rectangle narrower than its two corners).
+  const auto general = [&](const RoundRect& shape, const RoundRect* hole, int y, Span& span) {
+    for (int x = span.x0; x < span.x1; ++x) {
       const uint8_t c = shape.At(x, y);
-      m_coverage[static_cast<size_t>(x - x0)] =
-          hole ? static_cast<uint8_t>(c - std::min(c, hole->At(x, y))) : c;
+      const uint8_t v = hole ? static_cast<uint8_t>(c - std::min(c, hole->At(x, y))) : c;
+      const size_t i = static_cast<size_t>(x - span.x0);
+      m_coverage[i] = v;
+      m_coverage3[3 * i] = m_coverage3[3 * i + 1] = m_coverage3[3 * i + 2] = v;
     }
-    return m_coverage.data();
+    span.coverage = m_coverage.data();
+    span.spread = m_coverage3.data();
+  };
+  // The spans of a filled shape's row.
+  const auto shapeSpans = [&](const RoundRect& shape, int y, Span(&spans)[3]) {
+    const int c = shape.side(), j = std::min(y - shape.y0, shape.y1 - 1 - y);
+    if (j >= c) {
+      spans[0] = {shape.x0, shape.x1};
+      return 1;
+    }
+    if (2 * c > shape.x1 - shape.x0) {
+      spans[0] = {shape.x0, shape.x1};
+      general(shape, nullptr, y, spans[0]);
+      return 1;
+    }
+    // Only the pixels the arc crosses need their coverage; those before it are left alone.
+    const CornerMask& m = *shape.corner;
+    const int clear = m.clearTo[static_cast<size_t>(j)];
+    const int solid = m.solidFrom[static_cast<size_t>(j)];
+    spans[0] = {shape.x0 + clear, shape.x0 + solid, m.Row(j) + clear, m.SpreadRow(j) + 3 * clear};
+    spans[1] = {shape.x0 + solid, shape.x1 - solid};
+    spans[2] = {shape.x1 - solid, shape.x1 - clear, m.ReversedRow(j) + (c - solid),
+                m.SpreadReversedRow(j) + 3 * (c - solid)};
+    return 3;
   };
 
   const Ramp ramp(fill, px.x0, px.y0, px.x1, px.y1);
   if (!inner.empty()) {
+    RowColour colour;
     bool rowMade = false;
     if (!ramp.rowUniform()) {
+      const size_t pixels = static_cast<size_t>(cx1 - cx0);
       if (m_rampColours.size() < 3 * pixels) m_rampColours.resize(3 * pixels);
       if (m_rampAlphas.size() < pixels) m_rampAlphas.resize(pixels);
+      colour.uniform = false;
+      colour.colours = m_rampColours.data();
+      colour.alphas = m_rampAlphas.data();
+      colour.originX = cx0;
     }
     for (int y = std::max(cy0, inner.y0); y < std::min(cy1, inner.y1); ++y) {
-      int from, to;
-      inner.FullRun(y, from, to);
-      const int a0 = std::max(inner.x0, cx0), a1 = std::min(from, cx1);
-      const int b0 = std::max(from, cx0), b1 = std::min(to, cx1);
-      const int c0 = std::max(to, cx0), c1 = std::min(inner.x1, cx1);
       if (ramp.rowUniform()) {
-        uint8_t rgb[3], alpha;
-        ramp.ColourAt(ramp.PositionAt(cx0, y), rgb, alpha);
-        if (a0 < a1) UniformSpan(y, a0, a1, rgb, alpha, coverageOf(inner, nullptr, y, a0, a1));
-        UniformSpan(y, b0, b1, rgb, alpha, nullptr);
-        if (c0 < c1) UniformSpan(y, c0, c1, rgb, alpha, coverageOf(inner, nullptr, y, c0, c1));
-        continue;
-      }
-      if (!rowMade || !ramp.columnUniform()) {
+        uint8_t alpha;
+        ramp.ColourAt(ramp.PositionAt(cx0, y), colour.rgb, alpha);
+        colour.alpha = alpha;
+      } else if (!rowMade || !ramp.columnUniform()) {
         ramp.FillRow(y, cx0, cx1, m_rampColours.data(), m_rampAlphas.data());
         rowMade = true;
       }
-      const auto colours = [&](int x) {
-        return m_rampColours.data() + 3 * static_cast<size_t>(x - cx0);
-      };
-      const auto alphas = [&](int x) { return m_rampAlphas.data() + static_cast<size_t>(x - cx0); };
-      if (a0 < a1)
-        PixelSpan(y, a0, a1, colours(a0), alphas(a0), coverageOf(inner, nullptr, y, a0, a1));
-      if (b0 < b1) PixelSpan(y, b0, b1, colours(b0), alphas(b0), nullptr);
-      if (c0 < c1)
-        PixelSpan(y, c0, c1, colours(c0), alphas(c0), coverageOf(inner, nullptr, y, c0, c1));
+      Span spans[3];
+      const int count = shapeSpans(inner, y, spans);
+      PaintSpans(*this, y, cx0, cx1, spans, count, colour, &Framebuffer::UniformSpan,
+                 &Framebuffer::PixelSpan);
     }
   }
   if (bw == 0) return;
   // The border: the outer shape less the inner one, in its own colour.
-  const uint8_t rgb[3] = {Channel8(border.color.r), Channel8(border.color.g),
-                          Channel8(border.color.b)};
-  const uint32_t alpha = Alpha8(border.color.a);
+  RowColour colour;
+  colour.rgb[0] = Channel8(border.color.r);
+  colour.rgb[1] = Channel8(border.color.g);
+  colour.rgb[2] = Channel8(border.color.b);
+  colour.alpha = Alpha8(border.color.a);
   for (int y = cy0; y < cy1; ++y) {
-    int from, to;
+    Span spans[3];
     if (inner.empty() || y < inner.y0 || y >= inner.y1) {
-      outer.FullRun(y, from, to);
-      const int a1 = std::min(std::max(from, cx0), cx1), c0 = std::max(std::min(to, cx1), cx0);
-      if (cx0 < a1) UniformSpan(y, cx0, a1, rgb, alpha, coverageOf(outer, nullptr, y, cx0, a1));
-      UniformSpan(y, a1, c0, rgb, alpha, nullptr);
-      if (c0 < cx1) UniformSpan(y, c0, cx1, rgb, alpha, coverageOf(outer, nullptr, y, c0, cx1));
+      const int count = shapeSpans(outer, y, spans);
+      PaintSpans(*this, y, cx0, cx1, spans, count, colour, &Framebuffer::UniformSpan,
+                 &Framebuffer::PixelSpan);
       continue;
     }
+    // Left of the inner shape's fully covered run, and its mirror on the right.
+    int from, to;
     inner.FullRun(y, from, to);
-    const int a1 = std::min(std::max(from, cx0), cx1), c0 = std::max(std::min(to, cx1), a1);
-    if (cx0 < a1) UniformSpan(y, cx0, a1, rgb, alpha, coverageOf(outer, &inner, y, cx0, a1));
-    if (c0 < cx1) UniformSpan(y, c0, cx1, rgb, alpha, coverageOf(outer, &inner, y, c0, cx1));
+    const int band = from - outer.x0;
+    if (2 * band > w) {
+      spans[0] = {outer.x0, outer.x1};
+      general(outer, &inner, y, spans[0]);
+      PaintSpans(*this, y, cx0, cx1, spans, 1, colour, &Framebuffer::UniformSpan,
+                 &Framebuffer::PixelSpan);
+      continue;
+    }
+    const int co = outer.side(), jo = std::min(y - outer.y0, outer.y1 - 1 - y);
+    const int ci = inner.side(), ji = std::min(y - inner.y0, inner.y1 - 1 - y);
+    const uint8_t* outerRow = jo < co ? outer.corner->Row(jo) : nullptr;
+    const uint8_t* innerRow = ji < ci ? inner.corner->Row(ji) : nullptr;
+    uint8_t* ring = m_coverage.data();
+    uint8_t* left = m_coverage3.data();
+    uint8_t* right = m_coverage3.data() + 3 * static_cast<size_t>(band);
+    for (int i = 0; i < band; ++i) {
+      const uint8_t o = outerRow && i < co ? outerRow[i] : 255;
+      const int k = i - bw;
+      const uint8_t in = k < 0 ? 0 : (innerRow && k < ci ? innerRow[k] : 255);
+      const auto v = static_cast<uint8_t>(o - std::min(o, in));
+      const size_t l = 3 * static_cast<size_t>(i), r = 3 * static_cast<size_t>(band - 1 - i);
+      ring[i] = v;
+      left[l] = left[l + 1] = left[l + 2] = v;
+      right[r] = right[r + 1] = right[r + 2] = v;
+    }
+    // Runs of the band: untouched (0), solid (255, no coverage needed) or blended.
+    Span runs[8];
+    int count = 0;
+    for (int i = 0; i < band && count + 2 <= 8;) {
+      int end = i + 1;
+      const int kind = ring[i] == 0 ? 0 : ring[i] == 255 ? 2 : 1;
+      const auto kindAt = [&](int e) { return ring[e] == 0 ? 0 : ring[e] == 255 ? 2 : 1; };
+      while (end < band && kindAt(end) == kind) ++end;
+      if (count + 2 > 8) end = band;
+      if (kind != 0) {
+        const bool solid = kind == 2;
+        runs[count++] = {outer.x0 + i, outer.x0 + end, nullptr, solid ? nullptr : left + 3 * i};
+        runs[count++] = {outer.x1 - end, outer.x1 - i, nullptr,
+                         solid ? nullptr : right + 3 * (band - end)};
+      }
+      i = end;
+    }
+    PaintSpans(*this, y, cx0, cx1, runs, count, colour, &Framebuffer::UniformSpan,
+               &Framebuffer::PixelSpan);
   }
 }
 
-void Framebuffer::DrawShadow(Rect rect, float radius, float blur, Color color) {
+void Framebuffer::DrawShadow(Rect rect, float radius, float blur, Color color,
+                             std::optional<Rect> coveredBy) {
   if (!FiniteRect(rect) || m_clip.empty()) return;
   const uint32_t alpha = Alpha8(color.a);
   if (alpha == 0) return;
@@ -367,16 +497,45 @@ void Framebuffer::DrawShadow(Rect rect, float radius, float blur, Color color) {
   const int cx0 = std::max(sx, m_clip.x0), cx1 = std::min(sx + mask.width, m_clip.x1);
   const int cy0 = std::max(sy, m_clip.y0), cy1 = std::min(sy + mask.height, m_clip.y1);
   if (cx0 >= cx1 || cy0 >= cy1) return;
-  const uint8_t rgb[3] = {Channel8(color.r), Channel8(color.g), Channel8(color.b)};
+  // The opaque rounded rectangle drawn over the shadow hides what lies under its full rows.
+  RoundRect cover;
+  if (coveredBy && FiniteRect(*coveredBy)) {
+    const PixelRect c = Snapped(*coveredBy);
+    const int cr2 = HalfPixelRadius(radius, c.width(), c.height());
+    cover = {c.x0, c.y0, c.x1, c.y1, cr2 > 0 ? &m_shapes.Corner(cr2) : nullptr};
+  }
+  RowColour colour;
+  colour.rgb[0] = Channel8(color.r);
+  colour.rgb[1] = Channel8(color.g);
+  colour.rgb[2] = Channel8(color.b);
+  colour.alpha = alpha;
   for (int y = cy0; y < cy1; ++y) {
     const int kept = mask.KeptRow(y - sy);
-    const uint8_t* row = mask.coverage.data() + static_cast<size_t>(kept) * mask.width;
+    const uint8_t* row = mask.coverage.data() + static_cast<size_t>(kept) * mask.width * 3;
     const int from = sx + mask.fullFrom[static_cast<size_t>(kept)];
     const int to = sx + mask.fullTo[static_cast<size_t>(kept)];
-    const int a1 = std::min(std::max(from, cx0), cx1), c0 = std::max(std::min(to, cx1), a1);
-    if (cx0 < a1) UniformSpan(y, cx0, a1, rgb, alpha, row + (cx0 - sx));
-    UniformSpan(y, a1, c0, rgb, alpha, nullptr);
-    if (c0 < cx1) UniformSpan(y, c0, cx1, rgb, alpha, row + (c0 - sx));
+    const Span parts[3] = {
+        {sx, from, nullptr, row}, {from, to}, {to, sx + mask.width, nullptr, row + 3 * (to - sx)}};
+    int hiddenFrom = 0, hiddenTo = 0;
+    if (!cover.empty()) cover.FullRun(y, hiddenFrom, hiddenTo);
+    // Each part less the hidden columns: up to two pieces.
+    Span spans[6];
+    int count = 0;
+    for (const Span& part : parts) {
+      if (part.x0 >= part.x1) continue;
+      const auto piece = [&](int a, int b) {
+        if (a >= b) return;
+        spans[count++] = {a, b, nullptr, part.spread ? part.spread + 3 * (a - part.x0) : nullptr};
+      };
+      if (hiddenFrom >= hiddenTo) {
+        piece(part.x0, part.x1);
+      } else {
+        piece(part.x0, std::min(part.x1, hiddenFrom));
+        piece(std::max(part.x0, hiddenTo), part.x1);
+      }
+    }
+    PaintSpans(*this, y, cx0, cx1, spans, count, colour, &Framebuffer::UniformSpan,
+               &Framebuffer::PixelSpan);
   }
 }
 

@@ -74,6 +74,30 @@ const CornerMask& ShapeCache::Corner(int halfPixels) {
     for (int i = 0; i < corner->side; ++i)
       corner->coverage[static_cast<size_t>(j) * corner->side + i] =
           CornerCoverage(halfPixels, i, j);
+  const int side = corner->side;
+  corner->reversed.resize(corner->coverage.size());
+  corner->spread.resize(corner->coverage.size() * 3);
+  corner->spreadReversed.resize(corner->coverage.size() * 3);
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      const size_t at = static_cast<size_t>(j) * side + i;
+      const size_t back = static_cast<size_t>(j) * side + (side - 1 - i);
+      corner->reversed[back] = corner->coverage[at];
+      for (int c = 0; c < 3; ++c) {
+        corner->spread[3 * at + c] = corner->coverage[at];
+        corner->spreadReversed[3 * back + c] = corner->coverage[at];
+      }
+    }
+  corner->clearTo.resize(static_cast<size_t>(side));
+  corner->solidFrom.resize(static_cast<size_t>(side));
+  for (int j = 0; j < side; ++j) {
+    const uint8_t* row = corner->Row(j);
+    int clear = 0, solid = side;
+    while (clear < side && row[clear] == 0) ++clear;
+    while (solid > clear && row[solid - 1] == 255) --solid;
+    corner->clearTo[static_cast<size_t>(j)] = clear;
+    corner->solidFrom[static_cast<size_t>(j)] = solid;
+  }
   m_corners.push_back(std::move(corner));
   return *m_corners.back();
 }
@@ -111,12 +135,14 @@ const ShadowMask& ShapeCache::Shadow(int width, int height, int halfPixels, int 
   }
   BlurPicture(m_work.data(), mask->width, workHeight, mask->width, blur, m_line, m_lineOut);
   mask->keptRows = std::min(2 * reach + c + 1, (mask->height - 1) / 2 + 1);
-  mask->coverage.assign(m_work.begin(),
-                        m_work.begin() + static_cast<ptrdiff_t>(mask->keptRows) * mask->width);
+  const size_t kept = static_cast<size_t>(mask->keptRows) * mask->width;
+  mask->coverage.resize(kept * 3);
+  for (size_t i = 0; i < kept; ++i)
+    mask->coverage[3 * i] = mask->coverage[3 * i + 1] = mask->coverage[3 * i + 2] = m_work[i];
   mask->fullFrom.resize(mask->keptRows);
   mask->fullTo.resize(mask->keptRows);
   for (int y = 0; y < mask->keptRows; ++y) {
-    const uint8_t* row = mask->coverage.data() + static_cast<size_t>(y) * mask->width;
+    const uint8_t* row = m_work.data() + static_cast<size_t>(y) * mask->width;
     int from = 0, to = mask->width;
     while (from < to && row[from] != 255) ++from;
     while (to > from && row[to - 1] != 255) --to;

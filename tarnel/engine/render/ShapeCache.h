@@ -10,11 +10,26 @@ namespace tarnel {
 // Coverage of a rounded corner, in whole pixels: the corner of a rectangle whose radius is
 // `halfPixels` / 2 pixels, seen from the corner: pixel (i, j) is i columns and j rows in from
 // the rectangle's edges. `side` x `side` bytes, 255 fully inside.
+// Each row is kept four ways for the blending loops: one byte per pixel or three, and
+// running from the edge inwards (a left corner) or towards the edge (a right one).
 struct CornerMask {
   int halfPixels = 0;
   int side = 0;
-  std::vector<uint8_t> coverage;
+  std::vector<uint8_t> coverage, reversed, spread, spreadReversed;
+  // Per row: the pixels from the edge before `clearTo` are not covered at all, those from
+  // `solidFrom` on fully.
+  std::vector<int32_t> clearTo, solidFrom;
   uint8_t At(int i, int j) const { return coverage[static_cast<size_t>(j) * side + i]; }
+  const uint8_t* Row(int j) const { return coverage.data() + static_cast<size_t>(j) * side; }
+  const uint8_t* ReversedRow(int j) const {
+    return reversed.data() + static_cast<size_t>(j) * side;
+  }
+  const uint8_t* SpreadRow(int j) const {
+    return spread.data() + static_cast<size_t>(j) * side * 3;
+  }
+  const uint8_t* SpreadReversedRow(int j) const {
+    return spreadReversed.data() + static_cast<size_t>(j) * side * 3;
+  }
 };
 
 // The soft shadow of a rounded rectangle of `shapeWidth` x `shapeHeight` pixels: its coverage
@@ -26,7 +41,7 @@ struct ShadowMask {
   int reach = 0;
   int width = 0, height = 0;  // the whole shadow
   int keptRows = 0;
-  std::vector<uint8_t> coverage;          // keptRows x width
+  std::vector<uint8_t> coverage;          // keptRows x width x 3 (each byte three times)
   std::vector<int32_t> fullFrom, fullTo;  // per kept row: columns [from, to) are 255
   uint64_t lastUse = 0;
 
@@ -35,8 +50,8 @@ struct ShadowMask {
     const int mirrored = y < height - 1 - y ? y : height - 1 - y;
     return mirrored < keptRows ? mirrored : keptRows - 1;
   }
-  const uint8_t* Row(int y) const {
-    return coverage.data() + static_cast<size_t>(KeptRow(y)) * width;
+  const uint8_t* SpreadRow(int y) const {
+    return coverage.data() + static_cast<size_t>(KeptRow(y)) * width * 3;
   }
 };
 

@@ -67,6 +67,8 @@ class Drawable : public Component {
   Color TintedColor(const UiPaint& paint, Color c) const;
 
  protected:
+  // The alpha of the state tint of a control that targets it.
+  float stateAlpha() const { return m_stateTint.a; }
   // Gives the object a RectTransform when it has none. Subclasses that override OnCreate call it.
   void OnCreate() override;
 

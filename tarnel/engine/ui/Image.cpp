@@ -2,6 +2,7 @@
 #include <tarnel/engine/ui/Image.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <tarnel/engine/render/FrameSignature.h>
 #include <tarnel/engine/ui/RectTransform.h>
@@ -65,10 +66,17 @@ void Image::PaintShadow(const UiPaint& paint, Vector2 offset, float blur) const 
   const RectTransform* rt = rectTransform();
   if (!rt) return;
   if (sprite && (!sprite->texture || sprite->texture->empty())) return;
-  Rect area = DrawnArea(rt->rect());
+  const Rect drawn = DrawnArea(rt->rect());
+  Rect area = drawn;
   area.x += offset.x;
   area.y += offset.y;
-  DrawUiShadow(paint, area, cornerRadius, blur, DrawColor(paint));
+  // An opaque shape hides the shadow under it; an opaque sprite is a rectangle.
+  std::optional<Rect> covered;
+  const bool opaqueShape =
+      !sprite && color.a >= 1 && ramp.opaque() && (borderWidth <= 0 || borderColor.a >= 1);
+  if (paint.alpha >= 1 && (DrawsOpaqueRect() || (opaqueShape && stateAlpha() >= 1)))
+    covered = drawn;
+  DrawUiShadow(paint, area, cornerRadius, blur, DrawColor(paint), covered);
 }
 
 bool Image::PaintsOpaqueRect() const {

@@ -64,7 +64,9 @@ void RenderService::Render() {
   m_lastFrameDrawn = true;
   Framebuffer& target = m_renderer.BeginFrame();
   // A pass may add or remove passes; it works on a snapshot so the loop stays valid.
-  const std::vector<Pass> passes = m_passes;
+  // (Kept between frames: copying into the same storage allocates nothing.)
+  m_passSnapshot = m_passes;
+  const std::vector<Pass>& passes = m_passSnapshot;
   // The last pass that covers the screen hides the clear and every pass before it.
   size_t start = 0;
   bool covered = false;

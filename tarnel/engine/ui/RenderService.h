@@ -84,6 +84,7 @@ class RenderService {
 
   Renderer& m_renderer;
   std::vector<Pass> m_passes;
+  std::vector<Pass> m_passSnapshot;  // what Render walks, so a pass may add or remove passes
   PassId m_nextId = 1;
   uint64_t m_framesRendered = 0;
   // The signature of the last frame drawn; nothing before the first or when it had none.

@@ -60,14 +60,17 @@ void DrawUiShape(const UiPaint& paint, Rect local, Color tint, const UiShape& sh
                                {shape.borderWidth * scale, shape.borderColor});
 }
 
-void DrawUiShadow(const UiPaint& paint, Rect local, float radius, float blur, Color color) {
+void DrawUiShadow(const UiPaint& paint, Rect local, float radius, float blur, Color color,
+                  std::optional<Rect> coveredBy) {
   if (!(color.a > 0)) return;
   if (!paint.toPixels.axisAligned()) {
     DrawUiRect(paint, local, color);
     return;
   }
   const float scale = paint.toPixels.scaleY();
-  paint.target.DrawShadow(PixelRectOf(paint, local), radius * scale, blur * scale, color);
+  std::optional<Rect> cover;
+  if (coveredBy) cover = PixelRectOf(paint, *coveredBy);
+  paint.target.DrawShadow(PixelRectOf(paint, local), radius * scale, blur * scale, color, cover);
 }
 
 void DrawUiTexture(const UiPaint& paint, Rect local, const Texture2D& texture, Rect source,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <tarnel/engine/core/Math.h>
 #include <tarnel/engine/render/Texture2D.h>
 #include <tarnel/engine/ui/ColorRamp.h>
@@ -23,8 +25,10 @@ struct UiShape {
 };
 void DrawUiShape(const UiPaint& paint, Rect local, Color tint, const UiShape& shape);
 // The soft shadow of a rounded rectangle (local units), blurred by `blur` local units. Under
-// rotation or shear a hard rectangle.
-void DrawUiShadow(const UiPaint& paint, Rect local, float radius, float blur, Color color);
+// rotation or shear a hard rectangle. `coveredBy`: the opaque shape of that radius that will
+// be drawn over it (local units), whose inside need not be shaded.
+void DrawUiShadow(const UiPaint& paint, Rect local, float radius, float blur, Color color,
+                  std::optional<Rect> coveredBy = {});
 void DrawUiTexture(const UiPaint& paint, Rect local, const Texture2D& texture, Rect source,
                    Color tint);
 

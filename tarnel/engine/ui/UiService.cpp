@@ -87,13 +87,20 @@ void UiService::UnregisterTextMesh(TextMesh* mesh) {
 }
 
 std::vector<Canvas*> UiService::canvases() const {
-  std::vector<Canvas*> out;
+  return LiveCanvases();  // a copy: the caller may change the canvases while it walks them
+}
+
+const std::vector<Canvas*>& UiService::LiveCanvases() const {
+  m_liveCanvases.clear();
   for (const Ref<Canvas>& ref : m_canvases)
-    if (Canvas* c = ref.get(); c && c->isLive() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
-  return out;
+    if (Canvas* c = ref.get(); c && c->isLive() && c->isRootCanvas()) m_liveCanvases.push_back(c);
+  // An insertion sort: stable, and unlike std::stable_sort it needs no buffer (a frame
+  // allocates nothing); there are a handful of canvases.
+  for (size_t i = 1; i < m_liveCanvases.size(); ++i)
+    for (size_t j = i;
+         j > 0 && m_liveCanvases[j]->sortingOrder < m_liveCanvases[j - 1]->sortingOrder; --j)
+      std::swap(m_liveCanvases[j], m_liveCanvases[j - 1]);
+  return m_liveCanvases;
 }
 
 void UiService::FitCanvases() {
@@ -130,7 +137,7 @@ uint64_t UiService::WorldSignature() const {
 
 uint64_t UiService::CanvasSignature() {
   FrameSignature signature;
-  for (Canvas* canvas : canvases()) {
+  for (Canvas* canvas : LiveCanvases()) {
     canvas->FitScreen(m_engine.screenWidth(), m_engine.screenHeight());
     MixUiTree(*canvas->sceneObject(), UiNodeState::OfCanvas(*canvas, m_engine.screenHeight()),
               signature);
@@ -139,7 +146,7 @@ uint64_t UiService::CanvasSignature() {
 }
 
 void UiService::DrawCanvases(Framebuffer& target) {
-  for (Canvas* canvas : canvases()) {
+  for (Canvas* canvas : LiveCanvases()) {
     canvas->FitScreen(m_engine.screenWidth(), m_engine.screenHeight());
     PaintUiTree(*canvas->sceneObject(), UiNodeState::OfCanvas(*canvas, target.height()), target,
                 *this);
@@ -148,7 +155,7 @@ void UiService::DrawCanvases(Framebuffer& target) {
 }
 
 bool UiService::CanvasesCoverFramebuffer(const Framebuffer& target) {
-  const std::vector<Canvas*> order = canvases();
+  const std::vector<Canvas*>& order = LiveCanvases();
   if (order.empty()) return false;
   Canvas* bottom = order.front();
   bottom->FitScreen(m_engine.screenWidth(), m_engine.screenHeight());

@@ -100,6 +100,10 @@ class UiService {
   RenderService::PassId m_worldPass = 0;
   RenderService::PassId m_canvasPass = 0;
   std::vector<Ref<Canvas>> m_canvases;
+  // Root canvases in drawing order, listed again into the same storage by each frame's drawing
+  // (which neither adds nor removes canvases while it walks them).
+  const std::vector<Canvas*>& LiveCanvases() const;
+  mutable std::vector<Canvas*> m_liveCanvases;
   std::vector<Ref<TextMesh>> m_textMeshes;
 
   // The press in progress.
