@@ -8,6 +8,7 @@
 #include <tarnel/engine/ui/Image.h>
 #include <tarnel/engine/ui/RawImage.h>
 #include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/SoftShadow.h>
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/engine/ui/TextMesh.h>
 #include "tests/engine/ui/UiScene.h"
@@ -37,6 +38,7 @@ struct FrameNeedsDrawing : test::UiScene {
   RawImage* icon = nullptr;
   std::shared_ptr<Texture2D> picture;
   TextMesh* world = nullptr;
+  SoftShadow* shadow = nullptr;
 };
 
 TEST_F(FrameNeedsDrawing, AStillScreenIsDrawnOnceAndKeptAsItIs) {
@@ -62,6 +64,25 @@ TEST_F(FrameNeedsDrawing, EveryChangeOfWhatIsDrawnNeedsAFrame) {
       {"a colour",
        [](FrameNeedsDrawing& f) {
          f.box->color = {1, 0, 0, 1};
+       }},
+      {"a corner radius", [](FrameNeedsDrawing& f) { f.box->cornerRadius = 4; }},
+      {"a ramp stop", [](FrameNeedsDrawing& f) { f.box->ramp.stops.push_back({}); }},
+      {"a ramp stop's colour",
+       [](FrameNeedsDrawing& f) {
+         f.box->ramp.stops.back().color = {0, 0, 1, 1};
+       }},
+      {"a ramp angle", [](FrameNeedsDrawing& f) { f.box->ramp.angle = 0; }},
+      {"a border", [](FrameNeedsDrawing& f) { f.box->borderWidth = 2; }},
+      {"a border colour",
+       [](FrameNeedsDrawing& f) {
+         f.box->borderColor = {1, 1, 0, 1};
+       }},
+      {"a shadow",
+       [](FrameNeedsDrawing& f) { f.shadow = f.box->sceneObject()->AddComponent<SoftShadow>(); }},
+      {"a shadow's blur", [](FrameNeedsDrawing& f) { f.shadow->blur = 2; }},
+      {"a shadow's offset",
+       [](FrameNeedsDrawing& f) {
+         f.shadow->offset = {1, -1};
        }},
       {"a position",
        [](FrameNeedsDrawing& f) {

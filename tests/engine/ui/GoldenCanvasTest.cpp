@@ -16,6 +16,7 @@
 #include <tarnel/engine/ui/Outline.h>
 #include <tarnel/engine/ui/RawImage.h>
 #include <tarnel/engine/ui/RenderService.h>
+#include <tarnel/engine/ui/SoftShadow.h>
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/engine/ui/Toggle.h>
 #include "tests/engine/support/Golden.h"
@@ -132,6 +133,63 @@ TEST_F(GoldenCanvas, MenuMatchesTheCheckedInPicture) {
   ASSERT_EQ(picture.width(), 360);
   ASSERT_EQ(picture.height(), 640);
   test::ExpectMatchesGolden(picture, "ui_canvas.png");
+}
+
+}  // namespace
+}  // namespace tarnel
+
+namespace tarnel {
+namespace {
+
+// The shape fields and SoftShadow as a canvas draws them: through the canvas's scale, a
+// button's tint, a group's opacity and under text.
+struct GoldenShapes : test::UiScene {
+  GoldenShapes() : UiScene(180, 320) {}
+};
+
+TEST_F(GoldenShapes, ShapedImagesAndShadowsMatchTheCheckedInPicture) {
+  RectTransform* back = AddRect(canvasObject, "background", {0, 0}, {0, 0});
+  back->SetAnchors({0, 0}, {1, 1});
+  Image* ramp = back->sceneObject()->AddComponent<Image>();
+  ramp->ramp.stops = {{{0.16f, 0.18f, 0.36f, 1}, 0}, {{0.06f, 0.07f, 0.14f, 1}, 1}};
+
+  const Color gold{1.0f, 0.80f, 0.28f, 1}, amber{0.95f, 0.58f, 0.14f, 1};
+  for (int i = 0; i < 3; ++i) {
+    RectTransform* rt = AddRect(canvasObject, "button", {0, 300.0f - 170 * i}, {520, 120});
+    Image* face = rt->sceneObject()->AddComponent<Image>();
+    face->cornerRadius = i == 1 ? 1000 : 28;  // the second a pill
+    face->ramp.stops = {{gold, 0}, {amber, 1}};
+    face->borderWidth = 4;
+    face->borderColor = {1, 0.95f, 0.75f, 1};
+    rt->sceneObject()->AddComponent<SoftShadow>()->blur = 14;
+    if (i == 2) rt->sceneObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Text* label = AddRect(rt->sceneObject(), "label", {0, 0}, {520, 120})
+                      ->sceneObject()
+                      ->AddComponent<Text>();
+    label->text = u"PLAY";
+    label->fontSize = 60;
+    label->fontStyle = FontStyle::Bold;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = {1, 1, 1, 1};
+    auto* shade = label->sceneObject()->AddComponent<SoftShadow>();
+    shade->color = {0.3f, 0.12f, 0, 0.8f};
+    shade->offset = {0, -4};
+    shade->blur = 6;
+  }
+  // A ramp along 45 degrees fading out, and a circle with a border only.
+  Image* fade =
+      AddRect(canvasObject, "fade", {-150, -320}, {260, 200})->sceneObject()->AddComponent<Image>();
+  fade->cornerRadius = 30;
+  fade->ramp = {{{{0.3f, 0.9f, 0.5f, 1}, 0}, {{0.3f, 0.9f, 0.5f, 0}, 1}}, 45};
+  Image* ring =
+      AddRect(canvasObject, "ring", {160, -320}, {200, 200})->sceneObject()->AddComponent<Image>();
+  ring->cornerRadius = 100;
+  ring->color = {1, 1, 1, 0};
+  ring->borderWidth = 10;
+  ring->borderColor = {0.95f, 0.35f, 0.4f, 1};
+  host.StepFrames(2);
+  test::ExpectMatchesGolden(CaptureFramebuffer(engine.Service<RenderService>().framebuffer()),
+                            "ui_shapes.png");
 }
 
 }  // namespace
