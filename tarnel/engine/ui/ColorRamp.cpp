@@ -28,7 +28,11 @@ Vector2 ColorRamp::Direction() const {
 
 namespace tarnel {
 TARNEL_CLASS(ColorStop);
+TARNEL_DESCRIBE(ColorStop, "One colour of a ramp, `at` a fraction (0..1) of the way along it.");
 TARNEL_FIELDS(ColorStop, color, at);
 TARNEL_CLASS(ColorRamp);
+TARNEL_DESCRIBE(ColorRamp,
+                "Colours along a direction: `stops` by `at`, `angle` degrees counter-clockwise "
+                "from left-to-right (-90: top to bottom).");
 TARNEL_FIELDS(ColorRamp, stops, angle);
 }  // namespace tarnel
