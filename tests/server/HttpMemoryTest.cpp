@@ -67,7 +67,11 @@ TEST_F(HttpMemoryTest, ClientsThatNeverReadHoldAFixedBufferEach) {
   EXPECT_EQ(answers[0].status, 200);
   EXPECT_EQ(m_server->OpenConnections(), 129u);
 
+#ifndef __SANITIZE_ADDRESS__
+  // The whole process, as an operator sees it; under the address sanitizer its own shadow and
+  // quarantine come on top, so there only the growth below is judged.
   EXPECT_LT(StatusBytes("VmHWM:"), 100 * kMiB);
+#endif
   // 128 copies of the file would be 3.75 GiB; a 64 KiB chunk and a few kilobytes of input each
   // are about 9 MiB.
   EXPECT_LT(most - std::min(most, before), 32 * kMiB)
