@@ -195,7 +195,6 @@ void ReferenceServer::Impl::PostScore(const HttpRequest& request, HttpResponder 
       scores->Submit(ScorePostRecord{std::move(post.game), std::move(post.device),
                                      std::move(post.name), post.score, NextStamp()},
                      [shared, this](bool stored) {
-                       if (!stored) metrics.CountStoreError();
                        (*shared)(stored ? Answer(AnswerCode::Ok, "ok")
                                         : Answer(AnswerCode::ServerFailure, "storage failure"));
                      });
@@ -393,6 +392,7 @@ Result<std::unique_ptr<ReferenceServer>> ReferenceServer::Create(ServerOptions o
   impl->probedAtMillis = SteadyMillis();
 
   impl->limits = std::make_unique<RateLimits>(options.rateLimits);
+  impl->scores->SetMetrics(&impl->metrics);
   impl->options = std::move(options);
   const ServerOptions& o = impl->options;
   http::HttpServerOptions httpOptions;

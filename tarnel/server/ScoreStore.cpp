@@ -149,8 +149,14 @@ void ScoreStore::WriterLoop() {
     if (attempt) {
       posts.clear();
       for (Queued& queued : batch) posts.push_back(std::move(queued.post));
+      const Clock::time_point started = Clock::now();
       const Result<void> committed = CommitBatch(posts);
       stored = committed.has_value();
+      if (ServerMetrics* metrics = m_metrics.load()) {
+        metrics->CountBatch(posts.size(),
+                            std::chrono::duration<double>(Clock::now() - started).count());
+        if (!stored) metrics->CountStoreError();
+      }
       std::lock_guard lock(m_queueMutex);
       if (stored) {
         if (m_failures > 0)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <tarnel/base/Result.h>
+#include <tarnel/server/Metrics.h>
 
 namespace tarnel::server {
 
@@ -85,6 +86,9 @@ class ScoreStore {
   void SetMaxQueued(size_t posts);
   size_t MaxQueued() const;
   void SetBackoff(WriterBackoff backoff);
+  // Where the writer counts its batches (posts, time to commit) and failed commits; none
+  // unless set. Set before the first Submit; `metrics` must outlive the store.
+  void SetMetrics(ServerMetrics* metrics) { m_metrics.store(metrics); }
 
   // Counts the batches committed so far: a read begun after this was read sees every post
   // stored before it, so an answer computed from a read stays right while this has not moved.
@@ -138,6 +142,7 @@ class ScoreStore {
   size_t m_maxQueued = 65'536;
   WriterBackoff m_backoff;
   std::atomic<uint64_t> m_generation{0};
+  std::atomic<ServerMetrics*> m_metrics{nullptr};
   // The writer's own: failures in a row and the random draw of the waits.
   int m_failures = 0;
   uint64_t m_jitter = 0x9E3779B97F4A7C15ull;

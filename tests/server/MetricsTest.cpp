@@ -98,6 +98,10 @@ TEST_F(MetricsTest, ScrapesAreInTheTextFormatAndCountWhatHappened) {
   EXPECT_EQ(samples["tarnel_rate_limited_total{limit=\"rankings_per_address\"}"], 1);
   EXPECT_EQ(samples["tarnel_rate_limited_total{limit=\"posts_per_device\"}"], 0);
   EXPECT_EQ(samples["tarnel_store_errors_total"], 0);
+  // The one post went to the board in one batch of one.
+  EXPECT_EQ(samples["tarnel_store_batch_posts_count"], 1);
+  EXPECT_EQ(samples["tarnel_store_batch_posts_sum"], 1);
+  EXPECT_EQ(samples["tarnel_store_commit_duration_seconds_count"], 1);
   EXPECT_TRUE(samples.count("tarnel_http_open_connections"));
   EXPECT_EQ(samples["tarnel_http_request_duration_seconds_count{route=\"health\"}"], 3);
 
