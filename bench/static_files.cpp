@@ -208,6 +208,33 @@ double BytesPerConnection(const Child& server, int port, const std::string& targ
   return (ResidentBytes(server.Pid()) - before) / kConnections;
 }
 
+// 128 clients ask for a 30 MiB file and never read; meanwhile 200 honest requests of the small
+// file, one at a time on a connection of their own. The worst honest time in ms and the
+// server's resident bytes while the 128 wait.
+std::pair<double, double> UnderStalledClients(const Child& server, int port) {
+  std::vector<int> stalled;
+  for (int i = 0; i < 128; ++i) {
+    int fd = tarnel::bench::ConnectLoopback(port);
+    if (fd < 0) break;
+    const std::string request = "GET /thirty-mib.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) < 0) break;
+    stalled.push_back(fd);
+  }
+  std::this_thread::sleep_for(1s);  // every answer now waits on its client
+  double worst = 0;
+  for (int i = 0; i < 200; ++i) {
+    tarnel::bench::LoadClient honest(port);
+    size_t got = 0;
+    Clock::time_point start = Clock::now();
+    if (honest.Get("/one-kib.bin", got) != 200) worst = kNan;
+    worst =
+        std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  double resident = ResidentBytes(server.Pid());
+  for (int fd : stalled) ::close(fd);
+  return {stalled.size() == 128 ? worst : kNan, resident};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +261,12 @@ int main(int argc, char** argv) {
     size_t bytes;
   };
   const File kFiles[] = {{"one-kib.bin", 1024}, {"hundred-kib.bin", 100 * 1024}};
+  {
+    std::ofstream large(files / "thirty-mib.bin", std::ios::binary);
+    std::string block(1 << 20, 'x');
+    for (int i = 0; i < 30; ++i) large << block;
+  }
+  chmod((files / "thirty-mib.bin").c_str(), 0644);
   for (const File& file : kFiles) {
     std::string bytes(file.bytes, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
@@ -295,5 +328,19 @@ int main(int argc, char** argv) {
   limits.Check("tarnel: resident KiB per idle connection", oursPerConnection / 1024, 16, " KiB");
   limits.Check("nginx: resident KiB per idle connection (reference)", theirsPerConnection / 1024,
                1e9, " KiB");
+  for (bool mine : {true, false}) {
+    Child* server = mine ? tarnel.get() : nginx.get();
+    if (!server) continue;
+    auto [worst, resident] = UnderStalledClients(*server, mine ? tarnelPort : nginxPort);
+    std::printf(
+        "%s with 128 clients not reading a 30 MiB file: honest request worst %.2f ms, "
+        "resident %.1f MiB\n",
+        mine ? "tarnel" : "nginx", worst, resident / (1 << 20));
+    if (mine) {
+      limits.Check("tarnel, 128 stalled clients: honest request worst", worst, 10, " ms");
+      limits.Check("tarnel, 128 stalled clients: resident memory", resident / (1 << 20), 100,
+                   " MiB");
+    }
+  }
   return limits.ExitCode();
 }

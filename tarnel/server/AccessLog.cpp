@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include <tarnel/base/Log.h>
 
@@ -67,7 +68,7 @@ void AccessLog::Write(std::string_view method, std::string_view path, int status
 }
 
 void AccessLog::WriteLine(std::string_view line) {
-  std::lock_guard lock(m_mutex);
+  std::shared_lock lock(m_mutex);
   int fd = m_target == AccessLogTarget::File ? m_fd.get() : STDERR_FILENO;
   // One write per line, so that lines of several servers appending to one file never mix.
   size_t written = 0;
@@ -82,7 +83,7 @@ void AccessLog::WriteLine(std::string_view line) {
 Result<void> AccessLog::Reopen() {
   if (m_target != AccessLogTarget::File) return Ok();
   TARNEL_TRY(FileDescriptor fd, OpenForAppend(m_file));
-  std::lock_guard lock(m_mutex);
+  std::unique_lock lock(m_mutex);
   m_fd = std::move(fd);
   return Ok();
 }

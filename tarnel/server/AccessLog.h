@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 
@@ -43,7 +43,9 @@ class AccessLog {
 
   AccessLogTarget m_target;
   std::filesystem::path m_file;
-  std::mutex m_mutex;
+  // Shared by the writers (a line is one write to an O_APPEND file, whole by itself); taken
+  // alone only to swap the file.
+  std::shared_mutex m_mutex;
   FileDescriptor m_fd;
 };
 

@@ -20,6 +20,7 @@
 #include <tarnel/server/RankingText.h>
 #include <tarnel/server/RateLimits.h>
 #include <tarnel/server/ScoreRequest.h>
+#include <tarnel/server/StaticCache.h>
 #include <tarnel/server/StaticFiles.h>
 #include <tarnel/server/http/ByteRange.h>
 #include <tarnel/server/http/HttpResponse.h>
@@ -79,6 +80,35 @@ TextResponse Answer(const Error& refusal) {
   return Answer(AnswerCodeOf(refusal), refusal.message);
 }
 
+// The answer to a GET of a file of `size` bytes: the whole (200), the one range asked for
+// (206) or 416 for a range past the end; `make(status, first, length)` builds the answer.
+template <typename Make>
+HttpResponse RangeAnswer(const HttpRequest& request, uint64_t size, Make make) {
+  http::ByteRange range;
+  if (request.range) range = http::ParseByteRange(*request.range, size);
+  if (range.kind == http::ByteRange::Kind::Unsatisfiable) {
+    TextResponse response = http::Status(416);
+    response.set(field::accept_ranges, "bytes");
+    response.set(field::content_range, "bytes */" + std::to_string(size));
+    return response;
+  }
+  const bool part = range.kind == http::ByteRange::Kind::Part;
+  auto response =
+      make(part ? 206 : 200, part ? range.first : 0, part ? range.last - range.first + 1 : size);
+  response.set(field::accept_ranges, "bytes");
+  if (part)
+    response.set(field::content_range, "bytes " + std::to_string(range.first) + "-" +
+                                           std::to_string(range.last) + "/" + std::to_string(size));
+  return response;
+}
+
+// The lines that say which coding a static answer has and that it depends on Accept-Encoding.
+template <typename Response>
+void SetCoding(const HttpRequest& request, bool gzipped, Response& response) {
+  if (gzipped) response.set(field::content_encoding, "gzip");
+  if (request.acceptsGzip || gzipped) response.set(field::vary, "Accept-Encoding");
+}
+
 // The route a request took, for the metrics: by its path, or refused when it never had one.
 Route RouteOf(const HttpRequest& request) {
   const std::string& path = request.path;
@@ -109,6 +139,7 @@ struct ReferenceServer::Impl {
   std::atomic<int64_t> probedAtMillis{0};
   AdConfigFile adConfig{std::filesystem::path()};
   std::unique_ptr<StaticFiles> files;
+  std::unique_ptr<StaticCache> staticCache;
   std::unique_ptr<RateLimits> limits;
   ServerMetrics metrics;
   std::unique_ptr<MetricsEndpoint> metricsEndpoint;
@@ -138,6 +169,12 @@ struct ReferenceServer::Impl {
   TextResponse ShowAdConfig(const HttpRequest& request);
   TextResponse Health();
   HttpResponse ServeStatic(const HttpRequest& request);
+  HttpResponse SharedFileAnswer(const HttpRequest& request, const CachedFile& kept) {
+    return RangeAnswer(
+        request, kept.bytes->size(), [&](int status, uint64_t first, uint64_t length) {
+          return http::SharedSpan(status, kept.contentType, kept.bytes, first, length);
+        });
+  }
 };
 
 void ReferenceServer::Impl::Route(HttpRequest& request, HttpResponder respond) {
@@ -317,21 +354,41 @@ HttpResponse ReferenceServer::Impl::ServeStatic(const HttpRequest& request) {
   if (!files) return http::Status(404);
   // A folder's page is its index.html.
   const std::string path = request.path.ends_with('/') ? request.path + "index.html" : request.path;
+  // A gzip copy beside the file (NAME.gz) is sent instead to a client that takes gzip, whole:
+  // a range of the compressed bytes is no range of the file. Such clients have kept answers
+  // of their own, so the key says which.
+  const bool gzipWanted = request.acceptsGzip && !request.range;
+  const std::string key = (gzipWanted ? "gzip\n" : "\n") + path;
+  if (std::shared_ptr<const CachedFile> kept = staticCache->Find(key)) {
+    files->CountHit(path);
+    return SharedFileAnswer(request, *kept);
+  }
   StaticFiles::Resolved resolved = files->Resolve(path);
   if (resolved.lookup == StaticFiles::Lookup::Refused) {
     Log::Warning("Server", "refused the static path {}", LogExcerpt(request.path, 200));
     return http::Status(403);
   }
   if (resolved.lookup == StaticFiles::Lookup::NotFound) return http::Status(404);
-  // A gzip copy beside the file (NAME.gz) is sent instead to a client that takes gzip, whole:
-  // a range of the compressed bytes is no range of the file.
   bool gzipped = false;
-  if (request.acceptsGzip && !request.range) {
+  std::filesystem::path noGzip;  // the copy whose coming would change the answer
+  if (gzipWanted) {
     StaticFiles::Resolved packed = files->Resolve(path + ".gz");
     if (packed.lookup == StaticFiles::Lookup::Found) {
       resolved.file = packed.file;
       gzipped = true;
+    } else {
+      noGzip = resolved.file.string() + ".gz";
     }
+  }
+  Result<std::shared_ptr<const CachedFile>> loaded =
+      staticCache->Load(key, resolved.file, resolved.contentType, gzipped, noGzip);
+  if (!loaded) {
+    Log::Error("Server", "cannot serve {}: {}", resolved.file.string(), loaded.error().message);
+    return http::Status(500);
+  }
+  if (*loaded) {
+    files->CountHit(path);
+    return SharedFileAnswer(request, **loaded);
   }
   Result<OpenFile> file = OpenBoundedFile(resolved.file, options.maxStaticFileBytes);
   if (!file) {
@@ -339,29 +396,14 @@ HttpResponse ReferenceServer::Impl::ServeStatic(const HttpRequest& request) {
     return http::Status(500);
   }
   files->CountHit(path);
-
   // The bytes are read from the open file while the answer is written, a chunk at a time; a
   // file replaced by renaming another over it meanwhile is still served whole from the old one.
-  const uint64_t size = file->size;
-  http::ByteRange range;
-  if (request.range) range = http::ParseByteRange(*request.range, size);
-  if (range.kind == http::ByteRange::Kind::Unsatisfiable) {
-    TextResponse response = http::Status(416);
-    response.set(field::accept_ranges, "bytes");
-    response.set(field::content_range, "bytes */" + std::to_string(size));
+  return RangeAnswer(request, file->size, [&](int status, uint64_t first, uint64_t length) {
+    http::FileResponse response =
+        http::FileSpan(status, resolved.contentType, std::move(file->fd), first, length);
+    SetCoding(request, gzipped, response);
     return response;
-  }
-  const bool part = range.kind == http::ByteRange::Kind::Part;
-  http::FileResponse response =
-      http::FileSpan(part ? 206 : 200, resolved.contentType, std::move(file->fd),
-                     part ? range.first : 0, part ? range.last - range.first + 1 : size);
-  response.set(field::accept_ranges, "bytes");
-  if (gzipped) response.set(field::content_encoding, "gzip");
-  if (request.acceptsGzip || gzipped) response.set(field::vary, "Accept-Encoding");
-  if (part)
-    response.set(field::content_range, "bytes " + std::to_string(range.first) + "-" +
-                                           std::to_string(range.last) + "/" + std::to_string(size));
-  return response;
+  });
 }
 
 Result<std::unique_ptr<ReferenceServer>> ReferenceServer::Create(ServerOptions options) {
@@ -392,6 +434,8 @@ Result<std::unique_ptr<ReferenceServer>> ReferenceServer::Create(ServerOptions o
   impl->probedAtMillis = SteadyMillis();
 
   impl->limits = std::make_unique<RateLimits>(options.rateLimits);
+  impl->staticCache = std::make_unique<StaticCache>(
+      std::min(options.maxCachedFileBytes, options.maxStaticFileBytes), options.staticCacheBytes);
   impl->scores->SetMetrics(&impl->metrics);
   impl->options = std::move(options);
   const ServerOptions& o = impl->options;

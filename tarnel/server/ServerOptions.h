@@ -35,6 +35,10 @@ struct ServerOptions {
   size_t maxHeaderCount = 100;          // header lines: 431
   size_t maxPayloadLength = 64 * 1024;  // longer request bodies get 413
   size_t maxStaticFileBytes = 32 * 1024 * 1024;
+  // Static files up to this size are kept in memory once for every connection (checked with
+  // one stat() per request, so an edit shows at once), up to staticCacheBytes in all.
+  size_t maxCachedFileBytes = 128 * 1024;
+  size_t staticCacheBytes = 32 * 1024 * 1024;
   size_t maxAdConfigBytes = 64 * 1024;  // a larger ad configuration file is an operator error
   int keepAliveSeconds = 5;             // an idle connection is closed after this long
   int requestTimeoutSeconds = 10;       // from a request's first byte to its last

@@ -32,6 +32,28 @@ class StaticFilesServerTest : public ServerFixture {
   }
 };
 
+// Small files are kept in memory for every connection; what the operator does to the file
+// shows at the next request all the same: an edit of the same length, a file renamed over
+// it, a removal.
+TEST_F(StaticFilesServerTest, AKeptFileFollowsItsFile) {
+  const std::filesystem::path file = m_static.Path() / "moregame" / "games.txt";
+  const std::string url = Base() + "/moregame/games.txt";
+  EXPECT_EQ(HttpGet(url).body, "v42");
+  EXPECT_EQ(HttpGet(url).body, "v42");
+  WriteFile(file, "v43");
+  EXPECT_EQ(HttpGet(url).body, "v43");
+  WriteFile(m_static.Path() / "next.txt", "v44 and more");
+  std::filesystem::rename(m_static.Path() / "next.txt", file);
+  EXPECT_EQ(HttpGet(url).body, "v44 and more");
+  std::filesystem::remove(file);
+  EXPECT_EQ(HttpGet(url).status, 404);
+  // Past the size kept in memory a file is read from disk as it is sent, whole.
+  StartServer([](ServerOptions& options) { options.maxCachedFileBytes = 4; });
+  WriteFile(file, "a longer version text");
+  EXPECT_EQ(HttpGet(Base() + "/moregame/games.txt").body, "a longer version text");
+  EXPECT_EQ(m_server->StaticHits("/moregame/games.txt"), 1u);
+}
+
 TEST_F(StaticFilesServerTest, ServesCatalogueFilesWithTheirTypesAndCountsThem) {
   const struct {
     const char* path;

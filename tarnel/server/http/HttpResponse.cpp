@@ -38,4 +38,15 @@ FileResponse FileSpan(int status, std::string_view contentType, FileDescriptor f
   return response;
 }
 
+SharedResponse SharedSpan(int status, std::string_view contentType,
+                          std::shared_ptr<const std::string> bytes, size_t first, size_t length) {
+  SharedResponse response;
+  Head(response, status, contentType);
+  response.body().bytes = std::move(bytes);
+  response.body().first = first;
+  response.body().length = length;
+  response.prepare_payload();
+  return response;
+}
+
 }  // namespace tarnel::server::http
