@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/server/RawClient.h"
 #include "tests/server/ServerFixture.h"
 
 namespace tarnel::server::test {
@@ -44,6 +45,18 @@ TEST_F(StaticFilesServerTest, AKeptFileFollowsItsFile) {
   EXPECT_EQ(HttpGet(url).body, "v43");
   WriteFile(m_static.Path() / "next.txt", "v44 and more");
   std::filesystem::rename(m_static.Path() / "next.txt", file);
+  EXPECT_EQ(HttpGet(url).body, "v44 and more");
+  // A gzip copy put beside it later is what a client taking gzip gets from then on.
+  auto gzipBody = [&] {
+    RawClient client(m_server->Port());
+    client.Send("GET /moregame/games.txt HTTP/1.1\r\nHost: x\r\nAccept-Encoding: gzip\r\n\r\n");
+    std::vector<RawAnswer> answers =
+        SplitAnswers(client.ReceiveAnswers(1, std::chrono::seconds(5)));
+    return answers.empty() ? std::string() : answers[0].body;
+  };
+  EXPECT_EQ(gzipBody(), "v44 and more");
+  WriteFile(m_static.Path() / "moregame" / "games.txt.gz", "GZIPPED");
+  EXPECT_EQ(gzipBody(), "GZIPPED");
   EXPECT_EQ(HttpGet(url).body, "v44 and more");
   std::filesystem::remove(file);
   EXPECT_EQ(HttpGet(url).status, 404);
