@@ -33,7 +33,7 @@ Transform* Transform::GetChild(int index) const {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
-  Vector3 inParent = Rotate(scaled, localRotation) + localPosition;
+  Vector3 inParent = Rotate(scaled, placedRotation()) + placedPosition();
   const Transform* p = parent();
   return p ? p->TransformPoint(inParent) : inParent;
 }
@@ -41,24 +41,24 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const Transform* p = parent();
   Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
-  Vector3 v = Rotate(inParent - localPosition, -localRotation);
+  Vector3 v = Rotate(inParent - placedPosition(), -placedRotation());
   auto safe = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
 }
 
 Vector3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  return p ? p->TransformPoint(placedPosition()) : placedPosition();
 }
 
 void Transform::SetPosition(Vector3 world) {
   const Transform* p = parent();
-  localPosition = p ? p->InverseTransformPoint(world) : world;
+  localPosition = LocalPositionFor(p ? p->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotation() const {
   const Transform* p = parent();
-  return (p ? p->rotation() : 0.0f) + localRotation;
+  return (p ? p->rotation() : 0.0f) + placedRotation();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -27,6 +27,14 @@ class Transform : public Component {
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
 
+  // Where the local origin sits in the parent's space and the rotation it has there: the local
+  // position and rotation, unless a derived transform is laid out otherwise (a rectangle in a
+  // right-to-left layout sits mirrored in its parent). Every map to the parent uses these.
+  virtual Vector3 placedPosition() const { return localPosition; }
+  virtual float placedRotation() const { return localRotation; }
+  // The local position that puts the origin at `placed` in the parent's space.
+  virtual Vector3 LocalPositionFor(Vector3 placed) const { return placed; }
+
  protected:
   // Called when a derived transform replaces this one: copy what both kinds share.
   virtual void CopyFrom(const Transform& other);

@@ -157,8 +157,9 @@ void ValueWriter::WriteTransform(const Node& node) {
   }
   // Rectangle values in a fixed order: anchors, pivot and size first, then the position they
   // place.
-  static const char* const kOrder[] = {"anchorMin",        "anchorMax", "pivot",   "sizeDelta",
-                                       "anchoredPosition", "scale",     "rotation"};
+  static const char* const kOrder[] = {"anchorMin", "anchorMax",        "pivot",
+                                       "sizeDelta", "anchoredPosition", "scale",
+                                       "rotation",  "keepLeftToRight"};
   for (const Layer& layer : node.rect) {
     for (const auto& [key, value] : layer.json->items()) {
       bool known = false;
@@ -166,7 +167,7 @@ void ValueWriter::WriteTransform(const Node& node) {
       if (!known)
         Fault({layer.scope, &node, "rect." + key},
               "unknown rect value (anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, "
-              "scale, rotation)");
+              "scale, rotation, keepLeftToRight)");
     }
     for (const char* key : kOrder) {
       auto it = layer.json->find(key);
@@ -174,6 +175,14 @@ void ValueWriter::WriteTransform(const Node& node) {
       Where where{layer.scope, &node, std::string("rect.") + key};
       float v[3] = {0, 0, 1};
       const std::string name = key;
+      if (name == "keepLeftToRight") {
+        if (!it->is_boolean()) {
+          Fault(where, "expected true or false, got " + JsonKind(*it));
+          continue;
+        }
+        if (rect) rect->keepLeftToRight = it->get<bool>();
+        continue;
+      }
       if (name == "rotation") {
         if (!ReadFloat(*it, v[0])) {
           Fault(where, "expected a number, got " + JsonKind(*it));

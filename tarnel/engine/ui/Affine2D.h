@@ -41,13 +41,20 @@ struct Affine2D {
   float scaleX() const { return std::sqrt(a * a + b * b); }
 
   static constexpr Affine2D Translation(Vector2 t) { return {1, 0, 0, 1, t.x, t.y}; }
-  // The local map of a transform: scale, then rotation about z, then translation.
+  // The local map of a transform: scale, then rotation about z, then translation to where it
+  // is placed in its parent.
   static Affine2D Local(const Transform& t) {
-    const float r = t.localRotation * 0.017453292519943295f;
-    const float cs = t.localRotation == 0 ? 1.0f : std::cos(r);
-    const float sn = t.localRotation == 0 ? 0.0f : std::sin(r);
-    return {cs * t.localScale.x, sn * t.localScale.x, -sn * t.localScale.y,
-            cs * t.localScale.y, t.localPosition.x,   t.localPosition.y};
+    const float rotation = t.placedRotation();
+    const Vector3 at = t.placedPosition();
+    const float r = rotation * 0.017453292519943295f;
+    const float cs = rotation == 0 ? 1.0f : std::cos(r);
+    const float sn = rotation == 0 ? 0.0f : std::sin(r);
+    return {cs * t.localScale.x,
+            sn * t.localScale.x,
+            -sn * t.localScale.y,
+            cs * t.localScale.y,
+            at.x,
+            at.y};
   }
 };
 

@@ -62,5 +62,5 @@ TARNEL_COMPONENT(Canvas, Component);
 TARNEL_DESCRIBE(
     Canvas,
     "The root of a UI tree: maps its units to screen pixels and draws the drawables below it.");
-TARNEL_FIELDS(Canvas, referenceWidthPortrait, referenceWidthLandscape, sortingOrder);
+TARNEL_FIELDS(Canvas, referenceWidthPortrait, referenceWidthLandscape, sortingOrder, rightToLeft);
 }  // namespace tarnel

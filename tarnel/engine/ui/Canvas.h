@@ -24,6 +24,9 @@ class Canvas : public Component {
   int referenceWidthPortrait = 720;
   int referenceWidthLandscape = 1280;
   int sortingOrder = 0;
+  // Lays everything under a root canvas out mirrored, for a right-to-left language (see
+  // RectTransform); texts aligned left align right and the other way round.
+  bool rightToLeft = false;
 
   float scaleFactor() const { return m_scaleFactor; }
   // The canvas above this one, or nullptr for a root canvas.

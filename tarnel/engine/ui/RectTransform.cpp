@@ -2,6 +2,7 @@
 #include <tarnel/engine/ui/RectTransform.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <tarnel/engine/core/SceneObject.h>
@@ -150,6 +151,55 @@ Rect RectTransform::BoundsOf(const Corners& corners) {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
+bool RectTransform::laysOutRightToLeft() const {
+  if (!sceneObject() || keepLeftToRight) return false;
+  if (const auto* c = sceneObject()->GetComponent<Canvas>(); c && c->isRootCanvas())
+    return c->rightToLeft;
+  const auto* parentRect = dynamic_cast<const RectTransform*>(parent());
+  return parentRect && parentRect->laysOutRightToLeft();
+}
+
+bool RectTransform::mirroredInParent() const {
+  if (!sceneObject() || keepLeftToRight) return false;
+  const auto* parentRect = dynamic_cast<const RectTransform*>(parent());
+  return parentRect && parentRect->laysOutRightToLeft();
+}
+
+// Mirrored, the point of this rectangle's own space at the mirror of its centre line's foot
+// (2 * centre x, 0) lands on the mirror, about the parent's centre line, of where it would
+// land unmirrored; that is where the origin goes, so that the rectangle covers the mirror image
+// of its authored place without being flipped itself.
+namespace {
+Vector3 Rotated(Vector3 v, float degrees) {
+  if (degrees == 0) return v;
+  const float r = degrees * 0.017453292519943295f;
+  const float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+Vector3 RectTransform::placedPosition() const {
+  if (!mirroredInParent()) return localPosition;
+  const Rect own = rect();
+  const Rect area = ParentRect();
+  const Vector3 foot = Rotated({(2 * own.x + own.width) * localScale.x, 0, 0}, localRotation);
+  const Vector3 authored = localPosition + foot;
+  return {2 * area.x + area.width - authored.x, authored.y, authored.z};
+}
+
+float RectTransform::placedRotation() const {
+  return mirroredInParent() ? -localRotation : localRotation;
+}
+
+Vector3 RectTransform::LocalPositionFor(Vector3 placed) const {
+  if (!mirroredInParent()) return placed;
+  const Rect own = rect();
+  const Rect area = ParentRect();
+  const Vector3 foot = Rotated({(2 * own.x + own.width) * localScale.x, 0, 0}, localRotation);
+  const Vector3 authored{2 * area.x + area.width - placed.x, placed.y, placed.z};
+  return authored - foot;
+}
+
 Canvas* RectTransform::canvas() const {
   for (SceneObject* o = sceneObject(); o; o = o->parent())
     if (auto* c = o->GetComponent<Canvas>()) return c;
@@ -163,6 +213,7 @@ void RectTransform::CopyFrom(const Transform& other) {
     m_anchorMax = rt->m_anchorMax;
     m_pivot = rt->m_pivot;
     m_sizeDelta = rt->m_sizeDelta;
+    keepLeftToRight = rt->keepLeftToRight;
   }
 }
 

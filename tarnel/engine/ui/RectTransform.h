@@ -22,11 +22,21 @@ class Canvas;
 // pivot) keeps the anchored positions of everything below it, the way a resized panel keeps its
 // children pinned to their anchors.
 //
+// A root canvas with `rightToLeft` mirrors its layout: every rectangle under it sits where the
+// mirror image of its authored place is (anchors, pivot and horizontal offset mirrored about
+// the parent's centre line, rotation reversed), while what it draws keeps its own orientation
+// (glyphs and pictures are not flipped). The stored values stay the authored ones; only the
+// placement (placedPosition, the world corners, drawing and hits) follows the mirror.
+// `keepLeftToRight` keeps a rectangle and everything under it where it was authored, for what
+// has a physical left and right (a keyboard's keys, a play field steered left and right).
+//
 // World space of an overlay canvas is screen pixels with the origin at the bottom left, y up
 // (the canvas's own transform maps its units to pixels).
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal, Vertical };
+
+  bool keepLeftToRight = false;
 
   Vector2 anchorMin() const { return m_anchorMin; }
   Vector2 anchorMax() const { return m_anchorMax; }
@@ -62,6 +72,16 @@ class RectTransform : public Transform {
   Rect worldRect() const;
   // The smallest axis-aligned rectangle holding the corners' x and y.
   static Rect BoundsOf(const Corners& corners);
+
+  // Whether what is under this rectangle is laid out right to left: it is a root canvas with
+  // rightToLeft, or sits under one with no keepLeftToRight on the way.
+  bool laysOutRightToLeft() const;
+  // Whether this rectangle sits mirrored in its parent's.
+  bool mirroredInParent() const;
+
+  Vector3 placedPosition() const override;
+  float placedRotation() const override;
+  Vector3 LocalPositionFor(Vector3 placed) const override;
 
   // The nearest Canvas on this object or above it, or nullptr.
   Canvas* canvas() const;

@@ -36,7 +36,8 @@ TextStyle Text::StyleAt(float scale) const {
   TextStyle style;
   style.pixelSize = PixelSize(static_cast<float>(fontSize) * scale);
   style.color = color;
-  style.align = HorizontalOf(alignment);
+  const RectTransform* rt = rectTransform();
+  style.align = HorizontalOf(rt && rt->laysOutRightToLeft() ? Mirrored(alignment) : alignment);
   style.verticalAlign = VerticalOf(alignment);
   style.wrapping =
       horizontalOverflow == HorizontalWrapMode::Wrap ? TextWrapping::Wrap : TextWrapping::Overflow;
@@ -77,6 +78,8 @@ void Text::MixSignature(FrameSignature& signature) const {
   signature.Mix(fontStyle);
   signature.Mix(font.get());
   signature.Mix(alignment);
+  const RectTransform* rt = rectTransform();
+  signature.Mix(rt && rt->laysOutRightToLeft());
   signature.Mix(horizontalOverflow);
   signature.Mix(lineSpacing);
   signature.Mix(direction);

@@ -17,6 +17,12 @@ enum class TextAnchor {
   LowerRight
 };
 
+// The anchor with left and right swapped, as a right-to-left layout aligns.
+inline TextAnchor Mirrored(TextAnchor anchor) {
+  const int column = static_cast<int>(anchor) % 3;
+  return column == 1 ? anchor : static_cast<TextAnchor>(static_cast<int>(anchor) + 2 - 2 * column);
+}
+
 inline TextAlign HorizontalOf(TextAnchor anchor) {
   switch (static_cast<int>(anchor) % 3) {
     case 1:

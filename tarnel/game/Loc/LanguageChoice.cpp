@@ -12,6 +12,7 @@
 #include <tarnel/game/Loc/Export/GTXTManager.h>
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 #include <tarnel/game/Loc/Lang.h>
+#include <tarnel/game/Loc/LangLayout.h>
 #include <tarnel/game/Loc/LangTextMesh.h>
 #include <tarnel/game/Loc/MaterialLoc.h>
 
@@ -36,6 +37,7 @@ void ApplyUnder(SceneObject& root) {
   for (Lang* lang : root.ComponentsInTree<Lang>(all)) lang->Apply();
   for (LangTextMesh* mesh : root.ComponentsInTree<LangTextMesh>(all)) mesh->Apply();
   for (MaterialLoc* material : root.ComponentsInTree<MaterialLoc>(all)) material->Apply();
+  for (LangLayout* layout : root.ComponentsInTree<LangLayout>(all)) layout->Apply();
 }
 
 }  // namespace

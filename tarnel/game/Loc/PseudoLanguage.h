@@ -9,7 +9,7 @@ namespace tarnel::game {
 // - Accented (code "xa"): every text about 40% longer, its Latin letters accented and the whole
 //   in brackets, "Settings" -> "[Ŝéţţîñĝš one]": a text cut short or a hard-coded one shows.
 // - Mirrored (code "xr"): every line reads right to left (the English letters in reverse),
-//   as an Arabic text lays out.
+//   as an Arabic text lays out, and the screens lay out mirrored as in Arabic (LangLayout).
 // Placeholders ("{0}", "{{") and line breaks ("\n" in the table) are kept as they are.
 enum class PseudoLanguage { None, Accented, Mirrored };
 

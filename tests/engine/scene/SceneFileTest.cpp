@@ -258,6 +258,8 @@ TEST_F(SceneFiles, EachKindOfFaultIsNamedAndNothingIsCreated) {
        "test: One: Gadget.levl: no field 'levl' on Gadget"},
       {R"({"objects": [{"name": "X", "rect": {"pivot": [1]}}]})",
        "test: X: rect.pivot: expected [x, y], got [1]"},
+      {R"({"objects": [{"name": "X", "rect": {"keepLeftToRight": 1}}]})",
+       "test: X: rect.keepLeftToRight: expected true or false, got number"},
       {R"({"objects": [{"name": "X", "colour": 1}]})",
        "test: X: colour: unknown key (name, active, transform, rect, components, children, "
        "prefab)"},

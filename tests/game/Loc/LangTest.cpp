@@ -6,9 +6,11 @@
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/services/SettingsStore.h>
+#include <tarnel/engine/ui/Canvas.h>
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/game/Loc/Export/GTXTManager.h>
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
+#include <tarnel/game/Loc/LangLayout.h>
 #include <tarnel/game/Loc/LanguageChoice.h>
 #include "tests/engine/services/ScopedLocale.h"
 #include "tests/game/Loc/LocTestSupport.h"
@@ -148,6 +150,34 @@ TEST_F(LangTest, AChosenLanguageIsStoredAndShownAtOnce) {
     EXPECT_EQ(hidden->text, c.back);
     EXPECT_EQ(Lang::strLoading, c.loading);
     EXPECT_EQ(engine.Service<tarnel::SettingsStore>().GetString("system_language"), c.name);
+  }
+}
+
+// A canvas with a LangLayout lays out right to left in Arabic and in the pseudo-language xr,
+// from the start and after a language picked in the game.
+TEST_F(LangTest, ACanvasLaysOutRightToLeftInTheRightToLeftLanguages) {
+  struct Case {
+    const char* start;
+    bool startsRightToLeft;
+    const char* chosen;
+    bool rightToLeftAfter;
+  };
+  for (const Case& c :
+       {Case{"ar_EG.UTF-8", true, "de", false}, Case{"en_US.UTF-8", false, "ar", true},
+        Case{"xr", true, "jp", false}, Case{"fr_FR.UTF-8", false, "xr", true}}) {
+    SCOPED_TRACE(c.start);
+    Reset();
+    tarnel::Engine& engine = Start(c.start);
+    tarnel::Canvas* canvas = nullptr;
+    engine.Build([&](tarnel::Scene& scene) {
+      tarnel::SceneObject* object = scene.CreateSceneObject("Canvas");
+      canvas = object->AddComponent<tarnel::Canvas>();
+      object->AddComponent<LangLayout>();
+    });
+    EXPECT_EQ(canvas->rightToLeft, c.startsRightToLeft);
+    EXPECT_TRUE(LanguageChoice::Choose(engine, c.chosen));
+    EXPECT_EQ(canvas->rightToLeft, c.rightToLeftAfter);
+    m_engine.reset();
   }
 }
 

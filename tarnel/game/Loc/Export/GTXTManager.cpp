@@ -21,6 +21,7 @@ GTXTManager& GTXTManager::GetInstance() {
 void GTXTManager::Init() {
   if (mDataDic) return;
   mDataDic.emplace();
+  mPseudo = PseudoLanguage::None;
   GTXTStorageLoc::ELanguage lang = GTXTStorageLoc::InitLanguage();
   std::string name = "loc/loc_" + std::string(GTXTStorageLoc::LanguageName(lang));
   Log::Info("Loc", "language {}: loading {}", GTXTStorageLoc::LanguageName(lang), name);
@@ -34,6 +35,7 @@ void GTXTManager::Init() {
         pseudo != PseudoLanguage::None) {
       Log::Info("Loc", "pseudo-language {}: made from the English table",
                 pseudo == PseudoLanguage::Accented ? "xa" : "xr");
+      mPseudo = pseudo;
       for (auto& [id, row] : storage->mDataDic) row->val = Pseudolocalize(row->val, pseudo);
     }
   mDataDic->emplace(std::type_index(typeid(GTXTStorageLoc)), std::move(storage));

@@ -7,6 +7,7 @@
 #include <typeindex>
 
 #include <tarnel/game/Loc/Export/txt/GTXTStorage.h>
+#include <tarnel/game/Loc/PseudoLanguage.h>
 
 namespace tarnel::game {
 
@@ -31,6 +32,9 @@ class GTXTManager {
   // The loaded storages by type; set (possibly empty) once Init has run.
   std::optional<std::map<std::type_index, std::unique_ptr<g::txt::GTXTStorage>>> mDataDic;
 
+  // The pseudo-language the loaded table was made in (None for a real language's table).
+  PseudoLanguage pseudoLanguage() const { return mPseudo; }
+
   // Forgets the manager, the loaded table and the chosen language, as a new process would
   // start. For hosts that run the game several times in one process (tests, scripted runs);
   // Lang::ResetStatusTexts() does the same for the status texts.
@@ -39,6 +43,7 @@ class GTXTManager {
  private:
   GTXTManager() = default;
   static std::unique_ptr<GTXTManager> mInstance;
+  PseudoLanguage mPseudo = PseudoLanguage::None;
 };
 
 }  // namespace tarnel::game
