@@ -7,6 +7,7 @@
 
 #include <tarnel/base/Log.h>
 #include <tarnel/base/Utf.h>
+#include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/core/SceneObject.h>
 #include <tarnel/engine/ui/Button.h>
 #include <tarnel/engine/ui/Image.h>
@@ -103,12 +104,35 @@ void PressEnter() {
 
 void KeyboardLayouts::OnCreate() {
   m_keyboard = GetComponent<Keyboard>();
-  SceneObject* parent = m_keyboard ? m_keyboard->keyboard.get() : nullptr;
+  if (m_keyboard) m_keys = m_keyboard->keyboard;
+  Build();
+}
+
+void KeyboardLayouts::OnActivate() {
+  if (!m_keyboard) return;
+  if (GTXTStorageLoc::LanguageName(GTXTStorageLoc::GetLanguage()) != m_language) Build();
+}
+
+void KeyboardLayouts::Build() {
+  SceneObject* parent = m_keys.get();
   if (!parent) {
     Log::Warning(kModule, "layouts need a Keyboard with a key container on their object");
     return;
   }
+  // The layouts of the language before go at the end of the frame; renamed and hidden now, so
+  // that a key path names the new ones at once.
+  Keyboard* keyboard = m_keyboard.get();
+  if (keyboard && keyboard->isShiftPressed) keyboard->ShiftPress();
+  for (const Ref<SceneObject>& old : m_containers)
+    if (SceneObject* container = old.get()) {
+      container->SetActive(false);
+      container->SetName(container->name() + " (replaced)");
+      sceneObject()->engine().Destroy(container);
+    }
+  m_containers.clear();
+
   const std::string_view language = GTXTStorageLoc::LanguageName(GTXTStorageLoc::GetLanguage());
+  m_language = std::string(language);
   std::u16string spaceHint;
   if (language == "zh" || language == "zh_tw") {
     if (std::optional<std::u16string> hint = Lang::ShownText(u"key_desktop_hint"))

@@ -22,6 +22,8 @@ struct KeyLayout;
 // layout's title switches to it; shift is let go first, so that no layout keeps capitals.
 // In Chinese, which has no layout of its own, the space bar of the Latin layout shown first says
 // that Chinese is typed on the computer's keyboard (the text table's "key_desktop_hint").
+// The layouts follow a change of language: the keyboard shown after one is built again for the
+// new language, so that it opens in that language's layout.
 class KeyboardLayouts : public Component {
  public:
   // The next layout of the cycle (the game's language's own first, then Latin, then the rest).
@@ -31,15 +33,21 @@ class KeyboardLayouts : public Component {
 
  protected:
   void OnCreate() override;
+  void OnActivate() override;
 
  private:
+  // Builds the layouts of the game's language, replacing any built before.
+  void Build();
   SceneObject* BuildLayout(SceneObject* parent, const KeyLayout& layout, const KeyLayout& next,
                            const std::u16string& spaceHint);
 
   Ref<Keyboard> m_keyboard;
+  Ref<SceneObject> m_keys;  // the scene's key container, which holds the layouts
   std::vector<const KeyLayout*> m_cycle;
   std::vector<Ref<SceneObject>> m_containers;
   size_t m_shown = 0;
+  // The language the layouts were built for.
+  std::string m_language;
 };
 
 }  // namespace tarnel::game

@@ -188,6 +188,33 @@ TEST_F(KeyboardLayoutsTest, TheSwitchKeyWalksThroughEveryLayoutAndLetsShiftGo) {
   EXPECT_EQ(title("Kana"), u"한글");
 }
 
+// A language picked on the language screen: the keyboard shown next opens in its layout, and
+// the layouts of the language before are gone from the key container.
+TEST_F(KeyboardLayoutsTest, TheKeyboardShownAfterAChangeOfLanguageOpensInItsLayout) {
+  Open(E::en);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(layouts->shownLayout(), "Latin");
+  keyboard->Hide();
+  panel->SetActive(false);
+  GTXTStorageLoc::languageType = E::ru;
+  panel->SetActive(true);
+  keyboard->Show();
+  host.RunFor(0.3);
+  EXPECT_EQ(layouts->shownLayout(), "Cyrillic");
+  Tap({"ж", "layout", "q"});
+  EXPECT_EQ(Keyboard::keyboardString, u"жq");
+  tarnel::SceneObject* keys = engine.Find("Canvas")->FindChild("Keys");
+  std::vector<std::string> containers;
+  for (int i = 0; i < keys->childCount(); ++i) containers.push_back(keys->GetChild(i)->name());
+  EXPECT_EQ(containers,
+            (std::vector<std::string>{"Cyrillic", "Latin", "Arabic", "Hangul", "Kana"}));
+  // Shown again in the same language, it keeps the layout the player switched to.
+  keyboard->Hide();
+  panel->SetActive(false);
+  panel->SetActive(true);
+  EXPECT_EQ(layouts->shownLayout(), "Latin");
+}
+
 TEST_F(KeyboardLayoutsTest, InChineseTheSpaceBarSaysToUseTheComputerKeyboard) {
   tarnel::Resources resources(tarnel::Resources::RootsFor(TARNEL_SOURCE_DIR "/assets"));
   const std::optional<std::filesystem::path> table = resources.Find("loc/loc_zh");
