@@ -10,6 +10,8 @@
 namespace tarnel::game {
 
 TARNEL_COMPONENT(LangLayout, Component);
+TARNEL_DESCRIBE(LangLayout,
+                "Lays the Canvas on its object out right to left in a right-to-left language.");
 
 bool LangLayout::RightToLeft() {
   if (GTXTManager::GetInstance().pseudoLanguage() == PseudoLanguage::Mirrored) return true;
