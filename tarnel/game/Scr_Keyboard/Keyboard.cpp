@@ -72,6 +72,8 @@ void Keyboard::OnStart() {
 }
 
 void Keyboard::Show() {
+  // The field shows the name being edited from the start: typing adds to it.
+  if (inputField) inputField->SetText(keyboardString);
   // A slide still under way would fight the new one (and a hide would switch the panel off).
   StopRoutine(kSlideRoutine);
   StartRoutine(ShowYield(), kSlideRoutine);
