@@ -1,6 +1,7 @@
 #include <tarnel/game/PluginsExt/StoreView.h>
 
 #include <charconv>
+#include <utility>
 
 #include <tarnel/base/BuildSettings.h>
 #include <tarnel/base/Log.h>
@@ -8,6 +9,8 @@
 #include <tarnel/engine/core/Engine.h>
 #include <tarnel/engine/reflect/Reflect.h>
 #include <tarnel/engine/services/Application.h>
+#include <tarnel/game/Loc/Lang.h>
+#include <tarnel/game/PluginsExt/BubbleInfoUGUI.h>
 #include <tarnel/game/PluginsExt/Globals.h>
 
 namespace tarnel::game {
@@ -19,7 +22,7 @@ TARNEL_DESCRIBE(StoreView,
 namespace {
 
 void Open(const std::u16string& url) {
-  Engine::Current().Service<Application>().OpenURL(url);
+  StoreView::OpenStorePage(url);
 }
 
 bool IsBlank(char16_t c) {
@@ -45,6 +48,19 @@ StoreView* StoreView::GetInstance() {
     engine.MakePersistent(object);
   }
   return Instance.get();
+}
+
+void StoreView::OpenStorePage(const std::u16string& url) {
+  using Opening = Application::UrlOpening;
+  const Opening opening = Engine::Current().Service<Application>().OpenURL(url);
+  // The player sees that the tap did something, whether or not a browser comes up.
+  const auto [id, english] =
+      opening == Opening::HandedToDesktop
+          ? std::pair{u"notice_store_opening", u"Opening the store page…"}
+      : opening == Opening::DesktopFailed
+          ? std::pair{u"notice_link_failed", u"The store page could not be opened"}
+          : std::pair{u"notice_links_off", u"Opening links is switched off"};
+  BubbleInfoUGUI::s_ShowText(Lang::ShownText(id).value_or(english));
 }
 
 void StoreView::RateGame() {

@@ -27,6 +27,9 @@ class StoreView : public Component {
   static StoreView* GetInstance();
   // Rates this game on Google Play (the build setting "BundleId", its leading blank dropped).
   static void RateGame();
+  // Opens a store page and tells the player, on the app-wide notice, whether it is opening,
+  // could not be opened or links are switched off (a headless session).
+  static void OpenStorePage(const std::u16string& url);
   // The developer's games on Google Play, for the developer name of DeveloperName().
   static void MoreGame();
   // Nothing when either argument is empty; "gp" picks Google Play, any other store Amazon.

@@ -17,7 +17,7 @@
 #include <tarnel/engine/ui/Text.h>
 #include <tarnel/game/Loc/Export/GTXTStorageLoc.h>
 #include <tarnel/game/Loc/Lang.h>
-#include <tarnel/game/PluginsExt/BubbleInfoUGUI.h>
+#include <tarnel/game/PluginsExt/StoreView.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameCache.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameChecker.h>
 #include <tarnel/game/Scr_MoreGame/MoreGameFiles.h>
@@ -101,16 +101,7 @@ Routine GameInfoItemScript::SetIcon(std::u16string url) {
 }
 
 void GameInfoItemScript::View() {
-  using Opening = Application::UrlOpening;
-  const Opening opening = sceneObject()->engine().Service<Application>().OpenURL(m_AppleIdUrl);
-  // The player sees that the tap did something, whether or not a browser comes up.
-  const auto [id, english] =
-      opening == Opening::HandedToDesktop
-          ? std::pair{u"notice_store_opening", u"Opening the store page…"}
-      : opening == Opening::DesktopFailed
-          ? std::pair{u"notice_link_failed", u"The store page could not be opened"}
-          : std::pair{u"notice_links_off", u"Opening links is switched off"};
-  BubbleInfoUGUI::s_ShowText(Lang::ShownText(id).value_or(english));
+  StoreView::OpenStorePage(m_AppleIdUrl);
 }
 
 }  // namespace tarnel::game
