@@ -194,6 +194,22 @@ bool ParseStep(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
         unit == Unit::Seconds ? ScriptStep::Kind::WaitSeconds : ScriptStep::Kind::WaitFrames;
     step.seconds = unit == Unit::Seconds ? amount : 0;
     step.frames = unit == Unit::Frames ? static_cast<int>(amount) : 0;
+  } else if (verb == "tap" && at + 1 < tokens.size() && tokens[at].text == "at" &&
+             !tokens[at].quoted) {
+    // A point of the screen, for what is drawn over the canvases (an ad, the privacy form).
+    step.kind = ScriptStep::Kind::TapPoint;
+    ++at;
+    ok = true;
+    for (double* fraction : {&step.x, &step.y}) {
+      const Token* number = argument("two fractions of the screen");
+      const std::optional<double> value = number ? Number(number->text) : std::nullopt;
+      if (!value || *value > 1) {
+        if (number) error = "\"" + number->text + "\" is not a fraction of the screen (0 to 1)";
+        ok = false;
+        break;
+      }
+      *fraction = *value;
+    }
   } else if (verb == "tap") {
     step.kind = ScriptStep::Kind::Tap;
     const Token* path = argument("a scene path");

@@ -14,6 +14,7 @@ struct ScriptStep {
     WaitSeconds,     // seconds
     WaitFrames,      // frames
     Tap,             // path
+    TapPoint,        // x, y: fractions of the screen's width and height from its top left
     Press,           // key
     Release,         // key
     Key,             // key: press, one frame, release
@@ -44,7 +45,8 @@ struct ScriptStep {
   std::string machine;   // ExpectVariable, ExpectState: the machine's name on the object
   std::string variable;  // ExpectVariable
   std::string value;     // ExpectVariable: as written (read by the variable's type)
-  double x = 0, y = 0;   // ExpectPosition: canvas units from the canvas's centre, y up
+  double x = 0, y = 0;   // ExpectPosition: canvas units from the canvas's centre, y up;
+                         // TapPoint: fractions of the screen from its top left
   double tolerance = 0;  // ExpectPosition: how far off the position may be
 };
 

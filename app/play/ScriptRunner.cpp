@@ -180,6 +180,8 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
       return Frames(step.frames);
     case Kind::Tap:
       return Tap(step);
+    case Kind::TapPoint:
+      return TapPoint(step);
     case Kind::Press:
       PressKey(step.key);
       return Frames(1);
@@ -253,6 +255,16 @@ std::string ScriptRunner::Tap(const ScriptStep& step) {
   ui.PointerDown(centre->x, centre->y);
   if (std::string error = Frames(1); !error.empty()) return error;
   ui.PointerUp(centre->x, centre->y);
+  return Frames(1);
+}
+
+std::string ScriptRunner::TapPoint(const ScriptStep& step) {
+  UiService& ui = m_engine.Service<UiService>();
+  const float x = static_cast<float>(step.x * m_engine.screenWidth());
+  const float y = static_cast<float>(step.y * m_engine.screenHeight());
+  ui.PointerDown(x, y);
+  if (std::string error = Frames(1); !error.empty()) return error;
+  ui.PointerUp(x, y);
   return Frames(1);
 }
 

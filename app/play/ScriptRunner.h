@@ -56,6 +56,7 @@ class ScriptRunner {
   // Empty when the step passed, else why it failed.
   std::string RunStep(const ScriptStep& step);
   std::string Tap(const ScriptStep& step);
+  std::string TapPoint(const ScriptStep& step);
   void PressKey(KeyCode key);
   std::string Expect(const ScriptStep& step);
   std::string SoundStarted(const std::string& name);
