@@ -252,9 +252,9 @@ TEST(WindowXvfb, TheGamesScreenshotKeyTellsThePlayer) {
   const std::optional<DecodedImage> after = shoot(2);
   ASSERT_TRUE(after);
   ASSERT_EQ(after->width, before->width);
-  // The notice rises from a little below the middle of the screen.
+  // The notice rises in the lower part of the screen, below the menus' panels.
   int changed = 0;
-  for (int y = 780; y < 940; ++y)
+  for (int y = 880; y < 1060; ++y)
     for (int x = 160; x < 560; ++x)
       if (!Near(*after, x, y, before->pixels[(static_cast<size_t>(y) * before->width + x) * 3],
                 before->pixels[(static_cast<size_t>(y) * before->width + x) * 3 + 1],
