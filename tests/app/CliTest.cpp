@@ -156,11 +156,13 @@ TEST_F(CliTest, SceneCheckNamesTheFaultOfABrokenCopy) {
                         std::filesystem::copy_options::recursive);
   std::ifstream in(scenes / "sample.json");
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const size_t at = text.find("\"SetText\"");
+  // The button's call, in the short form ("Text.SetText") or the long one ("SetText").
+  const std::string call = "SetText\"";
+  const size_t at = text.find(call);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(Run({"scene", "check", (scenes / "sample.json").string()}).exitCode, 0);
 
-  std::ofstream((scenes / "broken.json").string()) << text.replace(at, 9, "\"SetTxt\"");
+  std::ofstream((scenes / "broken.json").string()) << text.replace(at, call.size(), "SetTxt\"");
   const Outcome broken = Run({"scene", "check", (scenes / "broken.json").string()});
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_NE(broken.err.find((scenes / "broken.json").string() + ": Canvas/"), std::string::npos)
