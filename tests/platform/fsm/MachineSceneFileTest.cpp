@@ -121,6 +121,34 @@ TEST_F(MachineFile, MoveAtSpeedMovesForItsTimeOrUntilTheStateIsLeft) {
   EXPECT_EQ(cloud->localPosition.x, stopped);
 }
 
+// An overlap watched for its beginning is reported once while it lasts, also when the
+// watching state is entered again because of it: a near miss scored once, not in a loop of
+// states until the machine's guard stops it.
+TEST_F(MachineFile, AnOverlapThatBeganIsReportedOnceAcrossStateEntries) {
+  auto document = Read(R"({"objects": [
+    {"name": "Canvas", "rect": {"sizeDelta": [720, 1280]}, "components": [{"type": "Canvas"}],
+     "children": [
+       {"name": "Player", "rect": {"sizeDelta": [100, 100]},
+        "components": [{"type": "Collider", "group": "player"}]},
+       {"name": "Rock", "rect": {"sizeDelta": [100, 100], "anchoredPosition": [50, 0]},
+        "components": [{"type": "Collider", "group": "near"}]}]},
+    {"name": "Brain", "components": [{"type": "StateMachine",
+      "variables": [{"name": "near", "type": "Int"}],
+      "states": [
+        {"name": "watch", "actions": [{"type": "Overlap", "collider": "Canvas/Player",
+           "group": "near", "watch": "Begin", "event": "NEAR"}],
+         "transitions": [{"event": "NEAR", "target": "scored"}]},
+        {"name": "scored", "actions": [{"type": "AddToInt", "variable": "near", "amount": 1}],
+         "transitions": [{"event": "FINISHED", "target": "watch"}]}]}]}]})");
+  ASSERT_TRUE(document) << Messages();
+  engine.Build([&](Scene& scene) { document->Populate(scene); });
+  auto* m = engine.Find("Brain")->GetComponent<StateMachine>();
+  ASSERT_NE(m, nullptr);
+  host.StepFrames(10);
+  EXPECT_EQ(m->FindVariable("near")->intValue, 1);
+  EXPECT_EQ(m->activeStateName(), "watch");
+}
+
 TEST_F(MachineFile, GlobalVariablesFromAFileAreSharedAndOutliveTheirScene) {
   constexpr const char* kGlobals = R"({"objects": [
     {"name": "Globals", "components": [{"type": "GlobalVariables",

@@ -33,7 +33,8 @@ void Overlap::Bind(Binder& b) {
 }
 
 void Overlap::OnEnter() {
-  m_beforeCount = 0;
+  // What overlapped when this state was last watched is kept: a state entered again because of
+  // an overlap it reported must not report it again (it would loop between the states).
   Check();
 }
 

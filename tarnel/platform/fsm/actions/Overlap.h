@@ -22,8 +22,9 @@ enum class OverlapWatch {
 // Watches every frame whether the Collider of `collider` (the machine's own object when it
 // names nothing) overlaps a live collider of `group`. On an overlap it stores the other
 // object in `store`, switches it off with `switchOff` (a pickup taken: back to its pool) and
-// sends `event`. With `watch` Begin an overlap is reported when it begins, once (up to 16 at a
-// time are told apart). Never finishes; allocates nothing.
+// sends `event`. With `watch` Begin an overlap is reported when it begins, once while it lasts,
+// however often the state is entered meanwhile (up to 16 at a time are told apart). Never
+// finishes; allocates nothing.
 class Overlap : public Action {
  public:
   Overlap() { Reset(); }
