@@ -19,31 +19,11 @@
 #include <tarnel/engine/core/HeadlessHost.h>
 #include <tarnel/platform/fsm/StateMachine.h>
 #include <tarnel/platform/fsm/actions/VariableActions.h>
+#include "bench/support/CountingAllocator.h"
 #include "bench/support/Figures.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
 #include "tests/support/TempDir.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts every heap allocation of the program, so the frame step can show it makes none.
-// The replacements stay out of line: inlined, g++ would pair the malloc and free inside them
-// with the callers' new and delete and report a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -127,9 +107,9 @@ void BM_MachineFrameAllocations(benchmark::State& state) {
   MachineWorld& world = World();
   long allocations = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load();
+    const long before = bench::HeapAllocations();
     StepMachines(world.machines);
-    allocations += g_allocations.load() - before;
+    allocations += bench::HeapAllocations() - before;
   }
   state.counters["allocations_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());

@@ -22,30 +22,12 @@
 #include <tarnel/engine/ui/RenderService.h>
 #include <tarnel/engine/ui/SoftShadow.h>
 #include <tarnel/engine/ui/Text.h>
+#include "bench/support/CountingAllocator.h"
 #include "bench/support/Figures.h"
 #include "bench/support/FrameGoal.h"
 #include "bench/support/Limits.h"
 #include "bench/support/PairedRatio.h"
 #include "tests/support/TempDir.h"
-
-// Every allocation of the program is counted, so a frame's can be told.
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements stay out of line: inlined, g++ would pair the malloc and free inside them
-// with the operators' callers and warn of a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -137,13 +119,13 @@ void BM_ShapedFrameAllocations(benchmark::State& state) {
   ShapedCanvas& scene = Scene();
   scene.Draw();
   long frames = 0;
-  const long before = g_allocations.load();
+  const long before = bench::HeapAllocations();
   for (auto _ : state) {
     scene.Draw();
     ++frames;
   }
   state.counters["allocations_per_frame"] =
-      frames ? static_cast<double>(g_allocations.load() - before) / frames : 0;
+      frames ? static_cast<double>(bench::HeapAllocations() - before) / frames : 0;
 }
 BENCHMARK(BM_ShapedFrameAllocations)->Iterations(50)->Unit(benchmark::kMillisecond);
 
